@@ -1,0 +1,209 @@
+#include "platform/core/Archive.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/File.h"
+
+#include <bit>
+#include <cstring>
+
+namespace {
+constexpr size_t kFileChunk = 64 * 1024;
+
+// The bytes 0x80..0x9F of Windows-1252; unassigned ones map to the C1 control
+// of the same value, as the system's converter does.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+template <class T> T FromLE(const std::uint8_t* p) {
+    std::make_unsigned_t<T> v = 0;
+    for (size_t i = 0; i < sizeof(T); ++i)
+        v |= static_cast<std::make_unsigned_t<T>>(static_cast<std::make_unsigned_t<T>>(p[i])
+                                                  << (8 * i));
+    return static_cast<T>(v);
+}
+
+template <class T> void ToLE(T value, std::uint8_t* p) {
+    auto v = static_cast<std::make_unsigned_t<T>>(value);
+    for (size_t i = 0; i < sizeof(T); ++i)
+        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+} // namespace
+
+char16_t Cp1252ToUtf16(std::uint8_t b) {
+    if (b >= 0x80 && b <= 0x9F)
+        return kCp1252High[b - 0x80];
+    return b;
+}
+
+CArchive::CArchive(const std::uint8_t* data, size_t size)
+    : m_mode(load), m_data(data), m_size(size) {}
+
+CArchive::CArchive(std::vector<std::uint8_t>& out, Mode mode) : m_mode(store), m_out(&out) {
+    if (mode != store)
+        throw CInvalidArgException();
+}
+
+CArchive::CArchive(CFile& file, Mode mode) : m_mode(mode), m_file(&file) {
+    if (mode == load) {
+        // Drawings are read whole: it lets every length be checked against the
+        // bytes that really remain.
+        std::uint64_t length = file.GetLength();
+        m_owned.resize(static_cast<size_t>(length));
+        size_t got = file.Read(m_owned.data(), m_owned.size());
+        m_owned.resize(got);
+        // A file that grew meanwhile: take the rest as well.
+        std::uint8_t chunk[4096];
+        while (size_t n = file.Read(chunk, sizeof chunk))
+            m_owned.insert(m_owned.end(), chunk, chunk + n);
+        m_data = m_owned.data();
+        m_size = m_owned.size();
+    } else {
+        m_owned.reserve(kFileChunk);
+        m_out = &m_owned;
+    }
+}
+
+CArchive::~CArchive() {
+    // Errors cannot be reported from here; callers that care call Close first.
+    try {
+        if (m_mode == store && m_file)
+            Flush();
+    } catch (...) {
+    }
+}
+
+void CArchive::Write(const void* data, size_t count) {
+    if (m_mode != store)
+        throw CArchiveException(CArchiveException::readOnly);
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    m_out->insert(m_out->end(), p, p + count);
+    if (m_file && m_owned.size() >= kFileChunk)
+        Flush();
+}
+
+void CArchive::Flush() {
+    if (m_mode == store && m_file && !m_owned.empty()) {
+        m_file->Write(m_owned.data(), m_owned.size());
+        m_owned.clear();
+    }
+}
+
+void CArchive::Close() {
+    Flush();
+}
+
+void CArchive::Require(std::uint64_t count) const {
+    if (m_mode != load)
+        throw CArchiveException(CArchiveException::writeOnly);
+    if (count > m_size - m_pos)
+        throw CArchiveException(CArchiveException::endOfFile);
+}
+
+void CArchive::Read(void* data, size_t count) {
+    Require(count);
+    if (count)
+        std::memcpy(data, m_data + m_pos, count);
+    m_pos += count;
+}
+
+#define KVX_ARCHIVE_VALUE(T, Name)                                                                 \
+    CArchive& CArchive::operator<<(T v) {                                                          \
+        std::uint8_t b[sizeof(T)];                                                                 \
+        ToLE<T>(v, b);                                                                             \
+        Write(b, sizeof b);                                                                        \
+        return *this;                                                                              \
+    }                                                                                              \
+    CArchive& CArchive::operator>>(T& v) {                                                         \
+        v = Read##Name();                                                                          \
+        return *this;                                                                              \
+    }                                                                                              \
+    T CArchive::Read##Name() {                                                                     \
+        Require(sizeof(T));                                                                        \
+        T v = FromLE<T>(m_data + m_pos);                                                           \
+        m_pos += sizeof(T);                                                                        \
+        return v;                                                                                  \
+    }
+
+KVX_ARCHIVE_VALUE(std::uint8_t, U8)
+KVX_ARCHIVE_VALUE(std::int16_t, I16)
+KVX_ARCHIVE_VALUE(std::uint16_t, U16)
+KVX_ARCHIVE_VALUE(std::int32_t, I32)
+KVX_ARCHIVE_VALUE(std::uint32_t, U32)
+#undef KVX_ARCHIVE_VALUE
+
+CArchive& CArchive::operator<<(double v) {
+    std::uint8_t b[8];
+    ToLE<std::uint64_t>(std::bit_cast<std::uint64_t>(v), b);
+    Write(b, sizeof b);
+    return *this;
+}
+
+CArchive& CArchive::operator>>(double& v) {
+    v = ReadF64();
+    return *this;
+}
+
+double CArchive::ReadF64() {
+    Require(8);
+    std::uint64_t bits = FromLE<std::uint64_t>(m_data + m_pos);
+    m_pos += 8;
+    return std::bit_cast<double>(bits);
+}
+
+void CArchive::WriteString(const CString& s) {
+    const std::u16string& text = s.str();
+    const std::uint64_t length = text.size();
+    std::vector<std::uint8_t> head = {0xFF, 0xFE, 0xFF};
+    auto put = [&head](std::uint64_t v, size_t bytes) {
+        for (size_t i = 0; i < bytes; ++i)
+            head.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    if (length < 0xFF) {
+        put(length, 1);
+    } else if (length < 0xFFFE) {
+        put(0xFF, 1);
+        put(length, 2);
+    } else {
+        put(0xFF, 1);
+        put(0xFFFF, 2);
+        put(length, 4);
+    }
+    Write(head.data(), head.size());
+    std::vector<std::uint8_t> body(text.size() * 2);
+    for (size_t i = 0; i < text.size(); ++i)
+        ToLE<std::uint16_t>(text[i], &body[i * 2]);
+    Write(body.data(), body.size());
+}
+
+CString CArchive::ReadString() {
+    // Length: one byte below 0xFF; else a u16 below 0xFFFF; else a u32. A u16 of
+    // 0xFFFE is the wide marker, and the length follows it in the same forms.
+    auto readLength = [this](bool& wide) -> std::uint64_t {
+        std::uint8_t b = ReadU8();
+        if (b < 0xFF)
+            return b;
+        std::uint16_t w = ReadU16();
+        if (w == 0xFFFE) {
+            wide = true;
+            b = ReadU8();
+            if (b < 0xFF)
+                return b;
+            w = ReadU16();
+        }
+        if (w < 0xFFFF)
+            return w;
+        return ReadU32();
+    };
+    bool wide = false;
+    std::uint64_t length = readLength(wide);
+    Require(wide ? length * 2 : length);
+    std::u16string text;
+    text.resize(static_cast<size_t>(length));
+    const std::uint8_t* p = m_data + m_pos;
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = wide ? FromLE<std::uint16_t>(p + 2 * i) : Cp1252ToUtf16(p[i]);
+    m_pos += wide ? length * 2 : length;
+    return CString(std::move(text));
+}

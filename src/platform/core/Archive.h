@@ -1,0 +1,95 @@
+#pragma once
+
+#include "platform/core/String.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class CFile;
+
+// A storing or loading stream of little-endian values over a byte buffer or a
+// file. Reading past the end raises CArchiveException(endOfFile); a length read
+// from the stream is never trusted beyond the bytes that remain.
+class CArchive {
+public:
+    enum Mode { store = 0, load = 1 };
+
+    // Loading from bytes that outlive the archive.
+    CArchive(const std::uint8_t* data, size_t size);
+    explicit CArchive(const std::vector<std::uint8_t>& data) : CArchive(data.data(), data.size()) {}
+    // Storing by appending to out; mode must be store.
+    CArchive(std::vector<std::uint8_t>& out, Mode mode);
+    // Over a file opened for reading (load) or writing (store).
+    CArchive(CFile& file, Mode mode);
+    CArchive(const CArchive&) = delete;
+    CArchive& operator=(const CArchive&) = delete;
+    ~CArchive();
+
+    bool IsLoading() const { return m_mode == load; }
+    bool IsStoring() const { return m_mode == store; }
+    CFile* GetFile() const { return m_file; }
+
+    void Write(const void* data, size_t count);
+    // Reads exactly count bytes or raises endOfFile.
+    void Read(void* data, size_t count);
+    // Bytes left to read (loading only).
+    std::uint64_t Remaining() const { return m_size - m_pos; }
+    // Raises endOfFile unless at least count bytes are left.
+    void Require(std::uint64_t count) const;
+    // Writes buffered bytes to the file.
+    void Flush();
+    void Close();
+
+    CArchive& operator<<(std::uint8_t v);
+    CArchive& operator<<(std::int16_t v);
+    CArchive& operator<<(std::uint16_t v);
+    CArchive& operator<<(std::int32_t v);
+    CArchive& operator<<(std::uint32_t v);
+    CArchive& operator<<(double v);
+    CArchive& operator<<(const CString& s) {
+        WriteString(s);
+        return *this;
+    }
+
+    CArchive& operator>>(std::uint8_t& v);
+    CArchive& operator>>(std::int16_t& v);
+    CArchive& operator>>(std::uint16_t& v);
+    CArchive& operator>>(std::int32_t& v);
+    CArchive& operator>>(std::uint32_t& v);
+    CArchive& operator>>(double& v);
+    CArchive& operator>>(CString& s) {
+        s = ReadString();
+        return *this;
+    }
+
+    std::uint8_t ReadU8();
+    std::int16_t ReadI16();
+    std::uint16_t ReadU16();
+    std::int32_t ReadI32();
+    std::uint32_t ReadU32();
+    double ReadF64();
+
+    // The wide form: FF FE FF, the length in one, three or seven bytes, then
+    // little-endian UTF-16 code units.
+    void WriteString(const CString& s);
+    // Accepts the wide form and the narrow one (Windows-1252 bytes).
+    CString ReadString();
+
+    // Document the archive serves, for records that need to resolve references.
+    void* m_pDocument = nullptr;
+
+private:
+    void Fill();
+
+    Mode m_mode;
+    CFile* m_file = nullptr;
+    std::vector<std::uint8_t>* m_out = nullptr;
+    std::vector<std::uint8_t> m_owned;
+    const std::uint8_t* m_data = nullptr;
+    std::uint64_t m_size = 0;
+    std::uint64_t m_pos = 0;
+};
+
+// Windows-1252 to UTF-16, as the narrow string form is read.
+char16_t Cp1252ToUtf16(std::uint8_t byte);

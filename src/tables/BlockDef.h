@@ -1,0 +1,30 @@
+#pragma once
+
+#include "document/EntityList.h"
+#include "model/geometry/Point2D.h"
+#include "platform/core/NameMap.h"
+#include "platform/core/Object.h"
+#include "platform/core/String.h"
+
+// A named group of entities that block references place in the drawing. Its
+// entities are relative to basePoint (the base point is at the origin).
+class CBlockDef : public CObject {
+public:
+    CBlockDef() = default;
+    CBlockDef(const CString& name, const CPoint2D& basePoint, const CPoint2D& frameSize)
+        : basePoint(basePoint), frameSize(frameSize), name(name) {}
+    CBlockDef(const CBlockDef&) = delete;
+    CBlockDef& operator=(const CBlockDef&) = delete;
+
+    CPoint2D basePoint;
+    CPoint2D frameSize;
+    CString name;
+    CEntityList entities{true};
+};
+
+// Upper-cased name -> definition, owning its definitions.
+class CBlockTable : public CNameMap<CBlockDef> {
+public:
+    ~CBlockTable() override { DeleteAll(); }
+    void DeleteAll();
+};

@@ -1,0 +1,126 @@
+#include "platform/core/Archive.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/File.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <limits>
+
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+Bytes Store(const std::function<void(CArchive&)>& write) {
+    Bytes out;
+    CArchive ar(out, CArchive::store);
+    write(ar);
+    return out;
+}
+
+CArchiveException::Cause LoadCause(const Bytes& bytes, const std::function<void(CArchive&)>& read) {
+    CArchive ar(bytes);
+    try {
+        read(ar);
+    } catch (const CArchiveException& e) {
+        return e.m_cause;
+    }
+    return CArchiveException::none;
+}
+} // namespace
+
+TEST(CArchive, ValuesAreLittleEndian) {
+    Bytes b = Store([](CArchive& ar) {
+        ar << std::uint8_t(0xAB) << std::int16_t(-2) << std::uint16_t(0x1234) << std::int32_t(-1)
+           << std::uint32_t(0x01020304) << 1.0;
+    });
+    Bytes want = {0xAB, 0xFE, 0xFF, 0x34, 0x12, 0xFF, 0xFF, 0xFF, 0xFF, 0x04, 0x03,
+                  0x02, 0x01, 0,    0,    0,    0,    0,    0,    0xF0, 0x3F};
+    EXPECT_EQ(b, want);
+
+    CArchive ar(b);
+    EXPECT_EQ(ar.ReadU8(), 0xAB);
+    EXPECT_EQ(ar.ReadI16(), -2);
+    EXPECT_EQ(ar.ReadU16(), 0x1234);
+    EXPECT_EQ(ar.ReadI32(), -1);
+    EXPECT_EQ(ar.ReadU32(), 0x01020304u);
+    EXPECT_EQ(ar.ReadF64(), 1.0);
+    EXPECT_EQ(ar.Remaining(), 0u);
+}
+
+TEST(CArchive, WideStringLengthForms) {
+    struct Case {
+        const char* name;
+        size_t length;
+        Bytes head;
+    } cases[] = {
+        {"empty", 0, {0xFF, 0xFE, 0xFF, 0x00}},
+        {"one byte", 254, {0xFF, 0xFE, 0xFF, 0xFE}},
+        {"three bytes at 255", 255, {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0x00}},
+        {"three bytes below FFFE", 0xFFFD, {0xFF, 0xFE, 0xFF, 0xFF, 0xFD, 0xFF}},
+        {"seven bytes", 0xFFFE, {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}},
+    };
+    for (const Case& c : cases) {
+        CString s(std::u16string(c.length, u'é'));
+        Bytes b = Store([&](CArchive& ar) { ar << s; });
+        ASSERT_EQ(b.size(), c.head.size() + 2 * c.length) << c.name;
+        EXPECT_EQ(Bytes(b.begin(), b.begin() + static_cast<long>(c.head.size())), c.head) << c.name;
+        if (c.length) {
+            EXPECT_EQ(b[c.head.size()], 0xE9) << c.name;
+            EXPECT_EQ(b[c.head.size() + 1], 0x00) << c.name;
+        }
+        CArchive in(b);
+        EXPECT_EQ(in.ReadString(), s) << c.name;
+        EXPECT_EQ(in.Remaining(), 0u) << c.name;
+    }
+}
+
+TEST(CArchive, NarrowStringIsReadAsWindows1252) {
+    Bytes b = {3, 'A', 0x80, 0xE9};
+    CArchive ar(b);
+    EXPECT_EQ(ar.ReadString().str(), u"A€é");
+
+    Bytes longForm = {0xFF, 0x01, 0x00, 'x'};
+    CArchive ar2(longForm);
+    EXPECT_EQ(ar2.ReadString().str(), u"x");
+}
+
+TEST(CArchive, ShortInputRaisesEndOfFile) {
+    using C = CArchiveException;
+    EXPECT_EQ(LoadCause({0x01}, [](CArchive& ar) { ar.ReadI32(); }), C::endOfFile);
+    EXPECT_EQ(LoadCause({}, [](CArchive& ar) { ar.ReadU8(); }), C::endOfFile);
+    // A string claiming 0xFFFFFFFF wide characters must fail before allocating.
+    EXPECT_EQ(LoadCause({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 'a', 0},
+                        [](CArchive& ar) { ar.ReadString(); }),
+              C::endOfFile);
+    EXPECT_EQ(LoadCause({5, 'a', 'b'}, [](CArchive& ar) { ar.ReadString(); }), C::endOfFile);
+    EXPECT_EQ(LoadCause({0xFF, 0xFE, 0xFF, 2, 'a', 0}, [](CArchive& ar) { ar.ReadString(); }),
+              C::endOfFile);
+    EXPECT_EQ(LoadCause({0xFF, 0xFE, 0xFF, 1, 'a', 0}, [](CArchive& ar) { ar.ReadString(); }),
+              C::none);
+}
+
+TEST(CArchive, FileRoundTrip) {
+    auto path = std::filesystem::temp_directory_path() / "kvx_archive_test.bin";
+    {
+        CFile f(path.string(), CFile::modeWrite);
+        CArchive ar(f, CArchive::store);
+        ar << std::int32_t(42) << CString("Layer 0") << -0.5;
+        // Enough bytes to pass through the archive's buffer more than once.
+        for (int i = 0; i < 20000; ++i)
+            ar << std::int32_t(i);
+        ar.Close();
+        f.Close();
+    }
+    CFile f(path.string(), CFile::modeRead);
+    CArchive ar(f, CArchive::load);
+    EXPECT_EQ(ar.ReadI32(), 42);
+    EXPECT_EQ(ar.ReadString(), CString("Layer 0"));
+    EXPECT_EQ(ar.ReadF64(), -0.5);
+    for (int i = 0; i < 20000; ++i)
+        ASSERT_EQ(ar.ReadI32(), i);
+    EXPECT_EQ(ar.Remaining(), 0u);
+    f.Close();
+    std::filesystem::remove(path);
+
+    EXPECT_THROW(CFile("/nonexistent-dir/x", CFile::modeRead), CFileException);
+}
