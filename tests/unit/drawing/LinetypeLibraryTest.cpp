@@ -98,11 +98,9 @@ TEST_F(LinetypeLibrary, FoundBesideTheProgram) {
 
 // The library the build installs beside the program parses into the usual set.
 TEST_F(LinetypeLibrary, ShippedLibraryHasTheDraftingLinetypes) {
-    const char* bin = std::getenv("KVX_BIN_DIR");
-    if (!bin)
-        GTEST_SKIP() << "KVX_BIN_DIR not set";
+    // Test programs are built into the program's folder.
     CLinetypeArray got;
-    ASSERT_TRUE(LoadLinetypeLibraryFrom(CString(std::string(bin) + "/korvexcad.LTS"), got));
+    ASSERT_TRUE(LoadLinetypeLibraryFrom(FolderOf(GetModuleFileName()) + CString("korvexcad.LTS"), got));
     std::vector<std::string> names = Names(got);
     for (const char* base :
          {"DASHED", "HIDDEN", "CENTER", "PHANTOM", "DOT", "DASHDOT", "BORDER", "DIVIDE"})
