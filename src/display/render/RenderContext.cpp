@@ -1,6 +1,7 @@
 #include "display/render/RenderContext.h"
 
 #include "document/DrawingSettings.h"
+#include "model/geometry/Geometry.h"
 #include "platform/gdi/DC.h"
 #include "tables/Linetype.h"
 
@@ -113,4 +114,167 @@ CPoint2D CRenderContext::ScreenToWorld(const POINT& p) const {
 void CRenderContext::WorldToScreenMany(const CPoint2D* world, POINT* screen, int count) const {
     for (int i = 0; i < count; ++i)
         screen[i] = WorldToScreen(world[i]);
+}
+
+namespace {
+// Screen offsets are rounded half away from zero so that a stroke keeps its
+// symmetry about the centre line in every direction.
+int RoundAway(double v) {
+    return static_cast<int>(v >= 0 ? v + 0.5 : v - 0.5);
+}
+
+// Appends a point unless it repeats the last one kept.
+void Keep(std::vector<POINT>& out, const POINT& p) {
+    if (out.empty() || !(out.back() == p))
+        out.push_back(p);
+}
+
+// A single pixel still has to show as a mark.
+void WidenLonePoint(std::vector<POINT>& out) {
+    if (out.size() == 1)
+        out.push_back(POINT{out[0].x + 1, out[0].y});
+}
+
+CPoint2D RotateAbout(const CPoint2D& center, double c, double s, double x, double y) {
+    const double dx = x - center.x, dy = y - center.y;
+    return CPoint2D(center.x + dx * c - dy * s, center.y + dx * s + dy * c);
+}
+
+struct ArcSteps {
+    int count; // pieces between startAngle and endAngle
+    double step;
+};
+
+// The step adapts to the zoom: about an eighth of the angle a pixel subtends,
+// at most 512 steps to the full circle.
+ArcSteps StepsFor(double radius, double startAngle, double endAngle, double unitsPerPixelY) {
+    const double fullSteps = kTwoPi / (8.0 * std::atan2(unitsPerPixelY / 2.0, radius));
+    int n = 0; // a radius under half a pixel (or none at all): one piece
+    if (fullSteps >= 512.0)
+        n = 512;
+    else if (fullSteps >= 1.0)
+        n = static_cast<int>(fullSteps);
+    const double sweep = endAngle - startAngle;
+    int k = 1;
+    if (n > 0) {
+        const double a = kTwoPi / n;
+        const double pieces = (sweep + a / 2.0) / a;
+        k = pieces >= 1.0 ? static_cast<int>(std::min(pieces, 1.0e6)) : 1;
+    }
+    return ArcSteps{k, sweep / k};
+}
+} // namespace
+
+bool CRenderContext::ThickSegment(const CPoint2D& start, double cosA, double sinA, double length,
+                                  POINT quad[4]) const {
+    const CPoint2D end(start.x + length * cosA, start.y + length * sinA);
+    if (penWidthPixels <= 1) {
+        quad[0] = WorldToScreen(start);
+        quad[1] = WorldToScreen(end);
+        if (quad[0] == quad[1])
+            quad[1].x += 1;
+        return false;
+    }
+    const double hw = penWidthPixels * unitsPerPixelX / 2.0;
+    const int dx = RoundAway(hw * cosA / unitsPerPixelX);
+    const int dy = RoundAway(hw * sinA / unitsPerPixelY);
+    const POINT s = WorldToScreen(start);
+    quad[0] = POINT{s.x + dy, s.y + dx};
+    quad[1] = POINT{s.x - dy, s.y - dx};
+    if (length / unitsPerPixelX < 1.0)
+        return false; // shorter than a pixel: a line across the stroke
+    const POINT e = WorldToScreen(end);
+    quad[2] = POINT{e.x - dy, e.y - dx};
+    quad[3] = POINT{e.x + dy, e.y + dx};
+    return true;
+}
+
+bool CRenderContext::TaperedSegment(const CPoint2D& start, double cosA, double sinA, double length,
+                                    double startWidth, double endWidth, POINT quad[4]) const {
+    const CPoint2D end(start.x + length * cosA, start.y + length * sinA);
+    if (startWidth / unitsPerPixelX < 2.0 && endWidth / unitsPerPixelX < 2.0) {
+        quad[0] = WorldToScreen(start);
+        quad[1] = WorldToScreen(end);
+        if (quad[0] == quad[1])
+            quad[1].x += 1;
+        return false;
+    }
+    const double hs = startWidth / 2.0, he = endWidth / 2.0;
+    const int sdx = RoundAway(hs * cosA / unitsPerPixelX);
+    const int sdy = RoundAway(hs * sinA / unitsPerPixelY);
+    const POINT s = WorldToScreen(start);
+    quad[0] = POINT{s.x + sdy, s.y + sdx};
+    quad[1] = POINT{s.x - sdy, s.y - sdx};
+    if (length / unitsPerPixelX < 1.0)
+        return false;
+    const int edx = RoundAway(he * cosA / unitsPerPixelX);
+    const int edy = RoundAway(he * sinA / unitsPerPixelY);
+    const POINT e = WorldToScreen(end);
+    quad[2] = POINT{e.x - edy, e.y - edx};
+    quad[3] = POINT{e.x + edy, e.y + edx};
+    return true;
+}
+
+bool CRenderContext::TessellateArc(const CPoint2D& center, double radius, double startAngle,
+                                   double endAngle, double rotation, double ratio,
+                                   std::vector<POINT>& out) const {
+    out.clear();
+    const ArcSteps steps = StepsFor(radius, startAngle, endAngle, unitsPerPixelY);
+    const double rc = std::cos(rotation), rs = std::sin(rotation);
+    auto onEllipse = [&](double t, double offset) {
+        double x = center.x + radius * std::cos(t);
+        double y = center.y + radius * ratio * std::sin(t);
+        if (offset != 0) {
+            // The tangent turned a quarter turn counter-clockwise points inwards.
+            const double inward =
+                std::atan2(ratio * std::sin(t + kHalfPi), std::cos(t + kHalfPi)) + kHalfPi;
+            x += offset * std::cos(inward);
+            y += offset * std::sin(inward);
+        }
+        return WorldToScreen(RotateAbout(center, rc, rs, x, y));
+    };
+
+    if (penWidthPixels < 2) {
+        out.reserve(steps.count + 1);
+        for (int i = 0; i <= steps.count; ++i)
+            Keep(out, onEllipse(startAngle + i * steps.step, 0.0));
+        WidenLonePoint(out);
+        return false;
+    }
+
+    const double hw = penWidthPixels * unitsPerPixelX / 2.0;
+    out.reserve(2 * (steps.count + 1));
+    for (int i = 0; i <= steps.count; ++i)
+        Keep(out, onEllipse(std::min(startAngle + i * steps.step, endAngle), hw));
+    for (int i = 0; i <= steps.count; ++i)
+        Keep(out, onEllipse(std::max(endAngle - i * steps.step, startAngle), -hw));
+    WidenLonePoint(out);
+    return out.size() > 2;
+}
+
+bool CRenderContext::TessellateWideArc(const CPoint2D& center, double radius, double startAngle,
+                                       double endAngle, double rotation, double ratio,
+                                       double startWidth, double endWidth,
+                                       std::vector<POINT>& out) const {
+    if (static_cast<int>(startWidth / unitsPerPixelX) < 2 &&
+        static_cast<int>(endWidth / unitsPerPixelX) < 2)
+        return TessellateArc(center, radius, startAngle, endAngle, rotation, ratio, out);
+
+    out.clear();
+    const ArcSteps steps = StepsFor(radius, startAngle, endAngle, unitsPerPixelY);
+    const double rc = std::cos(rotation), rs = std::sin(rotation);
+    auto at = [&](int i, double r) {
+        const double t = startAngle + i * steps.step;
+        return WorldToScreen(RotateAbout(center, rc, rs, center.x + r * std::cos(t),
+                                         center.y + r * ratio * std::sin(t)));
+    };
+    auto halfWidth = [&](int i) {
+        return (startWidth + (endWidth - startWidth) * i / steps.count) / 2.0;
+    };
+    out.reserve(2 * (steps.count + 1));
+    for (int i = 0; i <= steps.count; ++i)
+        Keep(out, at(i, radius + halfWidth(i)));
+    for (int i = steps.count; i >= 0; --i)
+        Keep(out, at(i, std::max(0.0, radius - halfWidth(i))));
+    return true;
 }

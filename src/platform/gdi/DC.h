@@ -3,6 +3,8 @@
 #include "platform/core/String.h"
 #include "platform/gdi/GdiTypes.h"
 
+#include <cstdint>
+
 class CBitmap;
 
 // The drawing surface the system's code draws on. Plain C++: entities draw
@@ -31,4 +33,22 @@ public:
     virtual void Ellipse(int left, int top, int right, int bottom) = 0;
     virtual void FillSolidRect(const RECT& rect, COLORREF color) = 0;
     virtual void TextOut(int x, int y, const CString& text) = 0;
+
+    // State queries, for code that restores what it changed.
+    virtual COLORREF GetTextColor() const { return 0; }
+    virtual COLORREF GetBkColor() const { return 0xFFFFFF; }
+    virtual int GetBkMode() const { return OPAQUE; }
+    // False when nothing clips.
+    virtual bool GetClipRect(RECT& rect) const { return false; }
+
+    // A memory surface draws into the bitmap selected into it; the bitmap must
+    // outlive the selection. Returns the bitmap selected before.
+    virtual CBitmap* SelectBitmap(CBitmap* bitmap) { return nullptr; }
+    virtual CBitmap* GetCurrentBitmap() const { return nullptr; }
+
+    // Copies a block of src's bitmap here with SRCCOPY or SRCINVERT, cut to this
+    // surface's clip rectangle; a monochrome source takes this surface's text
+    // colour for clear bits and background colour for set bits.
+    virtual bool BitBlt(int x, int y, int width, int height, CDC* src, int srcX, int srcY,
+                        std::uint32_t rop);
 };

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "display/view/ViewHost.h"
+#include "model/geometry/Point2D.h"
+#include "platform/core/Document.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/ScrollBar.h"
+#include "platform/gdi/Wnd.h"
+
+class CDC;
+class CDCFactory;
+class CDrawingSettings;
+class CKorvexCADDoc;
+
+// The drawing view: a window onto the world plane of its document. The window
+// itself (origin and size) lives in the document's settings, so the view keeps
+// no mapping of its own; every conversion reads the client area afresh. The
+// window system is reached through a host, so all of this runs without one.
+class CKorvexCADView : public CView, public CWnd {
+public:
+    CKorvexCADView() = default;
+    ~CKorvexCADView() override;
+
+    CKorvexCADDoc* GetDocument() const;
+    // The window that shows the view, and how memory surfaces are made.
+    void SetHost(CViewHost* host) { m_host = host; }
+    CViewHost* GetHost() const { return m_host; }
+    void SetDCFactory(CDCFactory* factory) { m_dcFactory = factory; }
+
+    RECT GetClientRect() const override;
+    CDC* GetDC() override;
+    void ReleaseDC(CDC* dc) override;
+
+    // The client rectangle inset by 1 pixel at left and top and 2 at right and
+    // bottom; the margin holds the frame.
+    RECT GetDrawingArea() const;
+    // World units per pixel on both axes, so the whole view size fits.
+    double GetUnitsPerPixel() const;
+    CPoint2D ScreenToWorld(const POINT& p) const;
+    POINT WorldToScreen(const CPoint2D& w) const;
+
+    // Returns false for commands the view does not handle.
+    bool ExecuteCommand(int id);
+    void OnZoomAll();
+    // The last step of "Zoom by window": shows the rectangle of two corners,
+    // given in either order. Equal corners change nothing (false).
+    bool ZoomToWindow(const CPoint2D& first, const CPoint2D& second);
+    void OnHScroll(UINT code, int position);
+    void OnVScroll(UINT code, int position);
+    void OnKeyDown(UINT key);
+    void OnSize(int cx, int cy);
+    void OnDraw(CDC* pDC);
+
+    // Sets the horizontal (SB_HORZ) or vertical (SB_VERT) bar from the limits
+    // and the visible window, in pixels of the current view: the range covers
+    // the limits (widened to the window where it reaches past their upper
+    // end) and the thumb covers the drawing area.
+    void UpdateScrollBar(int bar);
+    // What UpdateScrollBar last set for the bar.
+    const SCROLLINFO& GetScrollInfo(int bar) const { return m_scrollInfo[bar == SB_VERT ? 1 : 0]; }
+
+    void DropBackBuffer() override;
+    // Draws the input cursor in XOR mode; drawing it again removes it.
+    void DrawCursor(CDC* dc);
+
+    bool suppressPaint = false;
+    int cursorRadius = 0;
+    bool cursorShown = false;
+    POINT cursorPoint{static_cast<int>(0x80000001u), 0x7FFFFFFF};
+    CPoint2D snappedPoint;
+    CPoint2D keyScrollPoint;
+    bool keyScrollPending = false;
+    bool keyCursorMoved = false;
+    int inputState = 0;
+    bool defaultAllowed = false;
+    bool dialogAllowed = false;
+    CBitmap backBuffer;
+    int activeCommandId = 0;
+
+private:
+    // The document's window onto the world; null without a document.
+    CDrawingSettings* Settings() const;
+    void MarkModified();
+    void AfterScroll();
+    // The world x of the window's left edge, or y of its bottom edge, that puts
+    // the thumb at position.
+    double ThumbToOriginX(int position) const;
+    double ThumbToOriginY(int position) const;
+
+    CViewHost* m_host = nullptr;
+    CDCFactory* m_dcFactory = nullptr;
+    SCROLLINFO m_scrollInfo[2];
+};
