@@ -1,13 +1,43 @@
 #include "model/Entity.h"
 
+#include "model/ArcEntity.h"
+#include "model/EllipseEntity.h"
+#include "model/EllipticalArcEntity.h"
+#include "model/InsertEntity.h"
+#include "model/LineEntity.h"
+#include "model/PolylineArcSegment.h"
+#include "model/PolylineEntity.h"
+#include "model/PolylineSegment.h"
+#include "model/SolidEntity.h"
 #include "platform/core/UserMessages.h"
+#include "text/TextEntity.h"
 
 #include <new>
 
 CEntity* CreateEntity(unsigned code) {
     try {
         switch (code) {
-        // Entity classes register their codes here as they are added.
+        // Entity classes register their codes here as they are added; 6 is unused.
+        case kEntityLine:
+            return new CLineEntity;
+        case kEntityEllipse:
+            return new CEllipseEntity;
+        case kEntityArc:
+            return new CArcEntity;
+        case kEntitySolid:
+            return new CSolidEntity;
+        case kEntityInsert:
+            return new CInsertEntity;
+        case kEntityEllipticalArc:
+            return new CEllipticalArcEntity;
+        case kEntityPolyline:
+            return new CPolylineEntity;
+        case kEntityPolylineSegment:
+            return new CPolylineSegment;
+        case kEntityPolylineArcSegment:
+            return new CPolylineArcSegment;
+        case kEntityText:
+            return new CTextEntity;
         default:
             break;
         }
