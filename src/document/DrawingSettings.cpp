@@ -2,6 +2,7 @@
 
 #include "model/Entity.h"
 #include "tables/Linetype.h"
+#include "text/TextEntity.h"
 
 void CDrawingSettings::Reset() {
     limitsMin = CPoint2D(0, 0);
@@ -29,6 +30,8 @@ void CDrawingSettings::TakeCurrentProperties(const CEntity& e) {
     currentLinetype = e.linetype;
     currentLineweight = e.lineweight;
     currentLayer = e.layer;
+    if (const CTextEntity* text = e.AsText())
+        currentTextStyle = text->style;
 }
 
 bool CDrawingSettings::IsInsideLimits(const CPoint2D& p) const {

@@ -27,6 +27,8 @@ public:
     void TransformAll(const CTransform2D& t);
     void RotateAll(const CRotation2D& r);
     int WriteDxfAll(CArchive& ar) const;
+    // The drawing file's list: a checked count, then each entity's header and body.
+    void Serialize(CArchive& ar);
     // Of equal distances the later entity wins.
     double NearestPointAll(const CPoint2D& p, CPoint2D& out) const;
     using ForEachCallback = int (*)(CEntity* e, void* data);

@@ -1,5 +1,10 @@
 #include "document/KorvexCADDoc.h"
 
+#include "model/InsertEntity.h"
+#include "model/geometry/Rotation2D.h"
+#include "model/geometry/Transform2D.h"
+#include "text/TextEntity.h"
+
 CKorvexCADDoc::~CKorvexCADDoc() {
     DeleteContents();
 }
@@ -115,10 +120,20 @@ CLayer* CKorvexCADDoc::LayerZero() {
 }
 
 namespace {
+// The block reference to walk into: polylines share the container but name no block.
+CInsertEntity* BlockReference(CEntity* e) {
+    CInsertEntity* insert = e->AsInsert();
+    return insert && insert->GetTypeCode() != kEntityPolyline ? insert : nullptr;
+}
+
 void MoveEntitiesOffLayer(CEntityList& list, const CLayer* gone, CLayer* to) {
-    for (CEntity* e : list)
+    for (CEntity* e : list) {
         if (e->layer == gone)
             e->layer = to;
+        // Polyline segments and nested references alike.
+        if (CInsertEntity* insert = e->AsInsert())
+            MoveEntitiesOffLayer(insert->entities, gone, to);
+    }
 }
 } // namespace
 
@@ -135,10 +150,134 @@ bool CKorvexCADDoc::DeleteLayer(CLayer* layer) {
             RemoveEntityAt(at);
     }
     CLayer* zero = LayerZero();
+    MoveEntitiesOffLayer(m_entities, layer, zero);
     for (auto it = m_blocks.begin(); it != m_blocks.end(); ++it)
         MoveEntitiesOffLayer(it.value()->entities, layer, zero);
 
     m_layers.RemoveKey(layer->name);
     delete layer;
     return true;
+}
+
+CString CKorvexCADDoc::MakeUniqueBlockName(const CString& prefix, int& counter) const {
+    CString name;
+    do {
+        name = CString::Formatted("%s%d", prefix, counter);
+        ++counter;
+    } while (m_blocks.FindBlock(name));
+    return name;
+}
+
+namespace {
+void RenameIn(CEntityList& list, const CString& oldKey, const CString& newName) {
+    for (CEntity* e : list) {
+        if (CInsertEntity* insert = BlockReference(e)) {
+            if (insert->blockName.Upper() == oldKey)
+                insert->blockName = newName;
+            RenameIn(insert->entities, oldKey, newName);
+        }
+    }
+}
+} // namespace
+
+void CKorvexCADDoc::RenameBlockReferences(const CString& oldName, const CString& newName) {
+    const CString oldKey = oldName.Upper();
+    for (auto it = m_blocks.begin(); it != m_blocks.end(); ++it)
+        RenameIn(it.value()->entities, oldKey, newName);
+    RenameIn(m_entities, oldKey, newName);
+}
+
+void CKorvexCADDoc::CollectReferencedBlocks(const CEntityList& list, std::set<CString>& names) {
+    for (CEntity* e : list) {
+        if (CInsertEntity* insert = BlockReference(e)) {
+            names.insert(insert->blockName.Upper());
+            CollectReferencedBlocks(insert->entities, names);
+        }
+    }
+}
+
+void CKorvexCADDoc::RedefineReferences(CEntityList& list, const CBlockDef& def) {
+    const CString key = def.name.Upper();
+    for (CEntity* e : list) {
+        CInsertEntity* insert = BlockReference(e);
+        if (!insert)
+            continue;
+        if (insert->blockName.Upper() != key) {
+            RedefineReferences(insert->entities, def);
+            continue;
+        }
+        const CPoint2D origin(0, 0);
+        insert->entities.CopyAllFrom(def.entities);
+        insert->entities.TransformAll(CTransform2D(origin, insert->xScale, insert->yScale));
+        insert->entities.RotateAll(CRotation2D(origin, insert->rotation));
+        insert->entities.TranslateAll(insert->insertionPoint);
+    }
+}
+
+namespace {
+CLinetype* BindLinetype(CLinetype* lt, CLinetypeTable& table, bool adopt) {
+    if (!lt)
+        return nullptr;
+    if (CLinetype* found = table.Find(lt->name))
+        return found;
+    if (!adopt)
+        return lt;
+    // Built-ins are program-wide objects that code compares by address: enter
+    // them as they are, never as copies.
+    CLinetype* entered = lt->builtIn ? lt : new CLinetype(*lt);
+    table.SetAt(entered->name, entered);
+    return entered;
+}
+
+CLayer* BindLayer(CLayer* layer, CLayerTable& layers, CLinetypeTable& linetypes, bool adopt) {
+    if (!layer)
+        return nullptr;
+    if (CLayer* found = layers.Find(layer->name))
+        return found;
+    if (!adopt)
+        return layer;
+    auto* copy = new CLayer(*layer);
+    copy->linetype = BindLinetype(layer->linetype, linetypes, true);
+    layers.SetAt(copy->name, copy);
+    return copy;
+}
+
+// A text's style is bound by name like a layer; an adopted style arrives
+// without glyphs and loads its own font.
+void BindTextStyle(CTextEntity& text, CTextStyleTable& styles, bool adopt) {
+    CTextStyle* style = text.style;
+    if (!style)
+        return;
+    if (CTextStyle* found = styles.Find(style->name)) {
+        text.style = found;
+        return;
+    }
+    if (!adopt)
+        return;
+    auto* copy = new CTextStyle(*style);
+    styles.SetAt(copy->name, copy);
+    text.style = copy;
+}
+
+void BindProperties(CEntityList& list, CLayerTable& layers, CLinetypeTable& linetypes,
+                    CTextStyleTable& styles, bool adopt) {
+    for (CEntity* e : list) {
+        e->layer = BindLayer(e->layer, layers, linetypes, adopt);
+        e->linetype = BindLinetype(e->linetype, linetypes, adopt);
+        if (CTextEntity* text = e->AsText())
+            BindTextStyle(*text, styles, adopt);
+        if (CInsertEntity* insert = e->AsInsert())
+            BindProperties(insert->entities, layers, linetypes, styles, adopt);
+    }
+}
+} // namespace
+
+void CKorvexCADDoc::RebindEntityProperties(CEntityList& list, CLayerTable& layers,
+                                           CLinetypeTable& linetypes, CTextStyleTable& styles) {
+    BindProperties(list, layers, linetypes, styles, false);
+}
+
+void CKorvexCADDoc::AdoptEntityProperties(CEntityList& list, CLayerTable& layers,
+                                          CLinetypeTable& linetypes, CTextStyleTable& styles) {
+    BindProperties(list, layers, linetypes, styles, true);
 }

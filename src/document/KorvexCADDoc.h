@@ -8,6 +8,8 @@
 #include "tables/Linetype.h"
 #include "text/TextStyle.h"
 
+#include <set>
+
 // One drawing: its entities in drawing order, the four named tables, the
 // settings and the selection.
 class CKorvexCADDoc : public CDocument {
@@ -31,9 +33,28 @@ public:
     void RemoveEntityAt(POSITION pos);
     void EraseSelected();
     // Destroys the layer and the drawing's entities on it; entities on it inside
-    // block definitions move to layer "0". Refuses layer "0", the current layer
-    // and a layer object that is not the one registered under its name.
+    // block definitions and block references, at any depth, move to layer "0".
+    // Refuses layer "0", the current layer and a layer object that is not the
+    // one registered under its name.
     bool DeleteLayer(CLayer* layer);
+
+    // Block operations. Block names compare without regard to case.
+    // prefix followed by the counter, the first such name no block has; the
+    // counter is left one past the number used.
+    CString MakeUniqueBlockName(const CString& prefix, int& counter) const;
+    // Renames the references to a block in the drawing and in every definition.
+    void RenameBlockReferences(const CString& oldName, const CString& newName);
+    // The upper-cased names of the blocks referenced from the list at any depth.
+    static void CollectReferencedBlocks(const CEntityList& list, std::set<CString>& names);
+    // Rebuilds every reference to the definition, at any depth, from its entities.
+    static void RedefineReferences(CEntityList& list, const CBlockDef& def);
+    // Points the entities (through block references at any depth) at the
+    // table records of the same names, where the tables have them.
+    static void RebindEntityProperties(CEntityList& list, CLayerTable& layers,
+                                       CLinetypeTable& linetypes, CTextStyleTable& styles);
+    // As RebindEntityProperties, copying into the tables what they lack.
+    static void AdoptEntityProperties(CEntityList& list, CLayerTable& layers,
+                                      CLinetypeTable& linetypes, CTextStyleTable& styles);
 
     CLinetypeTable m_linetypes;
     CLayerTable m_layers;

@@ -3,11 +3,18 @@
 #include "platform/core/NameMap.h"
 #include "platform/core/Object.h"
 #include "platform/core/String.h"
+#include "text/Glyph.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 // Line spacing, as a multiple of the text height, before a font is loaded.
 constexpr double kDefaultLineSpacing = static_cast<double>(1.6666666f);
 
-// A named text style: a font and the defaults of the texts that use it.
+// A named text style: a font and the defaults of the texts that use it. The
+// font is read the first time one of its glyphs is needed.
 class CTextStyle : public CObject {
 public:
     CTextStyle() = default;
@@ -15,7 +22,17 @@ public:
                double obliqueAngle, bool upsideDown, bool backwards);
     // For entering a style from another drawing: no glyphs, spacing until loaded.
     CTextStyle(const CTextStyle& other);
-    CTextStyle& operator=(const CTextStyle&) = delete;
+    // Takes the other style's settings; the glyphs stay when the font is the same.
+    CTextStyle& operator=(const CTextStyle& other);
+
+    // A name differing only in case keeps the loaded glyphs.
+    void SetFontName(const CString& newName);
+    void UnloadFont();
+    // Reads FONTS/<fontName>.kvxfnt beside the program once; a file that
+    // cannot be opened is tried again on the next call.
+    void LoadFont();
+    // The glyph of a code, else the "?" glyph, else null.
+    const CGlyph* GetGlyph(std::uint16_t code);
 
     CString name;
     double height = 0.0;
@@ -24,9 +41,13 @@ public:
     double obliqueAngle = 0.0;
     int upsideDown = 0;
     int backwards = 0;
+    std::unordered_map<std::uint16_t, std::unique_ptr<CGlyph>> glyphs;
     int fileIndex = 0;
     CString fontName;
     int fontLoaded = 0;
+
+private:
+    void ReadFont(const std::vector<std::uint8_t>& bytes);
 };
 
 // name -> style, owning its styles.

@@ -1,0 +1,165 @@
+// The entity list's part of the drawing file: a checked count, then each
+// entity's header and body.
+#include "document/DrawingFileOrdinals.h"
+#include "document/EntityList.h"
+#include "document/KorvexCADDoc.h"
+#include "platform/core/Archive.h"
+#include "platform/core/Exceptions.h"
+#include "tables/Layer.h"
+#include "tables/Linetype.h"
+#include "text/TextStyle.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+constexpr std::int32_t kLayerCheck = 0xF0F0;
+constexpr std::int32_t kLinetypeCheck = 0x0F0F;
+constexpr std::uint8_t kTypeCheck = 0x55;
+
+[[noreturn]] void Fail(CArchiveException::Cause cause) {
+    throw CArchiveException(cause);
+}
+
+template <class T> T* Resolve(const std::vector<T*>& records, std::int32_t ordinal) {
+    if (ordinal < 0 || static_cast<size_t>(ordinal) >= records.size() || !records[ordinal])
+        Fail(CArchiveException::badIndex);
+    return records[ordinal];
+}
+
+template <class Table, class T> void Place(std::vector<T*>& records, const Table& table) {
+    for (auto it = table.begin(); it != table.end(); ++it) {
+        const int i = it.value()->fileIndex;
+        if (i < 0)
+            continue;
+        if (static_cast<size_t>(i) >= records.size())
+            records.resize(static_cast<size_t>(i) + 1, nullptr);
+        records[i] = it.value();
+    }
+}
+
+bool IsSegment(int type) {
+    return type == kEntityPolylineSegment || type == kEntityPolylineArcSegment;
+}
+
+// Keeps the archive's context for the duration of a list, making one from the
+// document when the list is read outside the drawing reader.
+class CListScope {
+public:
+    explicit CListScope(CArchive& ar) : m_ar(ar) {
+        m_ordinals = CDrawingFileOrdinals::Of(ar);
+        if (!m_ordinals) {
+            const auto* doc = static_cast<const CKorvexCADDoc*>(ar.m_pDocument);
+            if (doc)
+                m_own = CDrawingFileOrdinals::FromDocument(*doc);
+            m_previous = ar.m_pContext;
+            ar.m_pContext = &m_own;
+            m_ordinals = &m_own;
+            m_installed = true;
+        }
+        if (++m_ordinals->depth > CDrawingFileOrdinals::kMaxListDepth && ar.IsLoading()) {
+            Leave();
+            Fail(CArchiveException::badClass);
+        }
+    }
+    ~CListScope() { Leave(); }
+    CDrawingFileOrdinals& Ordinals() { return *m_ordinals; }
+
+private:
+    void Leave() {
+        if (!m_ordinals)
+            return;
+        --m_ordinals->depth;
+        if (m_installed)
+            m_ar.m_pContext = m_previous;
+        m_ordinals = nullptr;
+    }
+    CArchive& m_ar;
+    CDrawingFileOrdinals m_own;
+    CDrawingFileOrdinals* m_ordinals = nullptr;
+    CArchiveContext* m_previous = nullptr;
+    bool m_installed = false;
+};
+
+void StoreEntity(CArchive& ar, CEntity& e) {
+    const auto type = static_cast<std::uint8_t>(e.GetTypeCode());
+    const std::int32_t layer = e.layer ? e.layer->fileIndex : 0;
+    const std::int32_t linetype = (e.linetype ? e.linetype : LinetypeByLayer())->fileIndex;
+    ar << type << static_cast<std::int32_t>(layer ^ kLayerCheck)
+       << static_cast<std::int32_t>(linetype ^ kLinetypeCheck)
+       << static_cast<std::uint16_t>(~static_cast<std::uint16_t>(e.colorIndex))
+       << static_cast<std::uint8_t>(type ^ kTypeCheck) << e.colorIndex << e.lineweight << linetype
+       << layer;
+    e.Store(ar);
+}
+
+CEntity* LoadEntity(CArchive& ar, CDrawingFileOrdinals& ordinals) {
+    const std::uint8_t type = ar.ReadU8();
+    const std::int32_t layerCheck = ar.ReadI32();
+    const std::int32_t linetypeCheck = ar.ReadI32();
+    const std::uint16_t colorCheck = ar.ReadU16();
+    const std::uint8_t typeCheck = ar.ReadU8();
+    if ((typeCheck ^ kTypeCheck) != type)
+        Fail(CArchiveException::badClass);
+    const std::int16_t color = ar.ReadI16();
+    if (static_cast<std::uint16_t>(~static_cast<std::uint16_t>(color)) != colorCheck)
+        Fail(CArchiveException::badClass);
+    const double lineweight = ar.ReadF64();
+    const std::int32_t linetypeOrdinal = ar.ReadI32();
+    if (linetypeOrdinal != (linetypeCheck ^ kLinetypeCheck))
+        Fail(CArchiveException::badClass);
+    CLinetype* linetype = Resolve(ordinals.linetypes, linetypeOrdinal);
+    const std::int32_t layerOrdinal = ar.ReadI32();
+    if (layerOrdinal != (layerCheck ^ kLayerCheck))
+        Fail(CArchiveException::badClass);
+    CLayer* layer = Resolve(ordinals.layers, layerOrdinal);
+
+    // A polyline holds segments and nothing else; a segment lives nowhere else.
+    if ((ordinals.ownerType == kEntityPolyline) != IsSegment(type))
+        Fail(CArchiveException::badClass);
+    std::unique_ptr<CEntity> e(CreateEntity(type));
+    if (!e)
+        Fail(CArchiveException::badClass);
+    e->SetColor(color);
+    e->linetype = linetype;
+    e->lineweight = lineweight;
+    e->layer = layer;
+
+    const int owner = ordinals.ownerType;
+    ordinals.ownerType = type;
+    try {
+        e->Load(ar);
+    } catch (...) {
+        ordinals.ownerType = owner;
+        throw;
+    }
+    ordinals.ownerType = owner;
+    return e.release();
+}
+
+} // namespace
+
+CDrawingFileOrdinals CDrawingFileOrdinals::FromDocument(const CKorvexCADDoc& doc) {
+    CDrawingFileOrdinals o;
+    Place(o.linetypes, doc.m_linetypes);
+    Place(o.layers, doc.m_layers);
+    Place(o.styles, doc.m_textStyles);
+    return o;
+}
+
+void CEntityList::Serialize(CArchive& ar) {
+    CListScope scope(ar);
+    if (ar.IsStoring()) {
+        const std::int32_t count = GetCount();
+        ar << count << static_cast<std::int32_t>(~count);
+        for (CEntity* e : *this)
+            StoreEntity(ar, *e);
+        return;
+    }
+    const std::int32_t count = ar.ReadI32();
+    if (ar.ReadI32() != ~count || count < 0)
+        Fail(CArchiveException::badClass);
+    for (std::int32_t i = 0; i < count; ++i)
+        AddTail(LoadEntity(ar, scope.Ordinals()));
+}
