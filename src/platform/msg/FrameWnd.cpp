@@ -1,0 +1,56 @@
+#include "platform/msg/FrameWnd.h"
+
+#include "platform/msg/CmdUI.h"
+
+#include <algorithm>
+
+bool CFrameWnd::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
+    if (m_view && m_view->OnCmdMsg(id, code, ui))
+        return true;
+    if (m_document && m_document != m_view && m_document->OnCmdMsg(id, code, ui))
+        return true;
+    if (CCmdTarget::OnCmdMsg(id, code, ui))
+        return true;
+    return m_app && m_app->OnCmdMsg(id, code, ui);
+}
+
+bool CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+    UINT id = LOWORD(wParam);
+    if (runningCommandId == 0) {
+        runningCommandId = id;
+        bool handled = false;
+        try {
+            handled = CMsgWnd::OnCommand(wParam, lParam);
+        } catch (...) {
+            runningCommandId = 0;
+            throw;
+        }
+        runningCommandId = 0;
+        return handled;
+    }
+    if (IsReplacingCommand(id)) {
+        // Cancel the running command; the new one starts once it has ended.
+        PostMessage(WM_COMMAND, MAKEWPARAM(m_cancelId, 0), 0);
+        PostMessage(WM_COMMAND, wParam, lParam);
+        return true;
+    }
+    return CMsgWnd::OnCommand(wParam, lParam);
+}
+
+void CFrameWnd::SetActiveView(CCmdTarget* view, CCmdTarget* document) {
+    m_view = view;
+    m_document = document;
+}
+
+void CFrameWnd::SetReplacementList(std::vector<UINT> ids, UINT cancelId) {
+    m_replacing = std::move(ids);
+    m_cancelId = cancelId;
+}
+
+bool CFrameWnd::IsReplacingCommand(UINT id) const {
+    return std::find(m_replacing.begin(), m_replacing.end(), id) != m_replacing.end();
+}
+
+void CFrameWnd::UpdateCmdUIOf(CCmdUI& ui) {
+    ui.DoUpdate(*this, true);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/msg/MsgWnd.h"
+
+#include <vector>
+
+class CCmdUI;
+
+// A frame window's command side: commands go to the active view, then its
+// document, then the frame itself, then the application. While one command
+// runs (waiting for points in a nested loop) another may arrive; the
+// commands of the replacement list cancel the running one instead of running
+// inside it.
+class CFrameWnd : public CMsgWnd {
+public:
+    bool OnCmdMsg(UINT id, int code, CCmdUI* ui) override;
+    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    void SetActiveView(CCmdTarget* view, CCmdTarget* document);
+    CCmdTarget* GetActiveView() const { return m_view; }
+    CCmdTarget* GetActiveDocument() const { return m_document; }
+    void SetApplication(CCmdTarget* app) { m_app = app; }
+
+    // A listed command arriving while another runs posts cancelId, then itself.
+    void SetReplacementList(std::vector<UINT> ids, UINT cancelId);
+    bool IsReplacingCommand(UINT id) const;
+
+    // Fills ui from the command handlers of the whole route.
+    void UpdateCmdUI(CCmdUI& ui) { UpdateCmdUIOf(ui); }
+
+    // Id of the outermost WM_COMMAND being executed, 0 if none.
+    UINT runningCommandId = 0;
+
+private:
+    void UpdateCmdUIOf(CCmdUI& ui);
+
+    CCmdTarget* m_view = nullptr;
+    CCmdTarget* m_document = nullptr;
+    CCmdTarget* m_app = nullptr;
+    std::vector<UINT> m_replacing;
+    UINT m_cancelId = 0;
+};

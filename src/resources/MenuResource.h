@@ -1,0 +1,15 @@
+#pragma once
+
+#include <vector>
+
+// A menu as data: an item with no children is a command, one with children a
+// popup (id 0).
+struct CMenuItemDef {
+    const char* text;
+    unsigned id;
+    std::vector<CMenuItemDef> items;
+};
+
+// The top-level items of menu bar 128 (main) or 169 (document list); an
+// unknown id gives an empty bar.
+const std::vector<CMenuItemDef>& MenuBar(unsigned resourceId);

@@ -1,0 +1,6 @@
+#pragma once
+
+class QWidget;
+
+// The About box: the program's picture, name and version, and the contact button.
+void ShowAboutBox(QWidget* parent);

@@ -1,0 +1,32 @@
+#include "shell/AppSettings.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+const char kDocumentsFolderKey[] = "DocumentList/Folder";
+}
+
+CAppSettings::CAppSettings(const QString& file) {
+    if (file.isEmpty())
+        m_settings =
+            std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                        QStringLiteral("Tamsel"), QStringLiteral("korvexCAD"));
+    else
+        m_settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
+}
+
+QString CAppSettings::DefaultDocumentsFolder() {
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        documents = QDir::homePath();
+    return QDir(documents).filePath(QStringLiteral("korvexCAD"));
+}
+
+QString CAppSettings::DocumentsFolder() const {
+    return m_settings->value(kDocumentsFolderKey, DefaultDocumentsFolder()).toString();
+}
+
+void CAppSettings::SetDocumentsFolder(const QString& folder) {
+    m_settings->setValue(kDocumentsFolderKey, folder);
+}

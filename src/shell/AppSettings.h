@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+
+#include <memory>
+
+// The program's settings, kept under the key "Tamsel" in the user's
+// configuration folder.
+class CAppSettings {
+public:
+    // file "" is the user's settings file; tests pass one of their own.
+    explicit CAppSettings(const QString& file = QString());
+
+    // The folder of the document list; by default the user's documents
+    // folder's korvexCAD subfolder.
+    QString DocumentsFolder() const;
+    void SetDocumentsFolder(const QString& folder);
+    static QString DefaultDocumentsFolder();
+
+    QSettings& Store() { return *m_settings; }
+
+private:
+    std::unique_ptr<QSettings> m_settings;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/msg/CmdUI.h"
+
+#include <QMenuBar>
+
+class CFrameWnd;
+class QAction;
+class QMenu;
+struct CMenuItemDef;
+
+// A menu bar made from a menu resource. Choosing an item posts its command
+// to the frame; each menu asks the frame's handlers for its items' state
+// before it opens.
+class CCommandBar : public QMenuBar {
+public:
+    CCommandBar(unsigned menuId, CFrameWnd* frame, QWidget* parent = nullptr);
+
+    unsigned MenuId() const { return m_menuId; }
+    QAction* FindAction(unsigned commandId) const;
+    void CheckMenuItem(unsigned commandId, bool checked);
+    // Brings every item up to date with the handlers.
+    void UpdateItems();
+
+private:
+    void AddItems(QWidget* menu, const std::vector<CMenuItemDef>& items);
+    void UpdateMenu(QWidget* menu);
+
+    unsigned m_menuId;
+    CFrameWnd* m_frame;
+};
+
+// Shows a command's state on a menu item or tool bar action.
+class CActionCmdUI : public CCmdUI {
+public:
+    explicit CActionCmdUI(QAction* action);
+    void Enable(bool on = true) override;
+    void SetCheck(int check = 1) override;
+
+private:
+    QAction* m_action;
+};

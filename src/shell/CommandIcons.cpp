@@ -1,0 +1,447 @@
+#include "shell/CommandIcons.h"
+
+#include "resources/CommandIds.h"
+#include "resources/ShellTables.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace {
+
+// Every picture is drawn on a 24 by 24 grid and scaled.
+constexpr double kGrid = 24.0;
+
+const QColor kInk(20, 20, 20);
+const QColor kAccent(0, 90, 200);
+const QColor kMark(200, 40, 30);
+
+struct Pens {
+    QPen ink, thin, accent, dashed, mark;
+};
+
+Pens MakePens(bool disabled) {
+    QColor ink = disabled ? QColor(150, 150, 150) : kInk;
+    QColor accent = disabled ? QColor(170, 170, 170) : kAccent;
+    QColor mark = disabled ? QColor(160, 160, 160) : kMark;
+    Pens p;
+    p.ink = QPen(ink, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.thin = QPen(ink, 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.accent = QPen(accent, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.dashed = QPen(accent, 1.2, Qt::DashLine, Qt::FlatCap);
+    p.mark = QPen(mark, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    return p;
+}
+
+void Dot(QPainter& g, QPointF c, double r, const QColor& color) {
+    g.save();
+    g.setPen(Qt::NoPen);
+    g.setBrush(color);
+    g.drawEllipse(c, r, r);
+    g.restore();
+}
+
+void Grip(QPainter& g, QPointF c, const QPen& pen) {
+    g.save();
+    g.setPen(pen);
+    g.setBrush(Qt::white);
+    g.drawRect(QRectF(c.x() - 1.8, c.y() - 1.8, 3.6, 3.6));
+    g.restore();
+}
+
+void Magnifier(QPainter& g, const Pens& p) {
+    g.setPen(p.ink);
+    g.setBrush(Qt::NoBrush);
+    g.drawEllipse(QPointF(10, 10), 6, 6);
+    g.setPen(QPen(p.ink.color(), 3.0, Qt::SolidLine, Qt::RoundCap));
+    g.drawLine(QPointF(14.5, 14.5), QPointF(21, 21));
+}
+
+void Arrow(QPainter& g, QPointF from, QPointF to, const QPen& pen) {
+    g.setPen(pen);
+    g.drawLine(from, to);
+    double a = std::atan2(to.y() - from.y(), to.x() - from.x());
+    QPointF l(to.x() - 4 * std::cos(a - 0.5), to.y() - 4 * std::sin(a - 0.5));
+    QPointF r(to.x() - 4 * std::cos(a + 0.5), to.y() - 4 * std::sin(a + 0.5));
+    g.drawLine(to, l);
+    g.drawLine(to, r);
+}
+
+void Page(QPainter& g, const Pens& p) {
+    QPainterPath page;
+    page.moveTo(5, 2);
+    page.lineTo(14, 2);
+    page.lineTo(19, 7);
+    page.lineTo(19, 22);
+    page.lineTo(5, 22);
+    page.closeSubpath();
+    g.setPen(p.ink);
+    g.setBrush(Qt::white);
+    g.drawPath(page);
+    g.drawPolyline(QPolygonF({QPointF(14, 2), QPointF(14, 7), QPointF(19, 7)}));
+}
+
+void Draw(QPainter& g, unsigned id, const Pens& p) {
+    g.setBrush(Qt::NoBrush);
+    switch (id) {
+    case ID_GRID:
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                Dot(g, QPointF(4.5 + 5 * i, 4.5 + 5 * j), 1.3, p.ink.color());
+        break;
+    case ID_SNAP:
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                Dot(g, QPointF(4.5 + 5 * i, 4.5 + 5 * j), 1.0, p.thin.color());
+        g.setPen(p.mark);
+        g.drawLine(QPointF(14.5, 6), QPointF(14.5, 13));
+        g.drawLine(QPointF(11, 9.5), QPointF(18, 9.5));
+        g.drawRect(QRectF(12, 7, 5, 5));
+        break;
+    case ID_ZOOM_ALL:
+        g.setPen(p.dashed);
+        g.drawRect(QRectF(2, 2, 20, 20));
+        Magnifier(g, p);
+        g.setPen(p.accent);
+        g.drawLine(QPointF(7, 10), QPointF(13, 10));
+        g.drawLine(QPointF(10, 7), QPointF(10, 13));
+        break;
+    case ID_ZOOM_WINDOW:
+        Magnifier(g, p);
+        g.setPen(p.dashed);
+        g.drawRect(QRectF(6.5, 6.5, 7, 7));
+        break;
+    case ID_DRAW_LINE:
+        g.setPen(p.ink);
+        g.drawLine(QPointF(4, 20), QPointF(20, 4));
+        Grip(g, QPointF(4, 20), p.mark);
+        Grip(g, QPointF(20, 4), p.mark);
+        break;
+    case ID_DRAW_POLYLINE: {
+        g.setPen(QPen(p.ink.color(), 2.6, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        QPainterPath path;
+        path.moveTo(3, 20);
+        path.lineTo(8, 8);
+        path.lineTo(14, 16);
+        path.arcTo(QRectF(12, 5, 10, 10), 200, -200);
+        g.drawPath(path);
+        break;
+    }
+    case ID_DRAW_CIRCLE_RADIUS:
+        g.setPen(p.ink);
+        g.drawEllipse(QPointF(12, 12), 9, 9);
+        g.setPen(p.accent);
+        g.drawLine(QPointF(12, 12), QPointF(18.4, 5.6));
+        Dot(g, QPointF(12, 12), 1.6, p.mark.color());
+        break;
+    case ID_DRAW_CIRCLE_DIAMETER:
+        g.setPen(p.ink);
+        g.drawEllipse(QPointF(12, 12), 9, 9);
+        g.setPen(p.accent);
+        g.drawLine(QPointF(5.6, 18.4), QPointF(18.4, 5.6));
+        Grip(g, QPointF(5.6, 18.4), p.mark);
+        Grip(g, QPointF(18.4, 5.6), p.mark);
+        break;
+    case ID_DRAW_CIRCLE_3POINTS:
+        g.setPen(p.ink);
+        g.drawEllipse(QPointF(12, 12), 9, 9);
+        Grip(g, QPointF(3, 12), p.mark);
+        Grip(g, QPointF(18.4, 5.6), p.mark);
+        Grip(g, QPointF(16.5, 19.8), p.mark);
+        break;
+    case ID_DRAW_ARC_CENTER:
+        g.setPen(p.ink);
+        g.drawArc(QRectF(4, 6, 16, 16), 0 * 16, 135 * 16);
+        g.setPen(p.dashed);
+        g.drawLine(QPointF(12, 14), QPointF(20, 14));
+        g.drawLine(QPointF(12, 14), QPointF(6.3, 8.3));
+        Dot(g, QPointF(12, 14), 1.6, p.mark.color());
+        break;
+    case ID_DRAW_ARC_3POINTS:
+        g.setPen(p.ink);
+        g.drawArc(QRectF(3, 6, 18, 18), 10 * 16, 160 * 16);
+        Grip(g, QPointF(3.3, 13.5), p.mark);
+        Grip(g, QPointF(12, 6), p.mark);
+        Grip(g, QPointF(20.7, 13.5), p.mark);
+        break;
+    case ID_DRAW_SOLID:
+        g.setPen(p.ink);
+        g.setBrush(p.accent.color());
+        g.drawPolygon(QPolygonF({QPointF(3, 20), QPointF(8, 4), QPointF(21, 7), QPointF(17, 20)}));
+        break;
+    case ID_MODIFY_ERASE:
+        g.setPen(p.thin);
+        g.drawLine(QPointF(3, 21), QPointF(21, 21));
+        g.save();
+        g.translate(13, 11);
+        g.rotate(-40);
+        g.setPen(p.ink);
+        g.setBrush(QColor(240, 150, 160));
+        g.drawRect(QRectF(-7, -3.5, 14, 7));
+        g.setBrush(Qt::white);
+        g.drawRect(QRectF(-7, -3.5, 5, 7));
+        g.restore();
+        break;
+    case ID_COMMAND_PALETTE:
+        g.setPen(p.thin);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                g.setBrush((i + j) % 2 ? Qt::white : p.accent.color());
+                g.drawRect(QRectF(3 + 6.5 * i, 3 + 6.5 * j, 5, 5));
+            }
+        break;
+    case ID_DRAW_TEXT:
+    case ID_TEXT_STYLES: {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(id == ID_DRAW_TEXT ? 19 : 14);
+        font.setBold(true);
+        g.setFont(font);
+        g.setPen(p.ink);
+        g.drawText(QRectF(0, 0, 24, 24), Qt::AlignCenter,
+                   id == ID_DRAW_TEXT ? QStringLiteral("A") : QStringLiteral("Aa"));
+        if (id == ID_TEXT_STYLES) {
+            g.setPen(p.accent);
+            g.drawLine(QPointF(3, 20), QPointF(21, 20));
+        }
+        break;
+    }
+    case ID_DRAW_INSERT:
+        g.setPen(p.ink);
+        g.setBrush(QColor(255, 230, 160));
+        g.drawRect(QRectF(9, 9, 12, 12));
+        g.setBrush(Qt::NoBrush);
+        g.drawLine(QPointF(9, 15), QPointF(21, 15));
+        g.drawLine(QPointF(15, 9), QPointF(15, 21));
+        Arrow(g, QPointF(2, 2), QPointF(9.5, 9.5), p.mark);
+        break;
+    case ID_MODIFY_MOVE:
+        Arrow(g, QPointF(12, 12), QPointF(12, 2.5), p.ink);
+        Arrow(g, QPointF(12, 12), QPointF(12, 21.5), p.ink);
+        Arrow(g, QPointF(12, 12), QPointF(2.5, 12), p.ink);
+        Arrow(g, QPointF(12, 12), QPointF(21.5, 12), p.ink);
+        break;
+    case ID_MODIFY_COPY:
+        g.setPen(p.ink);
+        g.setBrush(Qt::white);
+        g.drawRect(QRectF(3, 3, 11, 11));
+        g.setPen(p.accent);
+        g.drawRect(QRectF(10, 10, 11, 11));
+        break;
+    case ID_LAYERS:
+        for (int i = 2; i >= 0; --i) {
+            double y = 5 + 5 * i;
+            g.setPen(p.ink);
+            g.setBrush(i == 0 ? p.accent.color() : QColor(Qt::white));
+            g.drawPolygon(QPolygonF(
+                {QPointF(2, y + 4), QPointF(12, y), QPointF(22, y + 4), QPointF(12, y + 8)}));
+        }
+        break;
+    case ID_LINE_PROPERTIES:
+        g.setPen(QPen(p.ink.color(), 1.0));
+        g.drawLine(QPointF(3, 5), QPointF(21, 5));
+        g.setPen(QPen(kMark, 3.0, Qt::SolidLine, Qt::FlatCap));
+        if (p.ink.color() != kInk)
+            g.setPen(QPen(p.ink.color(), 3.0, Qt::SolidLine, Qt::FlatCap));
+        g.drawLine(QPointF(3, 12), QPointF(21, 12));
+        g.setPen(QPen(p.accent.color(), 1.6, Qt::DashDotLine, Qt::FlatCap));
+        g.drawLine(QPointF(3, 19), QPointF(21, 19));
+        break;
+    case ID_FILE_SAVE:
+    case ID_FILE_SAVE_AS:
+        g.setPen(p.ink);
+        g.setBrush(p.accent.color());
+        g.drawRect(QRectF(3, 3, 18, 18));
+        g.setBrush(Qt::white);
+        g.drawRect(QRectF(7, 3, 10, 7));
+        g.drawRect(QRectF(6, 14, 12, 7));
+        if (id == ID_FILE_SAVE_AS) {
+            g.setPen(p.mark);
+            g.drawLine(QPointF(8, 17.5), QPointF(16, 17.5));
+        }
+        break;
+    case ID_FILE_NEW:
+        Page(g, p);
+        g.setPen(p.mark);
+        g.drawLine(QPointF(8, 15), QPointF(16, 15));
+        g.drawLine(QPointF(12, 11), QPointF(12, 19));
+        break;
+    case ID_DRAW_FREE_LINE: {
+        QPainterPath path;
+        path.moveTo(3, 16);
+        path.cubicTo(6, 4, 9, 22, 13, 12);
+        path.cubicTo(16, 4, 19, 18, 21, 8);
+        g.setPen(p.ink);
+        g.drawPath(path);
+        break;
+    }
+    case ID_MODIFY_ROTATE:
+        g.setPen(p.ink);
+        g.drawArc(QRectF(4, 4, 16, 16), 90 * 16, 270 * 16);
+        Arrow(g, QPointF(9, 4.3), QPointF(12.5, 4), p.ink);
+        Dot(g, QPointF(12, 12), 1.6, p.mark.color());
+        break;
+    case ID_MODIFY_SCALE:
+        g.setPen(p.thin);
+        g.drawRect(QRectF(3, 13, 8, 8));
+        g.setPen(p.ink);
+        g.drawRect(QRectF(3, 3, 18, 18));
+        Arrow(g, QPointF(8, 16), QPointF(18, 6), p.mark);
+        break;
+    case ID_DRAW_ELLIPSE_CENTER:
+        g.setPen(p.ink);
+        g.drawEllipse(QPointF(12, 12), 10, 6);
+        Dot(g, QPointF(12, 12), 1.6, p.mark.color());
+        g.setPen(p.dashed);
+        g.drawLine(QPointF(12, 12), QPointF(22, 12));
+        break;
+    case ID_DRAW_ELLIPSE_AXIS:
+        g.setPen(p.ink);
+        g.drawEllipse(QPointF(12, 12), 10, 6);
+        g.setPen(p.accent);
+        g.drawLine(QPointF(2, 12), QPointF(22, 12));
+        Grip(g, QPointF(2, 12), p.mark);
+        Grip(g, QPointF(22, 12), p.mark);
+        break;
+    case ID_MODIFY_TO_FRONT:
+    case ID_MODIFY_TO_BACK: {
+        QRectF back(3, 3, 12, 12), front(9, 9, 12, 12);
+        bool frontUp = id == ID_MODIFY_TO_FRONT;
+        g.setPen(p.ink);
+        g.setBrush(frontUp ? QColor(Qt::white) : p.accent.color());
+        g.drawRect(frontUp ? back : front);
+        g.setBrush(frontUp ? p.accent.color() : QColor(Qt::white));
+        g.drawRect(frontUp ? front : back);
+        break;
+    }
+    case ID_MODIFY_MATCH:
+        g.setPen(p.ink);
+        g.setBrush(QColor(230, 200, 140));
+        g.drawRect(QRectF(4, 3, 14, 6));
+        g.setBrush(Qt::NoBrush);
+        g.drawPolyline(QPolygonF(
+            {QPointF(18, 6), QPointF(21, 6), QPointF(21, 12), QPointF(12, 12), QPointF(12, 15)}));
+        g.setBrush(p.ink.color());
+        g.drawRect(QRectF(10.5, 15, 3, 7));
+        break;
+    case ID_OBJECT_SNAP:
+        g.setPen(p.ink);
+        g.drawLine(QPointF(3, 20), QPointF(15, 8));
+        g.setPen(p.mark);
+        g.drawRect(QRectF(11, 4, 8, 8));
+        break;
+    case ID_INTERSECTION_SNAP:
+        g.setPen(p.ink);
+        g.drawLine(QPointF(3, 20), QPointF(21, 4));
+        g.drawLine(QPointF(3, 4), QPointF(21, 20));
+        g.setPen(p.mark);
+        g.drawLine(QPointF(8, 7), QPointF(16, 17));
+        g.drawLine(QPointF(16, 7), QPointF(8, 17));
+        break;
+    case ID_DRAWING_SETTINGS:
+        g.setPen(p.ink);
+        for (int i = 0; i < 3; ++i) {
+            double y = 5 + 7 * i;
+            g.drawLine(QPointF(3, y), QPointF(21, y));
+            g.setBrush(i == 1 ? p.accent.color() : QColor(Qt::white));
+            g.drawRect(QRectF(i == 1 ? 13 : 6, y - 2.5, 4, 5));
+        }
+        break;
+    case ID_PROMPT_DEFAULT:
+        g.setPen(p.ink);
+        g.drawPolyline(QPolygonF({QPointF(20, 4), QPointF(20, 14), QPointF(5, 14)}));
+        Arrow(g, QPointF(12, 14), QPointF(4, 14), p.ink);
+        break;
+    case ID_PROMPT_DIALOG:
+        g.setPen(p.ink);
+        g.setBrush(Qt::white);
+        g.drawRect(QRectF(2, 5, 20, 14));
+        g.setPen(p.thin);
+        g.drawRect(QRectF(5, 9, 14, 4));
+        g.setPen(p.mark);
+        g.drawLine(QPointF(7, 10), QPointF(7, 12));
+        break;
+    case ID_PROMPT_CANCEL:
+        g.setPen(QPen(p.mark.color(), 3.0, Qt::SolidLine, Qt::RoundCap));
+        g.drawLine(QPointF(5, 5), QPointF(19, 19));
+        g.drawLine(QPointF(19, 5), QPointF(5, 19));
+        break;
+    case ID_OK:
+        g.setPen(p.ink);
+        g.drawRect(QRectF(3, 3, 18, 18));
+        g.setPen(QPen(p.ink.color(), 2.4, Qt::SolidLine, Qt::RoundCap));
+        g.drawLine(QPointF(8, 8), QPointF(16, 16));
+        g.drawLine(QPointF(16, 8), QPointF(8, 16));
+        break;
+    default:
+        // No picture of its own: a neutral drafting mark.
+        g.setPen(p.thin);
+        g.drawLine(QPointF(12, 6), QPointF(12, 18));
+        g.drawLine(QPointF(6, 12), QPointF(18, 12));
+        break;
+    }
+}
+
+} // namespace
+
+QPixmap CommandIcon(unsigned commandId, int size, bool disabled) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter g(&pixmap);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.scale(size / kGrid, size / kGrid);
+    Draw(g, commandId, MakePens(disabled));
+    return pixmap;
+}
+
+QPixmap ImageStrip(std::span<const unsigned> commands, int size) {
+    QPixmap strip(size * static_cast<int>(commands.size()), size);
+    strip.fill(Qt::transparent);
+    QPainter g(&strip);
+    for (size_t i = 0; i < commands.size(); ++i)
+        g.drawPixmap(static_cast<int>(i) * size, 0, CommandIcon(commands[i], size));
+    return strip;
+}
+
+QPixmap PaletteBitmap(bool large, bool disabled) {
+    const int width = large ? 450 : 216, height = large ? 200 : 96;
+    const int cw = width / kPaletteColumns, ch = height / kPaletteRows;
+    QPixmap pixmap(width, height);
+    pixmap.fill(QColor(236, 236, 232));
+    QPainter g(&pixmap);
+    g.setPen(QColor(200, 200, 196));
+    for (int c = 1; c < kPaletteColumns; ++c)
+        g.drawLine(c * cw, 0, c * cw, height);
+    for (int r = 1; r < kPaletteRows; ++r)
+        g.drawLine(0, r * ch, width, r * ch);
+    const int icon = std::min(cw, ch) - (large ? 8 : 4);
+    for (int i = 0; i < kPaletteColumns * kPaletteRows; ++i) {
+        unsigned id = kPaletteCommands[static_cast<size_t>(i)];
+        if (id == 0)
+            continue;
+        int x = (i % kPaletteColumns) * cw + (cw - icon) / 2;
+        int y = (i / kPaletteColumns) * ch + (ch - icon) / 2;
+        g.drawPixmap(x, y, CommandIcon(id, icon, disabled));
+    }
+    return pixmap;
+}
+
+QPixmap AboutPicture() {
+    QPixmap pixmap(120, 120);
+    pixmap.fill(QColor(245, 248, 252));
+    QPainter g(&pixmap);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(QColor(180, 200, 225), 1));
+    for (int i = 10; i < 120; i += 10) {
+        g.drawLine(i, 0, i, 120);
+        g.drawLine(0, i, 120, i);
+    }
+    g.scale(5, 5);
+    Pens p = MakePens(false);
+    g.setPen(p.ink);
+    g.drawEllipse(QPointF(12, 12), 7, 7);
+    g.setPen(p.accent);
+    g.drawLine(QPointF(2, 21), QPointF(21, 2));
+    Grip(g, QPointF(12, 12), p.mark);
+    return pixmap;
+}

@@ -1,0 +1,46 @@
+#include "shell/GuiMain.h"
+
+#include "platform/core/Module.h"
+#include "platform/msg/MessageQueue.h"
+#include "shell/KorvexCADApp.h"
+#include "shell/MainFrame.h"
+#include "shell/QtEventSource.h"
+#include "shell/SingleInstance.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QThread>
+
+int RunGui(int argc, char** argv, const std::vector<std::string>& files) {
+    QApplication qt(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("korvexCAD"));
+    QApplication::setOrganizationName(QStringLiteral("Tamsel"));
+    QStringList arguments;
+    for (const std::string& file : files)
+        arguments << QString::fromStdString(file);
+    QString drawing =
+        arguments.isEmpty() ? QString() : QFileInfo(arguments.front()).absoluteFilePath();
+
+    // A second start hands its drawing to the first and ends. While the
+    // first is still coming up, try again for a while, then start anyway.
+    CSingleInstance instance(QString::fromStdString(GetModuleFileName().ToUtf8()));
+    for (int attempt = 0; attempt < 40 && !instance.BecomePrimary(); ++attempt) {
+        if (instance.HandOver(drawing, 1000))
+            return 0;
+        QThread::msleep(250);
+    }
+
+    CQtEventSource source;
+    ThreadMessageQueue().SetSource(&source);
+    int code = 1;
+    {
+        CKorvexCADApp app;
+        if (app.InitInstance(arguments)) {
+            QObject::connect(&instance, &CSingleInstance::activationRequested,
+                             [&app](const QString& path) { app.Frame()->HandOverDrawing(path); });
+            code = app.Run();
+        }
+    }
+    ThreadMessageQueue().SetSource(nullptr);
+    return code;
+}

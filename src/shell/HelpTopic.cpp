@@ -1,0 +1,53 @@
+#include "shell/HelpTopic.h"
+
+#include "platform/core/Module.h"
+#include "resources/ShellTables.h"
+#include "shell/DesktopLauncher.h"
+
+#include <QUrl>
+
+#include <algorithm>
+
+CString HelpTopicOfCommand(unsigned commandId) {
+    auto it = std::find(kPaletteCommands.begin(), kPaletteCommands.end(), commandId);
+    if (it == kPaletteCommands.end())
+        return CString("Main_Contents");
+    const char* topic = kPaletteHelpTopics[static_cast<size_t>(it - kPaletteCommands.begin())];
+    return CString(topic ? topic : "Main_Contents");
+}
+
+CHelpLaunch BuildHelpLaunch(const QString& helpFolder, const CString& topic) {
+    CHelpLaunch launch;
+    launch.program = QStringLiteral("xdg-open");
+    QString folder = helpFolder;
+    if (!folder.endsWith(u'/') && !folder.endsWith(u'\\'))
+        folder += u'/';
+    QString t = QString::fromStdU16String(topic.str());
+    QUrl url;
+    if (t.startsWith(u'*')) {
+        launch.target = folder + t.mid(1);
+        url = QUrl::fromLocalFile(launch.target);
+    } else {
+        QString page = folder + QStringLiteral("KorvexCAD.htm");
+        launch.target = page + u'#' + t;
+        url = QUrl::fromLocalFile(page);
+        url.setFragment(t);
+    }
+    launch.url = url.toString();
+    return launch;
+}
+
+QString HelpFolder() {
+    QString program = QString::fromStdString(FolderOf(GetModuleFileName()).ToUtf8());
+    if (program.isEmpty())
+        return QString();
+    return program + QStringLiteral("help");
+}
+
+bool ShowHelp(const CString& topic) {
+    QString folder = HelpFolder();
+    if (folder.isEmpty())
+        return false;
+    CHelpLaunch launch = BuildHelpLaunch(folder, topic);
+    return StartDesktopProgram(launch.program, {launch.url});
+}

@@ -1,0 +1,97 @@
+#include "shell/KorvexCADApp.h"
+
+#include "platform/msg/Accelerator.h"
+#include "platform/msg/MessagePump.h"
+#include "platform/msg/MessageQueue.h"
+#include "resources/CommandIds.h"
+#include "resources/ShellTables.h"
+#include "shell/KorvexToolBar.h"
+#include "shell/MainFrame.h"
+#include "shell/QtEventSource.h"
+#include "shell/QtUserMessages.h"
+#include "shell/ShellMessages.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScreen>
+
+namespace {
+// The visible stand-in for the device's title-bar OK.
+const ACCEL kCloseAccelerator[] = {{FVIRTKEY | FCONTROL, 'W', ID_OK}};
+} // namespace
+
+CKorvexCADApp::CKorvexCADApp(const QString& settingsFile) : m_settings(settingsFile) {
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        highResolution = screen->size().height() >= 480;
+}
+
+CKorvexCADApp::~CKorvexCADApp() {
+    if (QCoreApplication::instance() && m_keys)
+        QCoreApplication::instance()->removeEventFilter(m_keys.get());
+    if (GetUserMessages() == m_messages.get())
+        SetUserMessages(nullptr);
+    ThreadMessagePump().SetPreTranslate(nullptr);
+    ThreadMessagePump().RemoveIdleHandler(m_idleId);
+    doc.RemoveView(&view);
+    m_frame.reset();
+}
+
+bool CKorvexCADApp::InitInstance(const QStringList& arguments) {
+    openedWithFile = !arguments.isEmpty();
+    RegisterShellMessages();
+    doc.AddView(&view);
+
+    m_frame = std::make_unique<CMainFrame>(&doc, &view, highResolution);
+    m_frame->openedWithFile = openedWithFile;
+    m_frame->SetApplication(this);
+    if (!m_frame->OnCreate())
+        return false;
+    m_messages = std::make_unique<CQtUserMessages>(m_frame.get());
+    SetUserMessages(m_messages.get());
+    m_keys = std::make_unique<CKeyTranslator>(m_frame.get());
+    QCoreApplication::instance()->installEventFilter(m_keys.get());
+    ThreadMessagePump().SetPreTranslate([this](const MSG& msg) { return PreTranslate(msg); });
+    // With nothing to do, the tool bar catches up with the commands' states.
+    m_idleId = ThreadMessagePump().AddIdleHandler([this](long count) {
+        if (count == 0 && m_frame->toolBar && !m_frame->IsDocumentListShown())
+            m_frame->toolBar->UpdateButtons(*m_frame);
+        return false;
+    });
+
+    bool opened = !arguments.isEmpty() && m_frame->OpenDocumentFile(arguments.front());
+    if (!opened && !m_frame->ShowDocumentList(m_settings.DocumentsFolder()))
+        m_frame->NewDocument();
+    m_frame->resize(800, 600);
+    m_frame->show();
+    return true;
+}
+
+bool CKorvexCADApp::PreTranslate(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN)
+        return false;
+    if (msg.wParam == VK_F1 && msg.keyState == 0) {
+        m_frame->OnHelp();
+        return true;
+    }
+    return TranslateAccelerator(m_frame.get(), MainAccelerators(), msg) ||
+           TranslateAccelerator(m_frame.get(), kCloseAccelerator, msg);
+}
+
+int CKorvexCADApp::Run() {
+    return ThreadMessagePump().Run();
+}
+
+bool CKeyTranslator::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || QApplication::activeModalWidget() ||
+        QApplication::activeWindow() != m_frame)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    UINT vk = VirtualKeyOf(key->key());
+    UINT state = KeyStateOf(key->modifiers());
+    bool ours = (vk == VK_F1 && state == 0) || FindAccelerator(MainAccelerators(), vk, state) ||
+                FindAccelerator(kCloseAccelerator, vk, state);
+    if (!ours)
+        return false;
+    ThreadMessageQueue().Post(MSG{m_frame, WM_KEYDOWN, vk, 1, state});
+    return true;
+}

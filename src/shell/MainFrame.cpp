@@ -1,0 +1,394 @@
+#include "shell/MainFrame.h"
+
+#include "display/view/KorvexCADView.h"
+#include "document/KorvexCADDoc.h"
+#include "persistence/DocumentFiles.h"
+#include "platform/core/UserMessages.h"
+#include "platform/msg/CmdUI.h"
+#include "platform/msg/MessagePump.h"
+#include "resources/CommandIds.h"
+#include "resources/ShellTables.h"
+#include "resources/StringTable.h"
+#include "shell/AboutDialog.h"
+#include "shell/CommandBar.h"
+#include "shell/CommandIcons.h"
+#include "shell/DesktopLauncher.h"
+#include "shell/DocListWidget.h"
+#include "shell/DocumentFolder.h"
+#include "shell/DrawingPane.h"
+#include "shell/HelpTopic.h"
+#include "shell/KorvexToolBar.h"
+#include "shell/PromptBar.h"
+#include "shell/ShellMessages.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QString ToQ(const CString& s) {
+    return QString::fromStdU16String(s.str());
+}
+CString FromQ(const QString& s) {
+    return CString(s.toStdU16String());
+}
+} // namespace
+
+CMainFrame::CMainFrame(CKorvexCADDoc* doc, CKorvexCADView* view, bool large)
+    : m_doc(doc), m_view(view), m_large(large) {
+    setObjectName(QStringLiteral("mainFrame"));
+    setWindowTitle(QStringLiteral("korvexCAD"));
+    SetReplacementList({kReplacingCommands.begin(), kReplacingCommands.end()}, ID_PROMPT_CANCEL);
+    MapCommands();
+    // The process-wide main window: messages posted without a window come here.
+    ThreadMessagePump().SetMainWnd(this);
+}
+
+CMainFrame::~CMainFrame() {
+    if (m_pane)
+        m_pane->OnDestroy();
+    if (ThreadMessagePump().GetMainWnd() == this)
+        ThreadMessagePump().SetMainWnd(nullptr);
+}
+
+bool CMainFrame::OnCreate() {
+    // The menu holder keeps both bars; one shows at a time.
+    m_menuHolder = new QWidget(this);
+    auto* menus = new QVBoxLayout(m_menuHolder);
+    menus->setContentsMargins(0, 0, 0, 0);
+    menus->setSpacing(0);
+    mainMenuBar = new CCommandBar(IDR_MAINFRAME, this, m_menuHolder);
+    mainMenuBar->setObjectName(QStringLiteral("mainMenuBar"));
+    menus->addWidget(mainMenuBar);
+    // The device's title-bar OK: closes the drawing.
+    m_closeButton = new QToolButton(mainMenuBar);
+    m_closeButton->setObjectName(QStringLiteral("closeButton"));
+    m_closeButton->setText(QStringLiteral("Close"));
+    m_closeButton->setToolTip(QStringLiteral("Close the drawing (Ctrl+W)"));
+    m_closeButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    connect(m_closeButton, &QToolButton::clicked, this,
+            [this] { PostMessage(WM_COMMAND, MAKEWPARAM(ID_OK, 0), 0); });
+    mainMenuBar->setCornerWidget(m_closeButton, Qt::TopRightCorner);
+    setMenuWidget(m_menuHolder);
+
+    m_pages = new QStackedWidget(this);
+    m_docList = new CDocListWidget(m_pages);
+    m_docList->onOpen = [this](const QString& path) { OpenDocumentFile(path); };
+    m_pages->addWidget(m_docList);
+    m_pane = new CDrawingPane(this, m_view, m_large, m_pages);
+    m_pages->addWidget(m_pane);
+    setCentralWidget(m_pages);
+    m_pane->OnCreate();
+    return true;
+}
+
+void CMainFrame::MapCommands() {
+    MapMessage(g_SetTBBtnMsg, [this](WPARAM w, LPARAM l) -> LRESULT {
+        OnButtonState(w, l);
+        return 0;
+    });
+    MapMessage(g_uShowCmdPalette, [this](WPARAM w, LPARAM l) -> LRESULT {
+        // The active view handles it.
+        if (m_pane && !IsDocumentListShown())
+            return m_pane->SendMessage(g_uShowCmdPalette, w, l);
+        return 0;
+    });
+    MapMessage(WM_CLOSE, [this](WPARAM, LPARAM) -> LRESULT {
+        if (!SaveModified())
+            return 0;
+        m_closing = true;
+        if (m_pane)
+            m_pane->OnDestroy();
+        hide();
+        PostQuitMessage(0);
+        return 0;
+    });
+    MapMessage(WM_KVX_HANDOVER, [this](WPARAM, LPARAM) -> LRESULT {
+        if (m_handedOver.isEmpty())
+            return 0;
+        if (runningCommandId != 0) {
+            // Opening waits until the running command has been cancelled.
+            PostMessage(WM_COMMAND, MAKEWPARAM(ID_PROMPT_CANCEL, 0), 0);
+            PostMessage(WM_KVX_HANDOVER);
+            return 0;
+        }
+        QString path = m_handedOver.takeFirst();
+        OpenDocumentFile(path);
+        return 0;
+    });
+
+    MapCommand(ID_FILE_NEW, [this] { NewDocument(); });
+    MapCommand(ID_FILE_SAVE, [this] { SaveDocument(); });
+    MapUpdate(ID_FILE_SAVE, [this](CCmdUI& ui) { ui.Enable(!IsDocumentListShown()); });
+    MapCommand(ID_FILE_SAVE_AS, [this] { SaveDocumentAs(); });
+    MapUpdate(ID_FILE_SAVE_AS, [this](CCmdUI& ui) { ui.Enable(!IsDocumentListShown()); });
+    MapCommand(ID_APP_EXIT, [this] { PostMessage(WM_CLOSE); });
+    MapCommand(ID_APP_ABOUT, [this] { ShowAboutBox(this); });
+    MapCommand(ID_CONTACT, [] { ShowHelp(CString("*korvexCAD_SM2DT.HTM")); });
+    MapCommand(ID_FILE_SEND_MAIL, [this] { SendSelectedByMail(); });
+    MapUpdate(ID_FILE_SEND_MAIL,
+              [this](CCmdUI& ui) { ui.Enable(m_docList && m_docList->SelectedCount() == 1); });
+    MapCommand(ID_FILE_RENAME_MOVE, [this] { RenameOrMoveSelected(); });
+    MapUpdate(ID_FILE_RENAME_MOVE,
+              [this](CCmdUI& ui) { ui.Enable(m_docList && m_docList->SelectedCount() >= 1); });
+    // On the document list there is no drawing to close.
+    MapCommand(ID_OK, [] {});
+    MapUpdate(ID_OK, [this](CCmdUI& ui) { ui.Enable(!IsDocumentListShown()); });
+}
+
+void CMainFrame::OnButtonState(WPARAM wParam, LPARAM lParam) {
+    const unsigned bar = LOWORD(wParam), id = HIWORD(wParam);
+    const bool on = LOWORD(static_cast<std::uintptr_t>(lParam)) != 0;
+    if (bar == BUTTON_STATE_TOOLBAR && toolBar)
+        toolBar->CheckButton(id, on);
+    if (id != 0 && mainMenuBar)
+        mainMenuBar->CheckMenuItem(id, on);
+}
+
+void CMainFrame::CreateBars() {
+    if (!toolBar) {
+        toolBar = new CKorvexToolBar(this, m_large, this);
+        addToolBar(Qt::BottomToolBarArea, toolBar);
+    }
+    if (!promptBar)
+        promptBar = new CPromptBar(this, m_large, this);
+    promptBar->hide();
+    currentBar = toolBar;
+    if (!toolBar || !promptBar)
+        PostQuitMessage(0);
+}
+
+void CMainFrame::HideBars() {
+    if (toolBar)
+        toolBar->hide();
+    if (promptBar)
+        promptBar->hide();
+}
+
+void CMainFrame::ShowPromptBar(bool on) {
+    if (!promptBar || !toolBar)
+        return;
+    if (on) {
+        promptBar->setGeometry(toolBar->geometry());
+        promptBar->show();
+        promptBar->raise();
+        currentBar = promptBar;
+    } else {
+        promptBar->hide();
+        currentBar = toolBar;
+    }
+}
+
+void CMainFrame::SetPromptText(const CString& text) {
+    if (promptBar)
+        promptBar->SetPromptText(text);
+}
+
+void CMainFrame::PutCommandOnToolBar(unsigned id) {
+    if (toolBar)
+        toolBar->PutCommandOnToolBar(id);
+}
+
+void CMainFrame::ShowMenuBar(bool docList) {
+    if (docList && !docListMenuBar) {
+        docListMenuBar = new CCommandBar(IDR_DOCLIST_MENU, this, m_menuHolder);
+        docListMenuBar->setObjectName(QStringLiteral("docListMenuBar"));
+        m_menuHolder->layout()->addWidget(docListMenuBar);
+    } else if (!docList && docListMenuBar) {
+        delete docListMenuBar;
+        docListMenuBar = nullptr;
+    }
+    mainMenuBar->setVisible(!docList);
+    if (docListMenuBar)
+        docListMenuBar->setVisible(true);
+}
+
+bool CMainFrame::ShowDocumentList(const QString& folder) {
+    if (m_pane)
+        m_pane->OnDestroy();
+    ShowMenuBar(true);
+    SetActiveView(nullptr, nullptr);
+    m_pages->setCurrentWidget(m_docList);
+    setWindowTitle(QStringLiteral("korvexCAD"));
+    return m_docList->ShowFolder(folder.isEmpty() ? m_docList->Folder() : folder);
+}
+
+void CMainFrame::ShowDrawing() {
+    ShowMenuBar(false);
+    // The document's commands are the frame's here: it has no handlers of its own.
+    SetActiveView(m_pane, nullptr);
+    m_pages->setCurrentWidget(m_pane);
+    if (toolBar)
+        toolBar->show();
+    setWindowTitle(ToQ(m_doc->GetTitle()) + QStringLiteral(" - korvexCAD"));
+    m_pane->OnInitialUpdate();
+    RecalcLayout();
+}
+
+bool CMainFrame::IsDocumentListShown() const {
+    return m_pages && m_pages->currentWidget() == m_docList;
+}
+
+bool CMainFrame::OpenDocumentFile(const QString& path) {
+    if (!IsDocumentListShown() && !SaveModified())
+        return false;
+    QString full = QFileInfo(path).absoluteFilePath();
+    if (!OpenDrawingFile(*m_doc, FromQ(full)))
+        return false;
+    ShowDrawing();
+    return true;
+}
+
+bool CMainFrame::NewDocument() {
+    if (!IsDocumentListShown() && !SaveModified())
+        return false;
+    m_doc->DeleteContents();
+    if (!m_doc->OnNewDocument())
+        return false;
+    // A new drawing is named in the documents folder but not written yet.
+    if (m_docList && !m_docList->Folder().isEmpty()) {
+        QString path = CDocumentFolder(m_docList->Folder()).UnusedDrawingPath();
+        m_doc->SetTitle(FromQ(QFileInfo(path).completeBaseName()));
+    }
+    ShowDrawing();
+    return true;
+}
+
+QString CMainFrame::DefaultSaveAsPath(int& filter) {
+    filter = 1;
+    QString proposed = ToQ(ProposedSaveAsName(*m_doc));
+    if (QFileInfo(proposed).isRelative() && m_docList && !m_docList->Folder().isEmpty())
+        proposed = QDir(m_docList->Folder()).filePath(proposed);
+    QString selected;
+    QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Save Drawing As"), proposed,
+        QStringLiteral("KorvexCAD Drawing (*.korvexDWG);;DXF Drawing (*.dxf)"), &selected);
+    if (path.isEmpty())
+        return path;
+    filter = selected.contains(QStringLiteral("*.dxf")) ? 2 : 1;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += filter == 2 ? QStringLiteral(".dxf") : QStringLiteral(".korvexDWG");
+    return path;
+}
+
+bool CMainFrame::SaveDocument() {
+    if (m_doc->GetPathName().IsEmpty())
+        return SaveDocumentAs();
+    return SaveDrawingFile(*m_doc, m_doc->GetPathName());
+}
+
+bool CMainFrame::SaveDocumentAs() {
+    int filter = 1;
+    QString path = askSaveAsPath ? askSaveAsPath(ToQ(ProposedSaveAsName(*m_doc)), filter)
+                                 : DefaultSaveAsPath(filter);
+    if (path.isEmpty())
+        return false;
+    bool ok = SaveDrawingAs(*m_doc, FromQ(path), filter);
+    if (ok && filter == 1)
+        setWindowTitle(ToQ(m_doc->GetTitle()) + QStringLiteral(" - korvexCAD"));
+    if (m_docList)
+        m_docList->Refresh();
+    return ok;
+}
+
+bool CMainFrame::SaveModified() {
+    if (!m_doc->IsModified())
+        return true;
+    CString name = m_doc->GetTitle();
+    if (name.IsEmpty())
+        name = CString("the drawing");
+    int answer = AfxMessageBox(CString::Formatted(CString("Save changes to %s?"), name),
+                               MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+    if (answer == IDCANCEL)
+        return false;
+    if (answer == IDYES)
+        return SaveDocument();
+    return true;
+}
+
+void CMainFrame::CloseDrawing() {
+    if (IsDocumentListShown() || !SaveModified())
+        return;
+    m_doc->DeleteContents();
+    m_doc->SetModifiedFlag(FALSE);
+    ShowDocumentList(QString());
+    if (openedWithFile)
+        PostQuitMessage(0);
+}
+
+void CMainFrame::HandOverDrawing(const QString& path) {
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+    if (path.isEmpty())
+        return;
+    m_handedOver << path;
+    PostMessage(WM_KVX_HANDOVER);
+}
+
+void CMainFrame::OnHelp() {
+    if (!IsDocumentListShown() && m_view)
+        ShowHelp(HelpTopicOfCommand(static_cast<unsigned>(m_view->activeCommandId)));
+    else
+        ShowHelp(CString("Main_Contents"));
+}
+
+void CMainFrame::RecalcLayout() {
+    // Qt's layout keeps the view between the menu bar and the tool bar; the
+    // prompt bar follows the tool bar it covers.
+    if (promptBar && toolBar && promptBar->isVisible())
+        promptBar->setGeometry(toolBar->geometry());
+}
+
+void CMainFrame::SendSelectedByMail() {
+    QStringList paths = m_docList->SelectedPaths();
+    if (paths.size() != 1)
+        return;
+    StartDesktopProgram(CDocumentFolder::MailProgram(),
+                        CDocumentFolder::MailArguments(paths.front()));
+}
+
+void CMainFrame::RenameOrMoveSelected() {
+    CDocumentFolder folder(m_docList->Folder());
+    for (const QString& path : m_docList->SelectedPaths()) {
+        QString target;
+        if (askRenameTarget) {
+            target = askRenameTarget(path);
+        } else {
+            bool ok = false;
+            target =
+                QInputDialog::getText(this, QStringLiteral("Rename/Move"),
+                                      QStringLiteral("New name, or a path to move the drawing to:"),
+                                      QLineEdit::Normal, QFileInfo(path).fileName(), &ok);
+            if (!ok)
+                target.clear();
+        }
+        if (target.isEmpty())
+            continue;
+        if (folder.RenameOrMove(path, target).isEmpty())
+            AfxMessageBox(CString("The drawing could not be renamed or moved."),
+                          MB_OK | MB_ICONEXCLAMATION);
+    }
+    m_docList->Refresh();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    // The usual closing goes through our queue: WM_CLOSE asks to save first.
+    event->ignore();
+    PostMessage(WM_CLOSE);
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    RecalcLayout();
+}

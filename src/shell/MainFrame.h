@@ -1,0 +1,101 @@
+#pragma once
+
+#include "platform/core/String.h"
+#include "platform/msg/FrameWnd.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <functional>
+
+class CCommandBar;
+class CDocListWidget;
+class CDrawingPane;
+class CKorvexCADDoc;
+class CKorvexCADView;
+class CKorvexToolBar;
+class CPromptBar;
+class QStackedWidget;
+class QToolButton;
+
+// The main window: the menu bar (the document list's while that shows), the
+// document list or the drawing view, and the tool bar with the prompt bar
+// over it.
+class CMainFrame : public QMainWindow, public CFrameWnd {
+public:
+    CMainFrame(CKorvexCADDoc* doc, CKorvexCADView* view, bool large);
+    ~CMainFrame() override;
+
+    // Builds the window: menu bar 128 and the pages. False on failure.
+    bool OnCreate();
+
+    // Tool bar and prompt bar: made with the view, hidden with it.
+    void CreateBars();
+    void HideBars();
+    void ShowPromptBar(bool on);
+    void SetPromptText(const CString& text);
+    void PutCommandOnToolBar(unsigned id);
+
+    // The document list in place of the drawing; false when the folder
+    // cannot be shown.
+    bool ShowDocumentList(const QString& folder);
+    void ShowDrawing();
+    bool IsDocumentListShown() const;
+
+    // The framework's document handling.
+    bool OpenDocumentFile(const QString& path);
+    bool NewDocument();
+    bool SaveDocument();
+    bool SaveDocumentAs();
+    // Asks to save a modified drawing; false when the user cancels.
+    bool SaveModified();
+    // Command 1 with no point request: back to the document list, and with a
+    // drawing from the command line the program ends.
+    void CloseDrawing();
+    // A later start handed a drawing over.
+    void HandOverDrawing(const QString& path);
+
+    void OnHelp();
+    void RecalcLayout();
+
+    bool openedWithFile = false;
+    // The file dialog of Save As, replaceable in tests: the chosen path and
+    // the filter (1 native, 2 DXF), or "" when cancelled.
+    std::function<QString(const QString& proposed, int& filter)> askSaveAsPath;
+    // Asks for the new name of a drawing in the document list; "" cancels.
+    std::function<QString(const QString& path)> askRenameTarget;
+
+    CCommandBar* mainMenuBar = nullptr;
+    CCommandBar* docListMenuBar = nullptr;
+    CKorvexToolBar* toolBar = nullptr;
+    CPromptBar* promptBar = nullptr;
+    QWidget* currentBar = nullptr;
+
+    CDrawingPane* Pane() const { return m_pane; }
+    CDocListWidget* DocumentList() const { return m_docList; }
+    QToolButton* CloseButton() const { return m_closeButton; }
+    CKorvexCADDoc* Document() const { return m_doc; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void MapCommands();
+    void ShowMenuBar(bool docList);
+    void OnButtonState(WPARAM wParam, LPARAM lParam);
+    void SendSelectedByMail();
+    void RenameOrMoveSelected();
+    QString DefaultSaveAsPath(int& filter);
+
+    CKorvexCADDoc* m_doc;
+    CKorvexCADView* m_view;
+    bool m_large;
+    QWidget* m_menuHolder = nullptr;
+    QToolButton* m_closeButton = nullptr;
+    QStackedWidget* m_pages = nullptr;
+    CDocListWidget* m_docList = nullptr;
+    CDrawingPane* m_pane = nullptr;
+    QStringList m_handedOver;
+    bool m_closing = false;
+};

@@ -1,0 +1,110 @@
+#include "shell/DocumentFolder.h"
+#include "shell/AppSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void Touch(const QString& path) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+}
+
+class DocumentFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override { folder = QDir(temp.path()).filePath(QStringLiteral("korvexCAD")); }
+    QString In(const QString& name) const { return QDir(folder).filePath(name); }
+
+    QTemporaryDir temp;
+    QString folder;
+};
+
+TEST_F(DocumentFolderTest, AMissingFolderIsCreated) {
+    CDocumentFolder missing(In(QStringLiteral("deeper/still")));
+    EXPECT_TRUE(missing.EnsureExists());
+    EXPECT_TRUE(QFileInfo(missing.Folder()).isDir());
+}
+
+TEST_F(DocumentFolderTest, ListsOnlyDrawingsByNameRegardlessOfCase) {
+    CDocumentFolder list(folder);
+    ASSERT_TRUE(list.EnsureExists());
+    Touch(In("beta.korvexDWG"));
+    Touch(In("Alpha.korvexDWG"));
+    Touch(In("notes.txt"));
+    Touch(In("gamma.dxf"));
+    QDir().mkpath(In("sub.korvexDWG.d"));
+    EXPECT_EQ(list.Drawings(), QStringList({In("Alpha.korvexDWG"), In("beta.korvexDWG")}));
+}
+
+struct RenameCase {
+    const char* name;
+    const char* target; // relative to the folder unless absolute
+    const char* result; // "" for a refusal
+};
+
+class RenameTest : public DocumentFolderTest, public ::testing::WithParamInterface<RenameCase> {};
+
+TEST_P(RenameTest, RenamesOrMovesWithoutReplacing) {
+    CDocumentFolder list(folder);
+    ASSERT_TRUE(list.EnsureExists());
+    Touch(In("plan.korvexDWG"));
+    Touch(In("taken.korvexDWG"));
+    QString got = list.RenameOrMove(In("plan.korvexDWG"), QString::fromUtf8(GetParam().target));
+    if (*GetParam().result == 0) {
+        EXPECT_TRUE(got.isEmpty());
+        EXPECT_TRUE(QFileInfo::exists(In("plan.korvexDWG")));
+    } else {
+        EXPECT_EQ(got, In(GetParam().result));
+        EXPECT_TRUE(QFileInfo::exists(got));
+        EXPECT_FALSE(QFileInfo::exists(In("plan.korvexDWG")));
+    }
+    EXPECT_TRUE(QFileInfo::exists(In("taken.korvexDWG")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, RenameTest,
+    ::testing::Values(RenameCase{"NewName", "house.korvexDWG", "house.korvexDWG"},
+                      RenameCase{"ExtensionAdded", "house", "house.korvexDWG"},
+                      RenameCase{"IntoASubfolder", "old/plan", "old/plan.korvexDWG"},
+                      RenameCase{"ExistingFileKept", "taken", ""},
+                      RenameCase{"EmptyName", "  ", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DocumentFolderTest, MailAttachesTheFile) {
+    QStringList args = CDocumentFolder::MailArguments(In("plan.korvexDWG"));
+    int attach = static_cast<int>(args.indexOf(QStringLiteral("--attach")));
+    ASSERT_GE(attach, 0);
+    ASSERT_LT(attach + 1, args.size());
+    EXPECT_EQ(args[attach + 1], In("plan.korvexDWG"));
+    EXPECT_EQ(CDocumentFolder::MailProgram(), QStringLiteral("xdg-email"));
+}
+
+TEST_F(DocumentFolderTest, NewDrawingNamesAreNotTaken) {
+    CDocumentFolder list(folder);
+    ASSERT_TRUE(list.EnsureExists());
+    Touch(In("Drawing1.korvexDWG"));
+    EXPECT_EQ(list.UnusedDrawingPath(), In("Drawing2.korvexDWG"));
+}
+
+TEST(AppSettingsTest, TheDocumentsFolderDefaultsToTheUsersDocumentsSubfolder) {
+    QTemporaryDir temp;
+    CAppSettings settings(QDir(temp.path()).filePath("s.ini"));
+    EXPECT_TRUE(settings.DocumentsFolder().endsWith(QStringLiteral("/korvexCAD")));
+    settings.SetDocumentsFolder(QStringLiteral("/somewhere/else"));
+    CAppSettings again(QDir(temp.path()).filePath("s.ini"));
+    EXPECT_EQ(again.DocumentsFolder(), QStringLiteral("/somewhere/else"));
+}
+
+TEST(AppSettingsTest, SettingsLiveUnderTheKeyTamsel) {
+    CAppSettings settings;
+    EXPECT_TRUE(settings.Store().fileName().contains(QStringLiteral("/Tamsel/")))
+        << settings.Store().fileName().toStdString();
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+#include "UiFixture.h"
+
+#include "shell/CommandBar.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+
+// The bar as text: "Item=id" for commands, "Popup{...}" for popups.
+QString Describe(const QList<QAction*>& actions) {
+    QStringList parts;
+    for (QAction* a : actions) {
+        if (a->menu())
+            parts << a->text() + "{" + Describe(a->menu()->actions()) + "}";
+        else
+            parts << a->text() + "=" + QString::number(a->data().toUInt());
+    }
+    return parts.join(",");
+}
+
+const char kMainMenu[] =
+    "Drawing{Zoom{Window=32781,All=32783},"
+    "Draw{Line=32778,Arc{Center, Start, End=32784,3 points=32786},"
+    "Circle{Radius=32785,Diameter=32788,3 points=32789},"
+    "Ellipse{Center, Axis, Start, End=32833,Axis, Start, End=32832},"
+    "Polyline=32838,Free line=32827,Solid=32791,Text=32793,Insert=32792},"
+    "Modify{Move=32814,Copy=32815,Rotate=32828,Scale=32829,Bring to Front=32836,"
+    "Send to Back=32837,Erase=32790,Match Properties=32840},"
+    "Layer...=32824,Text Styles...=32825,Line Type/Width/Color...=32787,"
+    "Drawing Settings...=32794},"
+    "Menu{New=57600,Save Drawing=57603,Save Drawing As...=57604,Contact us...=32858,"
+    "About korvexCAD...=57664,Exit=57665}";
+
+const char kDocListMenu[] = "New=57600,Menu{Send via E-mail=57612,Rename/Move=32850,"
+                            "Contact us...=32858,About korvexCAD...=57664,Exit=57665}";
+
+using MenuBarTest = AppFixture;
+
+TEST_F(MenuBarTest, BothMenuBarsHaveEveryItemWithItsIdAndText) {
+    Start();
+    ASSERT_TRUE(frame->mainMenuBar);
+    ASSERT_TRUE(frame->docListMenuBar); // the list shows at start without a drawing
+    EXPECT_EQ(Describe(frame->mainMenuBar->actions()).toStdString(), kMainMenu);
+    EXPECT_EQ(Describe(frame->docListMenuBar->actions()).toStdString(), kDocListMenu);
+}
+
+TEST_F(MenuBarTest, TheDocumentListsBarShowsOnlyWithTheList) {
+    Start();
+    EXPECT_TRUE(frame->IsDocumentListShown());
+    EXPECT_FALSE(frame->mainMenuBar->isVisibleTo(frame));
+    frame->NewDocument();
+    EXPECT_FALSE(frame->IsDocumentListShown());
+    EXPECT_EQ(frame->docListMenuBar, nullptr);
+    EXPECT_TRUE(frame->mainMenuBar->isVisibleTo(frame));
+}
+
+TEST_F(MenuBarTest, ChoosingAnItemPostsItsCommandToTheFrame) {
+    Start();
+    frame->NewDocument();
+    QAction* move = frame->mainMenuBar->FindAction(32814);
+    ASSERT_TRUE(move);
+    move->trigger();
+    MSG msg;
+    ASSERT_TRUE(ThreadMessageQueue().Peek(msg, false));
+    EXPECT_EQ(msg.hwnd, frame);
+    EXPECT_EQ(msg.message, WM_COMMAND);
+    EXPECT_EQ(LOWORD(msg.wParam), 32814);
+}
+
+TEST_F(MenuBarTest, MenuItemsAreEnabledByTheirHandlers) {
+    Start();
+    frame->NewDocument();
+    frame->mainMenuBar->UpdateItems();
+    // Save As is the frame's, Zoom All the view's.
+    EXPECT_TRUE(frame->mainMenuBar->FindAction(57604)->isEnabled());
+    EXPECT_TRUE(frame->mainMenuBar->FindAction(32783)->isEnabled());
+}
+
+} // namespace

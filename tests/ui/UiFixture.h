@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/msg/MessagePump.h"
+#include "platform/msg/MessageQueue.h"
+#include "platform/msg/ScriptedMessageSource.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// One Qt application for the whole program, on the offscreen platform.
+inline QApplication& TestApplication() {
+    static int argc = 1;
+    static char name[] = "ui_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+// Our queue fed by a script; Qt events are delivered by the test itself.
+class UiFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestApplication();
+        ThreadMessageQueue().Clear();
+        ThreadMessageQueue().SetSource(&script);
+        ThreadMessagePump().Reset();
+    }
+    void TearDown() override {
+        ThreadMessageQueue().Clear();
+        ThreadMessageQueue().SetSource(nullptr);
+        ThreadMessagePump().Reset();
+    }
+    // Handles whatever is queued and then the script, to its end or a quit.
+    void Pump() {
+        QCoreApplication::processEvents();
+        while (ThreadMessagePump().PumpMessage()) {
+        }
+        if (!ThreadMessagePump().QuitReceived())
+            ThreadMessagePump().Reset();
+    }
+
+    CScriptedMessageSource script;
+    QTemporaryDir temp;
+};
+
+#include "persistence/DocumentFiles.h"
+#include "shell/KorvexCADApp.h"
+#include "shell/MainFrame.h"
+
+#include <QDir>
+
+#include <memory>
+
+// The application started on a documents folder of its own.
+class AppFixture : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        docs = QDir(temp.path()).filePath(QStringLiteral("docs"));
+    }
+    void TearDown() override {
+        app.reset();
+        UiFixture::TearDown();
+    }
+    void Start(const QStringList& arguments = {}) {
+        app = std::make_unique<CKorvexCADApp>(QDir(temp.path()).filePath("settings.ini"));
+        app->Settings().SetDocumentsFolder(docs);
+        ASSERT_TRUE(app->InitInstance(arguments));
+        frame = app->Frame();
+    }
+    // A drawing saved into the documents folder.
+    QString MakeDrawing(const QString& name) {
+        QDir().mkpath(docs);
+        CKorvexCADDoc doc;
+        doc.OnNewDocument();
+        QString path = QDir(docs).filePath(name);
+        EXPECT_TRUE(SaveDrawingFile(doc, CString(path.toStdU16String())));
+        return path;
+    }
+
+    QString docs;
+    std::unique_ptr<CKorvexCADApp> app;
+    CMainFrame* frame = nullptr;
+};
