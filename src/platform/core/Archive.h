@@ -8,6 +8,12 @@
 
 class CFile;
 
+// What a reader or writer shares with the records it calls: ordinals, handles.
+class CArchiveContext {
+public:
+    virtual ~CArchiveContext() = default;
+};
+
 // A storing or loading stream of little-endian values over a byte buffer or a
 // file. Reading past the end raises CArchiveException(endOfFile); a length read
 // from the stream is never trusted beyond the bytes that remain.
@@ -78,6 +84,8 @@ public:
 
     // Document the archive serves, for records that need to resolve references.
     void* m_pDocument = nullptr;
+    // The state of the reader or writer in charge, if any.
+    CArchiveContext* m_pContext = nullptr;
 
 private:
     void Fill();

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "document/KorvexCADDoc.h"
+#include "platform/core/String.h"
+
+#include <memory>
+
+class CInsertEntity;
+
+// Another drawing file taken as a block by the Insert command. The file is
+// read into a document of its own, so the open drawing is never disturbed
+// until the block is defined in it.
+class CBlockFromFile {
+public:
+    enum Outcome { kReady, kCancelled, kFailed };
+
+    // The block's name: the file name without folder and extension.
+    static CString BlockNameOf(const CString& path);
+
+    // When the drawing has a block of that name, asks whether to reload it:
+    // Cancel ends, No takes the existing definition, Yes reads the file. A
+    // file that cannot be read is told about and ends the loading. Loaded
+    // references to blocks the drawing has use the drawing's definitions;
+    // free-line groups whose names clash are renamed to a number free in both.
+    Outcome Prepare(CKorvexCADDoc& doc, const CString& path);
+
+    const CString& Name() const { return m_name; }
+    bool IsReload() const { return m_reload; }
+    // The block's entities, relative to its base point, and its tables.
+    CKorvexCADDoc& Source() { return *m_source; }
+
+    // Once the first reference is placed: enters the file's blocks the drawing
+    // lacks, (re)defines the block, adopts what its entities use into the
+    // drawing's tables and, on a reload, rebuilds the references to it.
+    CBlockDef* Define(CKorvexCADDoc& doc);
+    // Gives a new reference to the block its copy of the entities, adopted
+    // into the drawing's tables and placed by the reference's fields.
+    static void FillReference(CKorvexCADDoc& doc, const CBlockDef& def, CInsertEntity& ref);
+
+private:
+    void TakeExisting(const CBlockDef& def);
+    void RenameClashingGroups(CKorvexCADDoc& doc);
+
+    CString m_name;
+    bool m_reload = false;
+    std::unique_ptr<CKorvexCADDoc> m_source;
+};

@@ -1,0 +1,135 @@
+#include "persistence/DocumentFiles.h"
+
+#include "document/KorvexCADDoc.h"
+#include "persistence/DrawingFile.h"
+#include "persistence/DxfDrawingExport.h"
+#include "persistence/SafeFileWriter.h"
+#include "platform/core/Archive.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/File.h"
+#include "platform/core/UserMessages.h"
+
+#include <cerrno>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr const char* kUnexpectedFormat = "Unexpected file format.";
+constexpr const char* kFailedToOpen = "Failed to open document.";
+constexpr const char* kFailedToSave = "Failed to save document.";
+constexpr const char* kInvalidFilename = "Invalid filename.";
+
+// Entries of one map moved to another in the same iteration order: a new key
+// goes to the head of its chain, so each chain is filled from its tail.
+template <class Map> void MoveEntries(Map& to, Map& from) {
+    std::vector<std::pair<CString, decltype(from.Find(CString()))>> entries;
+    for (auto it = from.begin(); it != from.end(); ++it)
+        entries.emplace_back(it.key(), it.value());
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        to.SetAt(it->first, it->second);
+    from.RemoveAll();
+}
+
+bool IsCreateFailure(const CFileException& e) {
+    return e.m_cause == CFileException::fileNotFound || e.m_cause == CFileException::accessDenied ||
+           e.m_osError == EINVAL || e.m_osError == EISDIR;
+}
+
+} // namespace
+
+void TakeDrawingContents(CKorvexCADDoc& to, CKorvexCADDoc& from) {
+    to.DeleteContents();
+    MoveEntries(to.m_linetypes, from.m_linetypes);
+    MoveEntries(to.m_layers, from.m_layers);
+    MoveEntries(to.m_textStyles, from.m_textStyles);
+    MoveEntries(to.m_blocks, from.m_blocks);
+    to.m_entities.MoveAllFrom(from.m_entities);
+    to.m_settings = from.m_settings;
+    from.m_selection.RemoveAll();
+    from.m_settings.Reset();
+}
+
+BOOL ReadDrawingFile(CKorvexCADDoc& doc, const CString& path, CString* message) {
+    auto fail = [&](const char* text) {
+        if (message)
+            *message = text;
+        return FALSE;
+    };
+    try {
+        auto fresh = std::make_unique<CKorvexCADDoc>();
+        {
+            CFile file(path.ToUtf8(), CFile::modeRead);
+            CArchive ar(file, CArchive::load);
+            ReadDrawing(ar, *fresh);
+        }
+        TakeDrawingContents(doc, *fresh);
+        doc.SetPathName(path);
+        doc.MarkModified(FALSE);
+        // Every view shows another drawing now.
+        for (CView* v : doc.GetViews())
+            v->DropBackBuffer();
+        return TRUE;
+    } catch (const CArchiveException&) {
+        return fail(kUnexpectedFormat);
+    } catch (const std::exception&) {
+        return fail(kFailedToOpen);
+    }
+}
+
+BOOL OpenDrawingFile(CKorvexCADDoc& doc, const CString& path) {
+    CString message;
+    if (ReadDrawingFile(doc, path, &message))
+        return TRUE;
+    AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+}
+
+BOOL SaveDrawingFile(CKorvexCADDoc& doc, const CString& path) {
+    try {
+        WriteFileSafely(path.ToUtf8(), [&](CArchive& ar) { WriteDrawing(ar, doc); });
+    } catch (const std::exception&) {
+        AfxMessageBox(kFailedToSave, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    doc.SetPathName(path);
+    doc.SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL ExportDxfFile(CKorvexCADDoc& doc, const CString& path) {
+    try {
+        WriteFileSafely(path.ToUtf8(), [&](CArchive& ar) { ExportDxf(ar, doc); });
+    } catch (const CFileException& e) {
+        AfxMessageBox(IsCreateFailure(e) ? kInvalidFilename : kFailedToSave,
+                      MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    } catch (const std::exception&) {
+        AfxMessageBox(kFailedToSave, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL SaveDrawingAs(CKorvexCADDoc& doc, const CString& path, int filterIndex) {
+    if (filterIndex == kSaveDxf)
+        return ExportDxfFile(doc, path);
+    return SaveDrawingFile(doc, path);
+}
+
+BOOL SaveDrawing(CKorvexCADDoc& doc, const AskSaveAs& askSaveAs) {
+    if (!doc.GetPathName().IsEmpty())
+        return SaveDrawingFile(doc, doc.GetPathName());
+    CString path;
+    int filterIndex = kSaveNative;
+    if (!askSaveAs || !askSaveAs(ProposedSaveAsName(doc), path, filterIndex))
+        return FALSE;
+    return SaveDrawingAs(doc, path, filterIndex);
+}
+
+CString ProposedSaveAsName(const CKorvexCADDoc& doc) {
+    if (!doc.GetPathName().IsEmpty())
+        return doc.GetPathName();
+    return doc.GetTitle() + CString(u".") + CString(kDrawingExtension);
+}

@@ -1,0 +1,86 @@
+#include "persistence/DxfDrawingExport.h"
+
+#include "document/KorvexCADDoc.h"
+#include "persistence/DxfSkeleton.h"
+#include "persistence/DxfTableRecords.h"
+#include "persistence/dxf/DxfTemplate.h"
+#include "platform/core/Archive.h"
+
+namespace {
+
+void WriteSkeleton(CDxfExport& out, CKorvexCADDoc& doc, int handseed) {
+    const CDrawingSettings& s = doc.m_settings;
+    WriteDxfTemplate(out, kDxfSkeleton, [&](std::string_view name, CDxfExport& o) {
+        if (name == "EXTMIN_X")
+            o.Double(s.limitsMin.x);
+        else if (name == "EXTMIN_Y")
+            o.Double(s.limitsMin.y);
+        else if (name == "EXTMAX_X")
+            o.Double(s.limitsMax.x);
+        else if (name == "EXTMAX_Y")
+            o.Double(s.limitsMax.y);
+        else if (name == "LTYPE_SCALE")
+            o.Double(s.linetypeScale);
+        else if (name == "CLAYER_NAME")
+            o.Name(s.currentLayer ? s.currentLayer->name : CString(u"0"), true);
+        else if (name == "HANDSEED")
+            o.Hex(static_cast<unsigned>(handseed));
+        else if (name == "VPORT_CEN_X")
+            o.Double(s.viewOrigin.x + s.viewSize.x * 0.5);
+        else if (name == "VPORT_CEN_Y")
+            o.Double(s.viewOrigin.y + s.viewSize.y * 0.5);
+        else if (name == "SNAP_STEP_X" || name == "SNAP_STEP_Y")
+            o.Double(s.snapSpacing);
+        else if (name == "GRID_STEP_X" || name == "GRID_STEP_Y")
+            o.Double(s.gridSpacing);
+        else if (name == "VPORT_HEIGT")
+            o.Double(s.viewSize.y);
+        else if (name == "VPORT_ASPECT")
+            o.Double(s.viewSize.x / s.viewSize.y);
+        else if (name == "SNAPMODE")
+            o.Int(s.snapOn ? 1 : 0);
+        else if (name == "GRIDMODE")
+            o.Int(s.gridOn ? 1 : 0);
+        else if (name == "LTYPE_NUM_OF_TYPES")
+            o.Int(doc.m_linetypes.GetCount() + 3);
+        else if (name == "LINETYPES_BODIES") {
+            for (auto it = doc.m_linetypes.begin(); it != doc.m_linetypes.end(); ++it)
+                if (!it.value()->builtIn)
+                    WriteDxfLinetype(o, *it.value());
+        } else if (name == "LAYER_NUM_OF_LAYERS")
+            o.Int(doc.m_layers.GetCount());
+        else if (name == "LAYER_BODIES") {
+            for (auto it = doc.m_layers.begin(); it != doc.m_layers.end(); ++it)
+                WriteDxfLayer(o, *it.value());
+        } else if (name == "LAYER_NUM_OF_STYLES")
+            o.Int(doc.m_textStyles.GetCount());
+        else if (name == "STYLE_BODIES") {
+            for (auto it = doc.m_textStyles.begin(); it != doc.m_textStyles.end(); ++it)
+                WriteDxfStyle(o, *it.value());
+        } else if (name == "BLOCK_BODIES")
+            WriteDxfBlocks(o, doc.m_blocks);
+        else if (name == "ENTITY_BODIES")
+            doc.m_entities.WriteDxfAll(o.Archive());
+        else
+            return false;
+        return true;
+    });
+}
+
+} // namespace
+
+void ExportDxf(CArchive& ar, CKorvexCADDoc& doc) {
+    if (ar.IsLoading())
+        return;
+    // The header comes first but must name the first free handle: count the
+    // handles in a pass that writes nothing.
+    int handseed = 0;
+    {
+        CDxfExport counting(ar, true);
+        WriteSkeleton(counting, doc, 0);
+        handseed = counting.PeekHandle();
+    }
+    CDxfExport out(ar);
+    WriteSkeleton(out, doc, handseed);
+    out.Flush();
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+class CArchive;
+
+// Writes a file so that the one already at the path survives any failure: the
+// bytes go to a temporary file in the same folder, which is flushed to disk and
+// renamed over the target only when everything was written. The new file takes
+// the permissions of the one it replaces. On failure the temporary file is
+// removed and the exception (CFileException for the disk, or whatever write
+// raised) goes to the caller.
+void WriteFileSafely(const std::string& path, const std::function<void(CArchive&)>& write);

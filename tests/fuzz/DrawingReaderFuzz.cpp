@@ -1,0 +1,67 @@
+// The drawing-file reader under a fuzzer: any input must be read or refused
+// with the reader's exceptions, and what is read must write back.
+#include "document/KorvexCADDoc.h"
+#include "persistence/DrawingDump.h"
+#include "persistence/DrawingFile.h"
+#include "persistence/DxfDrawingExport.h"
+#include "platform/core/Archive.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/UserMessages.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// The reader tells the user about unknown entity codes; nobody is watching.
+class CSilentMessages : public IUserMessages {
+public:
+    int MessageBox(const CString&, const CString&, unsigned type) override {
+        return DefaultAnswer(type);
+    }
+};
+
+void Exercise(const std::uint8_t* data, size_t size) {
+    CKorvexCADDoc doc;
+    try {
+        CArchive ar(data, size);
+        ReadDrawing(ar, doc);
+    } catch (const CException&) {
+        return; // refused: what matters is that it was refused cleanly
+    }
+    std::vector<std::uint8_t> again;
+    {
+        CArchive ar(again, CArchive::store);
+        WriteDrawing(ar, doc);
+    }
+    // What was read writes back to a file that reads again (an exception
+    // here ends the run), holding as much. Its table order may differ: a map
+    // filled in iteration order of another reverses chains that share a bucket.
+    CKorvexCADDoc second;
+    {
+        CArchive ar(again);
+        ReadDrawing(ar, second);
+    }
+    if (second.m_entities.GetCount() != doc.m_entities.GetCount() ||
+        second.m_layers.GetCount() != doc.m_layers.GetCount() ||
+        second.m_linetypes.GetCount() != doc.m_linetypes.GetCount() ||
+        second.m_textStyles.GetCount() != doc.m_textStyles.GetCount())
+        std::abort();
+    std::vector<std::uint8_t> dxf;
+    {
+        CArchive ar(dxf, CArchive::store);
+        ExportDxf(ar, doc);
+    }
+    (void)DumpDrawingJson(doc);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    static CSilentMessages silent;
+    SetUserMessages(&silent);
+    Exercise(data, size);
+    return 0;
+}

@@ -1,0 +1,33 @@
+// Writes drawing files of our own: the fuzzer's seed corpus and the sample
+// drawing shipped in data/samples.
+//   make_seed_files FOLDER
+#include "unit/persistence/support/PersistenceFixtures.h"
+#include "unit/persistence/support/SampleDrawing.h"
+
+#include <cstdio>
+
+using namespace kvxtest;
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_seed_files FOLDER\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    auto polyline = NewDrawing();
+    polyline->m_entities.AddTail(SamplePolyline(polyline->m_settings, true));
+    const std::pair<const char*, Bytes> files[] = {
+        {"new.korvexDWG", DrawingBytes(*NewDrawing())},
+        {"sample.korvexDWG", DrawingBytes(*SampleDrawing())},
+        {"polyline.korvexDWG", DrawingBytes(*polyline)},
+    };
+    for (const auto& [name, bytes] : files) {
+        const std::string path = folder + "/" + name;
+        WriteFileBytes(path, bytes);
+        if (ReadFileBytes(path) != bytes) {
+            std::fprintf(stderr, "make_seed_files: could not write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,167 @@
+// Every kind of drawing the DXF tests write, read back by ezdxf.
+#include "unit/persistence/support/PersistenceFixtures.h"
+#include "unit/persistence/support/SampleDrawing.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sys/wait.h>
+
+using namespace kvxtest;
+
+namespace {
+
+// The record a peer sees for an entity, or "" for none.
+std::string DxfType(const CEntity& e) {
+    switch (e.GetTypeCode()) {
+    case kEntityLine:
+        return "LINE";
+    case kEntityEllipse:
+        return e.AsCircle()->ratio == 1.0 ? "CIRCLE" : "ELLIPSE";
+    case kEntityArc:
+        return e.AsArc()->ratio == 1.0 ? "ARC" : "ELLIPSE";
+    case kEntityEllipticalArc:
+        return "ELLIPSE";
+    case kEntityText:
+        return "TEXT";
+    case kEntitySolid:
+        return "SOLID";
+    case kEntityInsert:
+        return "INSERT";
+    case kEntityPolyline:
+        return e.AsInsert()->entities.IsEmpty() ? "" : "LWPOLYLINE";
+    default:
+        return "";
+    }
+}
+
+std::string ExpectedCounts(const CEntityList& list) {
+    std::map<std::string, int> counts;
+    for (const CEntity* e : list)
+        if (std::string type = DxfType(*e); !type.empty())
+            ++counts[type];
+    std::string out;
+    for (const auto& [type, n] : counts)
+        out += (out.empty() ? "" : ",") + type + "=" + std::to_string(n);
+    return out;
+}
+
+std::string Quoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// Writes the drawing's DXF and has the peer audit it.
+void ExpectPeerReads(CKorvexCADDoc& doc, const std::string& name) {
+    CTempFolder folder;
+    const std::string path = folder / (name + ".dxf");
+    const std::string dxf = DxfOf(doc);
+    WriteFileBytes(path, Bytes(dxf.begin(), dxf.end()));
+    std::string command = std::string(KVX_PEER_PYTHON) + " " + Quoted(KVX_AUDIT_SCRIPT) + " " +
+                          Quoted(path) + " --expect " + Quoted(ExpectedCounts(doc.m_entities));
+    for (auto it = doc.m_blocks.begin(); it != doc.m_blocks.end(); ++it) {
+        int n = 0;
+        for (const CEntity* e : it.value()->entities)
+            n += DxfType(*e).empty() ? 0 : 1;
+        command += " --block " + Quoted(it.value()->name.ToUtf8() + "=" + std::to_string(n));
+    }
+    command += " 2>&1";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    std::array<char, 4096> buf;
+    while (size_t n = std::fread(buf.data(), 1, buf.size(), pipe))
+        output.append(buf.data(), n);
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_EQ(output, "ok\n");
+}
+
+struct InteropCase {
+    const char* name;
+    std::function<std::unique_ptr<CKorvexCADDoc>()> make;
+};
+
+class DxfInteropTest : public testing::TestWithParam<InteropCase> {};
+
+TEST_P(DxfInteropTest, PeerReadsAndAuditsCleanly) {
+    auto doc = GetParam().make();
+    ExpectPeerReads(*doc, GetParam().name);
+}
+
+std::unique_ptr<CKorvexCADDoc> WithLayerNamedWithSpace() {
+    auto doc = NewDrawing();
+    auto* layer = new CLayer("my layer", kLayerFrozen | kLayerLocked, LinetypeContinuous(), 2, 0.5);
+    doc->m_layers.SetAt(layer->name, layer);
+    doc->m_settings.currentLayer = layer;
+    auto* line = new CLineEntity(doc->m_settings, CPoint2D(0, 0), CPoint2D(1, 1));
+    line->SetColor(kColorByBlock);
+    line->lineweight = 0.29;
+    doc->m_entities.AddTail(line);
+    return doc;
+}
+
+std::unique_ptr<CKorvexCADDoc> WithPolylineShapes() {
+    auto doc = NewDrawing();
+    const CDrawingSettings& s = doc->m_settings;
+    doc->m_entities.AddTail(SamplePolyline(s));
+    doc->m_entities.AddTail(SamplePolyline(s, true));
+    doc->m_entities.AddTail(new CPolylineEntity(s)); // empty: not written
+    auto* pl = new CPolylineEntity(s);
+    pl->AppendSegment(new CPolylineArcSegment(s, CPoint2D(0, 0), CPoint2D(5, 0), CPoint2D(0, 5),
+                                              0.5, 1.0, CArcEntity::kCentreStartEnd));
+    pl->AppendSegment(new CPolylineSegment(s, CPoint2D(5, 0), CPoint2D(5, -10)));
+    doc->m_entities.AddTail(pl);
+    return doc;
+}
+
+std::unique_ptr<CKorvexCADDoc> WithAwkwardTexts() {
+    auto doc = NewDrawing();
+    auto* style = new CTextStyle("my style", "ROMANS", 2.0, 0.9, 0.2, true, true);
+    doc->m_textStyles.SetAt(style->name, style);
+    doc->m_settings.currentTextStyle = style;
+    doc->m_entities.AddTail(new CTextEntity(CPoint2D(1, 2), 3, 0.5, 1.0, 0.1,
+                                            CString(u"line one\nline two \u0416\u00E9\t!"),
+                                            doc->m_settings));
+    auto* lt = new CLinetype("DASH DOT", "Dash dot _ . _", "0.5,-0.25,0,-0.25");
+    doc->m_linetypes.SetAt(lt->name, lt);
+    return doc;
+}
+
+std::unique_ptr<CKorvexCADDoc> WithFreeLineGroupAndNestedBlocks() {
+    auto doc = NewDrawing();
+    const CDrawingSettings& s = doc->m_settings;
+    CEntityList strokes;
+    strokes.AddTail(new CLineEntity(s, CPoint2D(0, 0), CPoint2D(1, 2)));
+    strokes.AddTail(new CLineEntity(s, CPoint2D(1, 2), CPoint2D(3, 1)));
+    int counter = 1;
+    const CString fld = doc->MakeUniqueBlockName("*FLD", counter);
+    doc->m_blocks.CreateBlock(fld, strokes, CPoint2D(), CPoint2D());
+    CEntityList outer;
+    outer.AddTail(new CInsertEntity(s, fld, CPoint2D(5, 5), 1, 1, 0));
+    outer.AddTail(new CEllipseEntity(s, CPoint2D(0, 0), 2));
+    CKorvexCADDoc::RedefineReferences(outer, *doc->m_blocks.FindBlock(fld));
+    doc->m_blocks.CreateBlock("Outer Block", outer, CPoint2D(), CPoint2D(10, 10));
+    doc->m_entities.AddTail(new CInsertEntity(s, "Outer Block", CPoint2D(20, 20), 2, 2, 1));
+    CKorvexCADDoc::RedefineReferences(doc->m_entities, *doc->m_blocks.FindBlock("Outer Block"));
+    doc->m_entities.AddTail(new CInsertEntity(s, fld, CPoint2D(50, 5), 1, 1, 0));
+    CKorvexCADDoc::RedefineReferences(doc->m_entities, *doc->m_blocks.FindBlock(fld));
+    return doc;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drawings, DxfInteropTest,
+    testing::Values(InteropCase{"NewDrawing", NewDrawing}, InteropCase{"Sample", SampleDrawing},
+                    InteropCase{"LayerNamedWithSpace", WithLayerNamedWithSpace},
+                    InteropCase{"PolylineShapes", WithPolylineShapes},
+                    InteropCase{"AwkwardTexts", WithAwkwardTexts},
+                    InteropCase{"FreeLineGroupAndNestedBlocks", WithFreeLineGroupAndNestedBlocks}),
+    [](const testing::TestParamInfo<InteropCase>& info) { return std::string(info.param.name); });
+
+} // namespace
