@@ -9,16 +9,16 @@
 
 namespace {
 
-const CHersheyGlyph& Slot(const CFontSpec& spec,
+const CHersheyGlyph& Slot(const CFontSpec& fontDef,
                           const std::vector<std::vector<CHersheyGlyph>>& sources, int source,
                           int code) {
     if (source < 0 || static_cast<size_t>(source) >= sources.size()) {
-        throw std::runtime_error(spec.name + ": no source " + std::to_string(source));
+        throw std::runtime_error(fontDef.name + ": no source " + std::to_string(source));
     }
     const std::vector<CHersheyGlyph>& glyphs = sources[static_cast<size_t>(source)];
     const int index = code - CFontBuilder::kFirstCode;
     if (index < 0 || static_cast<size_t>(index) >= glyphs.size()) {
-        throw std::runtime_error(spec.name + ": " + spec.sources[static_cast<size_t>(source)] +
+        throw std::runtime_error(fontDef.name + ": " + fontDef.sources[static_cast<size_t>(source)] +
                                  " has no glyph for code " + std::to_string(code));
     }
     return glyphs[static_cast<size_t>(index)];
@@ -27,18 +27,18 @@ const CHersheyGlyph& Slot(const CFontSpec& spec,
 } // namespace
 
 std::vector<CVectorGlyph>
-CFontBuilder::Build(const CFontSpec& spec, const std::vector<std::vector<CHersheyGlyph>>& sources) {
+CFontBuilder::Build(const CFontSpec& fontDef, const std::vector<std::vector<CHersheyGlyph>>& sources) {
     struct CEntry {
         std::uint16_t code;
         const CHersheyGlyph* glyph;
     };
     std::vector<CEntry> entries;
     for (int code = kFirstCode; code <= kLastCode; ++code) {
-        entries.push_back({static_cast<std::uint16_t>(code), &Slot(spec, sources, 0, code)});
+        entries.push_back({static_cast<std::uint16_t>(code), &Slot(fontDef, sources, 0, code)});
     }
-    for (const CGlyphAlias& alias : spec.aliases) {
+    for (const CGlyphAlias& alias : fontDef.aliases) {
         const CHersheyGlyph* glyph =
-            &Slot(spec, sources, alias.source, static_cast<unsigned char>(alias.position));
+            &Slot(fontDef, sources, alias.source, static_cast<unsigned char>(alias.position));
         auto it = std::find_if(entries.begin(), entries.end(),
                                [&](const CEntry& e) { return e.code == alias.code; });
         if (it != entries.end()) {
@@ -49,11 +49,11 @@ CFontBuilder::Build(const CFontSpec& spec, const std::vector<std::vector<CHershe
     }
 
     std::vector<CHersheyGlyph> extraGlyphs;
-    extraGlyphs.reserve(spec.extras.size()); // entries point into it
-    for (const CExtraGlyph& extra : spec.extras) {
+    extraGlyphs.reserve(fontDef.extras.size()); // entries point into it
+    for (const CExtraGlyph& extra : fontDef.extras) {
         std::vector<CHersheyGlyph> parsed = CHersheyParser::Parse(extra.record);
         if (parsed.size() != 1) {
-            throw std::runtime_error(spec.name + ": extra glyph " + std::to_string(extra.code) +
+            throw std::runtime_error(fontDef.name + ": extra glyph " + std::to_string(extra.code) +
                                      " is not a single record");
         }
         extraGlyphs.push_back(std::move(parsed.front()));
@@ -61,9 +61,9 @@ CFontBuilder::Build(const CFontSpec& spec, const std::vector<std::vector<CHershe
     }
 
     auto ref = std::find_if(entries.begin(), entries.end(),
-                            [&](const CEntry& e) { return e.code == spec.capReference; });
+                            [&](const CEntry& e) { return e.code == fontDef.capReference; });
     if (ref == entries.end()) {
-        throw std::runtime_error(spec.name + ": no glyph for the cap height reference");
+        throw std::runtime_error(fontDef.name + ": no glyph for the cap height reference");
     }
     int capTop = std::numeric_limits<int>::max();
     int baseLine = std::numeric_limits<int>::min();
@@ -74,7 +74,7 @@ CFontBuilder::Build(const CFontSpec& spec, const std::vector<std::vector<CHershe
         }
     }
     if (baseLine <= capTop) {
-        throw std::runtime_error(spec.name + ": cap height reference glyph has no height");
+        throw std::runtime_error(fontDef.name + ": cap height reference glyph has no height");
     }
 
     std::vector<CVectorGlyph> glyphs;

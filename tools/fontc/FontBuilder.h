@@ -12,9 +12,9 @@ public:
     static constexpr int kFirstCode = 32;
     static constexpr int kLastCode = 126;
 
-    // sources[i] is the parsed content of spec.sources[i], whose n-th glyph sits at code 32 + n.
-    // Throws std::runtime_error when a slot the spec needs is missing.
-    static std::vector<CVectorGlyph> Build(const CFontSpec& spec,
+    // sources[i] is the parsed content of fontDef.sources[i], whose n-th glyph sits at code 32 + n.
+    // Throws std::runtime_error when a slot the fontDef needs is missing.
+    static std::vector<CVectorGlyph> Build(const CFontSpec& fontDef,
                                            const std::vector<std::vector<CHersheyGlyph>>& sources);
 
     // Scales so that capTop..baseLine (Hershey rows, y down) becomes 1..0 and the left bound

@@ -15,22 +15,22 @@ constexpr std::array<std::uint16_t, 24> kGreekCapitals = {
 };
 
 CFontSpec Greek() {
-    CFontSpec spec;
-    spec.name = "GREEKS";
-    spec.sources = {"greeks.jhf"};
-    spec.capReference = 0x0397; // Eta
+    CFontSpec fontDef;
+    fontDef.name = "GREEKS";
+    fontDef.sources = {"greeks.jhf"};
+    fontDef.capReference = 0x0397; // Eta
     for (size_t i = 0; i < kGreekCapitals.size(); ++i) {
         const char offset = static_cast<char>(i);
-        spec.aliases.push_back({kGreekCapitals[i], 0, static_cast<char>('A' + offset)});
-        spec.aliases.push_back({static_cast<std::uint16_t>(kGreekCapitals[i] + 0x20), 0,
+        fontDef.aliases.push_back({kGreekCapitals[i], 0, static_cast<char>('A' + offset)});
+        fontDef.aliases.push_back({static_cast<std::uint16_t>(kGreekCapitals[i] + 0x20), 0,
                                 static_cast<char>('a' + offset)});
     }
     // Theta and Upsilon are drawn in their symbol forms, so those codes share the glyphs; the
     // final sigma has no glyph of its own and falls back to the medial one.
-    spec.aliases.push_back({0x03D1, 0, 'h'}); // theta symbol
-    spec.aliases.push_back({0x03D2, 0, 'T'}); // Upsilon with hook
-    spec.aliases.push_back({0x03C2, 0, 'r'}); // final sigma
-    return spec;
+    fontDef.aliases.push_back({0x03D1, 0, 'h'}); // theta symbol
+    fontDef.aliases.push_back({0x03D2, 0, 'T'}); // Upsilon with hook
+    fontDef.aliases.push_back({0x03C2, 0, 'r'}); // final sigma
+    return fontDef;
 }
 
 // cyrilc_1.jhf holds the first 26 letters of the Russian alphabet, А to Щ, in the slots A..Z
@@ -58,32 +58,32 @@ constexpr std::array<CCyrillicExtra, 11> kCyrillicExtras = {{
 }};
 
 CFontSpec Cyrillic() {
-    CFontSpec spec;
-    spec.name = "CYRILLIC";
-    spec.sources = {"cyrilc_1.jhf", "cyrillic.jhf"};
-    spec.capReference = 0x041D; // Н
+    CFontSpec fontDef;
+    fontDef.name = "CYRILLIC";
+    fontDef.sources = {"cyrilc_1.jhf", "cyrillic.jhf"};
+    fontDef.capReference = 0x041D; // Н
     for (int i = 0; i < 26; ++i) {
         const char offset = static_cast<char>(i);
-        spec.aliases.push_back(
+        fontDef.aliases.push_back(
             {static_cast<std::uint16_t>(0x0410 + i), 0, static_cast<char>('A' + offset)});
-        spec.aliases.push_back(
+        fontDef.aliases.push_back(
             {static_cast<std::uint16_t>(0x0430 + i), 0, static_cast<char>('a' + offset)});
     }
     for (const CCyrillicExtra& extra : kCyrillicExtras) {
-        spec.aliases.push_back({extra.code, 1, extra.position});
+        fontDef.aliases.push_back({extra.code, 1, extra.position});
     }
-    spec.extras.push_back(
+    fontDef.extras.push_back(
         {0x044D, " 2930 31H[LPMQLRKQKPMNOMRMUNWPXSXUWXUZR[P[MZKX RRMTNVPWSWUVXTZR[ RPTXT"});
     // cyrilc_1.jhf repeats the semicolon in the double-quote slot.
-    spec.aliases.push_back({'"', 1, '"'});
-    return spec;
+    fontDef.aliases.push_back({'"', 1, '"'});
+    return fontDef;
 }
 
 CFontSpec Plain(const char* name, const char* source) {
-    CFontSpec spec;
-    spec.name = name;
-    spec.sources = {source};
-    return spec;
+    CFontSpec fontDef;
+    fontDef.name = name;
+    fontDef.sources = {source};
+    return fontDef;
 }
 
 } // namespace

@@ -26,13 +26,13 @@ std::vector<CHersheyGlyph> ReadJhf(const fs::path& path) {
     }
 }
 
-void Compile(const CFontSpec& spec, const fs::path& sourceDir, const fs::path& outDir) {
+void Compile(const CFontSpec& fontDef, const fs::path& sourceDir, const fs::path& outDir) {
     std::vector<std::vector<CHersheyGlyph>> sources;
-    for (const std::string& file : spec.sources) {
+    for (const std::string& file : fontDef.sources) {
         sources.push_back(ReadJhf(sourceDir / file));
     }
-    const std::vector<CVectorGlyph> glyphs = CFontBuilder::Build(spec, sources);
-    const fs::path target = outDir / (spec.name + ".kvxfnt");
+    const std::vector<CVectorGlyph> glyphs = CFontBuilder::Build(fontDef, sources);
+    const fs::path target = outDir / (fontDef.name + ".kvxfnt");
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
     if (!out) {
         throw std::runtime_error("cannot create " + target.string());
@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
     const fs::path outDir = argv[2];
     try {
         fs::create_directories(outDir);
-        for (const CFontSpec& spec : CFontCatalog::BuiltIn()) {
-            Compile(spec, sourceDir, outDir);
+        for (const CFontSpec& fontDef : CFontCatalog::BuiltIn()) {
+            Compile(fontDef, sourceDir, outDir);
         }
     } catch (const std::exception& e) {
         std::cerr << "kvx_fontc: " << e.what() << '\n';

@@ -223,23 +223,23 @@ int CString::Replace(char16_t from, char16_t to) {
 
 namespace {
 
-struct Spec {
+struct Conversion {
     bool left = false, plus = false, space = false, alt = false, zero = false;
     int width = -1, precision = -1;
-    char conv = 0;
+    char kind = 0;
 };
 
 std::u16string Widen(const std::string& s) {
     return std::u16string(s.begin(), s.end());
 }
 
-std::u16string Pad(std::u16string body, const Spec& spec, bool numeric) {
-    if (spec.width < 0 || static_cast<int>(body.size()) >= spec.width)
+std::u16string Pad(std::u16string body, const Conversion& conv_, bool numeric) {
+    if (conv_.width < 0 || static_cast<int>(body.size()) >= conv_.width)
         return body;
-    size_t fill = static_cast<size_t>(spec.width) - body.size();
-    if (spec.left)
+    size_t fill = static_cast<size_t>(conv_.width) - body.size();
+    if (conv_.left)
         return body + std::u16string(fill, u' ');
-    if (spec.zero && numeric) {
+    if (conv_.zero && numeric) {
         // Zeros go after the sign and any 0x prefix.
         size_t at = 0;
         if (!body.empty() && (body[0] == u'-' || body[0] == u'+' || body[0] == u' '))
@@ -252,7 +252,7 @@ std::u16string Pad(std::u16string body, const Spec& spec, bool numeric) {
     return std::u16string(fill, u' ') + body;
 }
 
-std::u16string FormatInteger(const CString::FormatArg& arg, const Spec& spec) {
+std::u16string FormatInteger(const CString::FormatArg& arg, const Conversion& conv_) {
     bool negative = false;
     unsigned long long magnitude = 0;
     if (auto* v = std::get_if<long long>(&arg)) {
@@ -265,11 +265,11 @@ std::u16string FormatInteger(const CString::FormatArg& arg, const Spec& spec) {
         negative = *d < 0;
         magnitude = static_cast<unsigned long long>(negative ? -*d : *d);
     }
-    bool isSigned = spec.conv == 'd' || spec.conv == 'i';
+    bool isSigned = conv_.kind == 'd' || conv_.kind == 'i';
     int base = 10;
-    if (spec.conv == 'x' || spec.conv == 'X')
+    if (conv_.kind == 'x' || conv_.kind == 'X')
         base = 16;
-    else if (spec.conv == 'o')
+    else if (conv_.kind == 'o')
         base = 8;
     if (!isSigned && negative) {
         // Unsigned conversions show the 32-bit pattern, as the string table expects of int.
@@ -279,31 +279,31 @@ std::u16string FormatInteger(const CString::FormatArg& arg, const Spec& spec) {
     char buf[32];
     auto res = std::to_chars(buf, buf + sizeof buf, magnitude, base);
     std::string digits(buf, res.ptr);
-    if (spec.conv == 'X')
+    if (conv_.kind == 'X')
         for (char& c : digits)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (spec.precision >= 0) {
-        if (spec.precision == 0 && magnitude == 0)
+    if (conv_.precision >= 0) {
+        if (conv_.precision == 0 && magnitude == 0)
             digits.clear();
-        if (static_cast<int>(digits.size()) < spec.precision)
-            digits.insert(0, static_cast<size_t>(spec.precision) - digits.size(), '0');
+        if (static_cast<int>(digits.size()) < conv_.precision)
+            digits.insert(0, static_cast<size_t>(conv_.precision) - digits.size(), '0');
     }
     std::string prefix;
     if (negative)
         prefix = "-";
-    else if (isSigned && spec.plus)
+    else if (isSigned && conv_.plus)
         prefix = "+";
-    else if (isSigned && spec.space)
+    else if (isSigned && conv_.space)
         prefix = " ";
-    if (spec.alt && base == 16 && magnitude != 0)
-        prefix += spec.conv == 'X' ? "0X" : "0x";
-    Spec padSpec = spec;
-    if (spec.precision >= 0)
-        padSpec.zero = false;
-    return Pad(Widen(prefix + digits), padSpec, true);
+    if (conv_.alt && base == 16 && magnitude != 0)
+        prefix += conv_.kind == 'X' ? "0X" : "0x";
+    Conversion padConv = conv_;
+    if (conv_.precision >= 0)
+        padConv.zero = false;
+    return Pad(Widen(prefix + digits), padConv, true);
 }
 
-std::u16string FormatFloat(const CString::FormatArg& arg, const Spec& spec) {
+std::u16string FormatFloat(const CString::FormatArg& arg, const Conversion& conv_) {
     double v = 0;
     if (auto* d = std::get_if<double>(&arg))
         v = *d;
@@ -311,14 +311,14 @@ std::u16string FormatFloat(const CString::FormatArg& arg, const Spec& spec) {
         v = static_cast<double>(*i);
     else if (auto* u = std::get_if<unsigned long long>(&arg))
         v = static_cast<double>(*u);
-    std::string body = kvx::FormatDouble(v, spec.conv, spec.precision < 0 ? 6 : spec.precision);
+    std::string body = kvx::FormatDouble(v, conv_.kind, conv_.precision < 0 ? 6 : conv_.precision);
     if (body[0] != '-') {
-        if (spec.plus)
+        if (conv_.plus)
             body.insert(0, "+");
-        else if (spec.space)
+        else if (conv_.space)
             body.insert(0, " ");
     }
-    return Pad(Widen(body), spec, true);
+    return Pad(Widen(body), conv_, true);
 }
 
 } // namespace
@@ -337,30 +337,30 @@ CString CString::FormatV(const CString& format, const std::vector<FormatArg>& ar
             ++i;
             continue;
         }
-        Spec spec;
+        Conversion conv_;
         const size_t start = i;
         size_t j = i + 1;
         for (; j < f.size(); ++j) {
             char16_t c = f[j];
             if (c == u'-')
-                spec.left = true;
+                conv_.left = true;
             else if (c == u'+')
-                spec.plus = true;
+                conv_.plus = true;
             else if (c == u' ')
-                spec.space = true;
+                conv_.space = true;
             else if (c == u'#')
-                spec.alt = true;
+                conv_.alt = true;
             else if (c == u'0')
-                spec.zero = true;
+                conv_.zero = true;
             else
                 break;
         }
         for (; j < f.size() && f[j] >= u'0' && f[j] <= u'9'; ++j)
-            spec.width = (spec.width < 0 ? 0 : spec.width * 10) + (f[j] - u'0');
+            conv_.width = (conv_.width < 0 ? 0 : conv_.width * 10) + (f[j] - u'0');
         if (j < f.size() && f[j] == u'.') {
-            spec.precision = 0;
+            conv_.precision = 0;
             for (++j; j < f.size() && f[j] >= u'0' && f[j] <= u'9'; ++j)
-                spec.precision = spec.precision * 10 + (f[j] - u'0');
+                conv_.precision = conv_.precision * 10 + (f[j] - u'0');
         }
         while (j < f.size() && (f[j] == u'l' || f[j] == u'h' || f[j] == u'L' || f[j] == u'I'))
             ++j;
@@ -368,19 +368,19 @@ CString CString::FormatV(const CString& format, const std::vector<FormatArg>& ar
             out.append(f, i, std::u16string::npos); // a dangling % stands as written
             break;
         }
-        spec.conv = static_cast<char>(f[j]);
+        conv_.kind = static_cast<char>(f[j]);
         i = j;
         if (next >= args.size())
             continue; // a missing argument prints nothing
         const FormatArg& arg = args[next++];
-        switch (spec.conv) {
+        switch (conv_.kind) {
         case 'd':
         case 'i':
         case 'u':
         case 'x':
         case 'X':
         case 'o':
-            out += FormatInteger(arg, spec);
+            out += FormatInteger(arg, conv_);
             break;
         case 'f':
         case 'F':
@@ -388,7 +388,7 @@ CString CString::FormatV(const CString& format, const std::vector<FormatArg>& ar
         case 'E':
         case 'g':
         case 'G':
-            out += FormatFloat(arg, spec);
+            out += FormatFloat(arg, conv_);
             break;
         case 'c': {
             std::u16string ch;
@@ -398,7 +398,7 @@ CString CString::FormatV(const CString& format, const std::vector<FormatArg>& ar
                 ch = std::u16string(1, static_cast<char16_t>(*u));
             else if (auto* s = std::get_if<std::u16string>(&arg))
                 ch = s->substr(0, 1);
-            out += Pad(ch, spec, false);
+            out += Pad(ch, conv_, false);
             break;
         }
         case 's':
@@ -409,10 +409,10 @@ CString CString::FormatV(const CString& format, const std::vector<FormatArg>& ar
             else if (auto* d = std::get_if<double>(&arg))
                 s = Widen(kvx::FormatDouble(*d, 'g', 6));
             else
-                s = FormatInteger(arg, Spec{.conv = 'd'});
-            if (spec.precision >= 0 && static_cast<int>(s.size()) > spec.precision)
-                s.resize(static_cast<size_t>(spec.precision));
-            out += Pad(s, spec, false);
+                s = FormatInteger(arg, Conversion{.kind = 'd'});
+            if (conv_.precision >= 0 && static_cast<int>(s.size()) > conv_.precision)
+                s.resize(static_cast<size_t>(conv_.precision));
+            out += Pad(s, conv_, false);
             break;
         }
         default:

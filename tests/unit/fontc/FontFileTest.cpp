@@ -56,10 +56,10 @@ std::string TinySet() {
 }
 
 TEST(FontBuilder, ScalesCapHeightToOneOnTheBaseLine) {
-    CFontSpec spec;
-    spec.name = "T";
-    spec.sources = {"tiny.jhf"};
-    const auto glyphs = CFontBuilder::Build(spec, {CHersheyParser::Parse(TinySet())});
+    CFontSpec fontDef;
+    fontDef.name = "T";
+    fontDef.sources = {"tiny.jhf"};
+    const auto glyphs = CFontBuilder::Build(fontDef, {CHersheyParser::Parse(TinySet())});
     ASSERT_EQ(glyphs.size(), 95u);
     const CVectorGlyph& h = glyphs['H' - 32];
     EXPECT_EQ(h.code, 'H');
@@ -88,12 +88,12 @@ TEST(FontFileWriter, HeaderHoldsCountAndLineSpacingLittleEndian) {
 TEST(FontFileWriter, WrittenFontReadsBack) {
     // 'I' doubles as code 0x0399 through an alias, the alias for 'H' replaces that slot, and an
     // inline record adds code 0x2160 at the end.
-    CFontSpec spec;
-    spec.name = "T";
-    spec.sources = {"tiny.jhf"};
-    spec.aliases = {{0x0399, 0, 'I'}, {'H', 0, 'I'}};
-    spec.extras = {{0x2160, "  503  3NVRFR["}};
-    const auto glyphs = CFontBuilder::Build(spec, {CHersheyParser::Parse(TinySet())});
+    CFontSpec fontDef;
+    fontDef.name = "T";
+    fontDef.sources = {"tiny.jhf"};
+    fontDef.aliases = {{0x0399, 0, 'I'}, {'H', 0, 'I'}};
+    fontDef.extras = {{0x2160, "  503  3NVRFR["}};
+    const auto glyphs = CFontBuilder::Build(fontDef, {CHersheyParser::Parse(TinySet())});
     std::ostringstream out;
     CFontFileWriter::Write(out, CFontFileWriter::kLineSpacing, glyphs);
 
