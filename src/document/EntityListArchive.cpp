@@ -10,7 +10,9 @@
 #include "text/TextStyle.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -82,35 +84,66 @@ private:
     bool m_installed = false;
 };
 
+template <class T> std::uint8_t* PutLE(std::uint8_t* p, T value) {
+    auto v = static_cast<std::make_unsigned_t<T>>(value);
+    for (size_t i = 0; i < sizeof(T); ++i)
+        *p++ = static_cast<std::uint8_t>(v >> (8 * i));
+    return p;
+}
+
 void StoreEntity(CArchive& ar, CEntity& e) {
     const auto type = static_cast<std::uint8_t>(e.GetTypeCode());
     const std::int32_t layer = e.layer ? e.layer->fileIndex : 0;
     const std::int32_t linetype = (e.linetype ? e.linetype : LinetypeByLayer())->fileIndex;
-    ar << type << static_cast<std::int32_t>(layer ^ kLayerCheck)
-       << static_cast<std::int32_t>(linetype ^ kLinetypeCheck)
-       << static_cast<std::uint16_t>(~static_cast<std::uint16_t>(e.colorIndex))
-       << static_cast<std::uint8_t>(type ^ kTypeCheck) << e.colorIndex << e.lineweight << linetype
-       << layer;
+    std::uint64_t lineweight = 0;
+    static_assert(sizeof lineweight == sizeof e.lineweight);
+    std::memcpy(&lineweight, &e.lineweight, sizeof lineweight);
+    // The header in one piece: drawings hold many small entities.
+    std::uint8_t header[30];
+    std::uint8_t* p = header;
+    p = PutLE(p, type);
+    p = PutLE(p, static_cast<std::int32_t>(layer ^ kLayerCheck));
+    p = PutLE(p, static_cast<std::int32_t>(linetype ^ kLinetypeCheck));
+    p = PutLE(p, static_cast<std::uint16_t>(~static_cast<std::uint16_t>(e.colorIndex)));
+    p = PutLE(p, static_cast<std::uint8_t>(type ^ kTypeCheck));
+    p = PutLE(p, e.colorIndex);
+    p = PutLE(p, lineweight);
+    p = PutLE(p, linetype);
+    PutLE(p, layer);
+    ar.Write(header, sizeof header);
     e.Store(ar);
 }
 
+template <class T> T GetLE(const std::uint8_t*& p) {
+    std::make_unsigned_t<T> v = 0;
+    for (size_t i = 0; i < sizeof(T); ++i)
+        v |= static_cast<std::make_unsigned_t<T>>(static_cast<std::make_unsigned_t<T>>(*p++)
+                                                  << (8 * i));
+    return static_cast<T>(v);
+}
+
 CEntity* LoadEntity(CArchive& ar, CDrawingFileOrdinals& ordinals) {
-    const std::uint8_t type = ar.ReadU8();
-    const std::int32_t layerCheck = ar.ReadI32();
-    const std::int32_t linetypeCheck = ar.ReadI32();
-    const std::uint16_t colorCheck = ar.ReadU16();
-    const std::uint8_t typeCheck = ar.ReadU8();
+    std::uint8_t header[30];
+    ar.Read(header, sizeof header);
+    const std::uint8_t* p = header;
+    const auto type = GetLE<std::uint8_t>(p);
+    const auto layerCheck = GetLE<std::int32_t>(p);
+    const auto linetypeCheck = GetLE<std::int32_t>(p);
+    const auto colorCheck = GetLE<std::uint16_t>(p);
+    const auto typeCheck = GetLE<std::uint8_t>(p);
     if ((typeCheck ^ kTypeCheck) != type)
         Fail(CArchiveException::badClass);
-    const std::int16_t color = ar.ReadI16();
+    const auto color = GetLE<std::int16_t>(p);
     if (static_cast<std::uint16_t>(~static_cast<std::uint16_t>(color)) != colorCheck)
         Fail(CArchiveException::badClass);
-    const double lineweight = ar.ReadF64();
-    const std::int32_t linetypeOrdinal = ar.ReadI32();
+    const auto lineweightBits = GetLE<std::uint64_t>(p);
+    double lineweight = 0;
+    std::memcpy(&lineweight, &lineweightBits, sizeof lineweight);
+    const auto linetypeOrdinal = GetLE<std::int32_t>(p);
     if (linetypeOrdinal != (linetypeCheck ^ kLinetypeCheck))
         Fail(CArchiveException::badClass);
     CLinetype* linetype = Resolve(ordinals.linetypes, linetypeOrdinal);
-    const std::int32_t layerOrdinal = ar.ReadI32();
+    const auto layerOrdinal = GetLE<std::int32_t>(p);
     if (layerOrdinal != (layerCheck ^ kLayerCheck))
         Fail(CArchiveException::badClass);
     CLayer* layer = Resolve(ordinals.layers, layerOrdinal);

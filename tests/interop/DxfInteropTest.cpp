@@ -155,13 +155,29 @@ std::unique_ptr<CKorvexCADDoc> WithFreeLineGroupAndNestedBlocks() {
     return doc;
 }
 
+std::unique_ptr<CKorvexCADDoc> WithTurnedArcsAndAView() {
+    auto doc = NewDrawing();
+    const CDrawingSettings& s = doc->m_settings;
+    doc->m_settings.viewOrigin = CPoint2D(10, 20);
+    doc->m_settings.viewSize = CPoint2D(100, 50);
+    doc->m_settings.gridOn = true;
+    auto* arc = new CArcEntity(s, CPoint2D(0, 0), 5, 0, 1.5707963267948966);
+    arc->Rotate(CRotation2D(CPoint2D(0, 0), 2.0));
+    doc->m_entities.AddTail(arc);
+    doc->m_entities.AddTail(new CArcEntity(s, CPoint2D(3, 3), 4, 0.25, 1.0, -2.0, 2.5));
+    const CPoint2D p[4] = {CPoint2D(0, 0), CPoint2D(1, 0), CPoint2D(1, 1), CPoint2D(1, 1)};
+    doc->m_entities.AddTail(new CSolidEntity(s, p));
+    return doc;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Drawings, DxfInteropTest,
     testing::Values(InteropCase{"NewDrawing", NewDrawing}, InteropCase{"Sample", SampleDrawing},
                     InteropCase{"LayerNamedWithSpace", WithLayerNamedWithSpace},
                     InteropCase{"PolylineShapes", WithPolylineShapes},
                     InteropCase{"AwkwardTexts", WithAwkwardTexts},
-                    InteropCase{"FreeLineGroupAndNestedBlocks", WithFreeLineGroupAndNestedBlocks}),
+                    InteropCase{"FreeLineGroupAndNestedBlocks", WithFreeLineGroupAndNestedBlocks},
+                    InteropCase{"TurnedArcsAndAView", WithTurnedArcsAndAView}),
     [](const testing::TestParamInfo<InteropCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -40,8 +40,8 @@ def main():
     expected = parse_counts(args.expect)
     if counts != expected:
         problems.append(f"model space holds {counts}, expected {expected}")
-    for spec in args.block:
-        name, _, n = spec.rpartition("=")
+    for block_arg in args.block:
+        name, _, n = block_arg.rpartition("=")
         block = doc.blocks.get(name)
         if block is None:
             problems.append(f"block {name!r} missing")
