@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 void Touch(const QString& path) {
@@ -47,6 +49,12 @@ struct RenameCase {
     const char* target; // relative to the folder unless absolute
     const char* result; // "" for a refusal
 };
+
+// Shown in the test's label.
+void PrintTo(const RenameCase& c, std::ostream* os) {
+    const bool blank = QString::fromUtf8(c.target).trimmed().isEmpty();
+    *os << (blank ? "(blank)" : c.target) << " -> " << (*c.result ? c.result : "refused");
+}
 
 class RenameTest : public DocumentFolderTest, public ::testing::WithParamInterface<RenameCase> {};
 

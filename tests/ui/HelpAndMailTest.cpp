@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,11 @@ struct HelpCase {
     int runningCommand;
     const char* endsWith;
 };
+
+// Shown in the test's label.
+void PrintTo(const HelpCase& c, std::ostream* os) {
+    *os << "command " << c.runningCommand;
+}
 
 class HelpRequestTest : public HelpAndMailTest, public ::testing::WithParamInterface<HelpCase> {};
 

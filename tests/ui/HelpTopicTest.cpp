@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -16,6 +17,11 @@ struct TopicCase {
     unsigned id;
     const char* topic;
 };
+
+// Shown in the test's label.
+void PrintTo(const TopicCase& c, std::ostream* os) {
+    *os << "command " << c.id << " -> " << (*c.topic ? c.topic : "(no anchor)");
+}
 
 class HelpTopicTest : public ::testing::TestWithParam<TopicCase> {};
 
@@ -41,6 +47,11 @@ struct LaunchCase {
     const char* topic;
     const char* target;
 };
+
+// Shown in the test's label (the folders hold backslashes).
+void PrintTo(const LaunchCase& c, std::ostream* os) {
+    *os << "topic " << (*c.topic ? c.topic : "(none)");
+}
 
 class HelpLaunchTest : public ::testing::TestWithParam<LaunchCase> {};
 

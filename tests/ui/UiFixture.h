@@ -9,13 +9,20 @@
 
 #include <gtest/gtest.h>
 
-// One Qt application for the whole program, on the offscreen platform.
+// A run that asks for a real X display (the Xvfb tests) gets one.
+inline bool XcbDisplayRequested() {
+    return qgetenv("QT_QPA_PLATFORM") == "xcb" && !qgetenv("DISPLAY").isEmpty();
+}
+
+// One Qt application for the whole program, on the offscreen platform unless
+// an X display was asked for.
 inline QApplication& TestApplication() {
     static int argc = 1;
     static char name[] = "ui_tests";
     static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (!XcbDisplayRequested())
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         return new QApplication(argc, argv);
     }();
     return *app;
