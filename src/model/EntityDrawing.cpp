@@ -10,7 +10,12 @@ CLinetype& DrawLinetype(const CRenderContext& rc) {
 }
 
 double LinetypeScale(const CRenderContext& rc) {
-    return rc.settings ? rc.settings->linetypeScale : 1.0;
+    const double scale = rc.settings ? rc.settings->linetypeScale : 1.0;
+    // The selection dashes are sized for a scale of 1 when the drawing's is 0;
+    // walked at 0 they would run together into one endless dash.
+    if (scale == 0 && rc.drawLinetype == LinetypeSelected())
+        return 1.0;
+    return scale;
 }
 
 void DrawTessellated(CRenderContext& rc, const std::vector<POINT>& points, bool fill) {

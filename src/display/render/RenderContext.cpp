@@ -13,7 +13,7 @@ const std::uint8_t kSelectionPattern[8] = {0x55, 0xEE, 0x55, 0xBB, 0x55, 0xEE, 0
 
 namespace {
 // Device coordinates far outside any window still have to be representable.
-int ToDevice(double v) {
+inline int ToDevice(double v) {
     constexpr double kLimit = static_cast<double>(std::numeric_limits<int>::max() / 2);
     if (!(v > -kLimit))
         return static_cast<int>(-kLimit);
@@ -21,7 +21,7 @@ int ToDevice(double v) {
         return static_cast<int>(kLimit);
     return static_cast<int>(v); // truncation toward zero
 }
-double HalfAway(double d) {
+inline double HalfAway(double d) {
     return d >= 0 ? 0.5 : -0.5;
 }
 } // namespace
@@ -99,11 +99,18 @@ void CRenderContext::DrawBackground() {
     dc->SelectClipRect(&limitsRect);
 }
 
+namespace {
+// The mapping itself, kept where the tessellation loops can inline it.
+inline POINT MapToScreen(const CRenderContext& rc, double x, double y) {
+    const double dx = x - rc.origin.x;
+    const double dy = y - rc.origin.y;
+    return POINT{ToDevice(dx / rc.unitsPerPixelX + rc.areaLeft + HalfAway(dx)),
+                 rc.areaBottom - ToDevice(dy / rc.unitsPerPixelY + HalfAway(dy))};
+}
+} // namespace
+
 POINT CRenderContext::WorldToScreen(const CPoint2D& w) const {
-    const double dx = w.x - origin.x;
-    const double dy = w.y - origin.y;
-    return POINT{ToDevice(dx / unitsPerPixelX + areaLeft + HalfAway(dx)),
-                 areaBottom - ToDevice(dy / unitsPerPixelY + HalfAway(dy))};
+    return MapToScreen(*this, w.x, w.y);
 }
 
 CPoint2D CRenderContext::ScreenToWorld(const POINT& p) const {
@@ -139,6 +146,34 @@ CPoint2D RotateAbout(const CPoint2D& center, double c, double s, double x, doubl
     const double dx = x - center.x, dy = y - center.y;
     return CPoint2D(center.x + dx * c - dy * s, center.y + dx * s + dy * c);
 }
+
+// cos and sin of start + i * step, stepped by a fixed rotation rather than
+// computed for every point. Exact values every few steps keep the drift far
+// below anything that could move a pixel.
+struct ArcWalk {
+    ArcWalk(double start_, double step_)
+        : start(start_), step(step_), stepCos(std::cos(step_)), stepSin(std::sin(step_)) {
+        Exact(0);
+    }
+    void Exact(int i) {
+        const double t = start + i * step;
+        cos = std::cos(t);
+        sin = std::sin(t);
+    }
+    // Moves on to point i.
+    void Next(int i) {
+        if (i % kExactEvery == 0) {
+            Exact(i);
+            return;
+        }
+        const double c = cos * stepCos - sin * stepSin;
+        sin = sin * stepCos + cos * stepSin;
+        cos = c;
+    }
+    static constexpr int kExactEvery = 32;
+    double start, step, stepCos, stepSin;
+    double cos = 1, sin = 0;
+};
 
 struct ArcSteps {
     int count; // pieces between startAngle and endAngle
@@ -236,8 +271,16 @@ bool CRenderContext::TessellateArc(const CPoint2D& center, double radius, double
 
     if (penWidthPixels < 2) {
         out.reserve(steps.count + 1);
-        for (int i = 0; i <= steps.count; ++i)
-            Keep(out, onEllipse(startAngle + i * steps.step, 0.0));
+        const double rr = radius * ratio;
+        ArcWalk walk(startAngle, steps.step);
+        for (int i = 0; i <= steps.count; ++i, walk.Next(i)) {
+            const double dx = (center.x + radius * walk.cos) - center.x;
+            const double dy = (center.y + rr * walk.sin) - center.y;
+            const POINT p =
+                MapToScreen(*this, center.x + dx * rc - dy * rs, center.y + dx * rs + dy * rc);
+            if (out.empty() || !(out.back() == p))
+                out.push_back(p);
+        }
         WidenLonePoint(out);
         return false;
     }

@@ -9,7 +9,9 @@
 #include <QPolygon>
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cstring>
 
 namespace {
 QColor ToQColor(COLORREF c) {
@@ -38,13 +40,6 @@ RECT BoundsOf(const POINT* points, int count) {
     r.bottom += 1;
     return r;
 }
-
-QPolygon ToQPolygon(const POINT* points, int count) {
-    QPolygon polygon(count);
-    for (int i = 0; i < count; ++i)
-        polygon.setPoint(i, points[i].x, points[i].y);
-    return polygon;
-}
 } // namespace
 
 QImage BitmapImage(CBitmap& bitmap) {
@@ -70,8 +65,392 @@ QImage BitmapImage(const CBitmap& bitmap) {
     return image;
 }
 
+// Sets the pixels of one-pixel lines the way the painter's aliased thin-line
+// rasteriser does: ends in 26.6 fixed point, the run along the major axis
+// leaving out the last pixel, a rough floating-point cut to just outside the
+// image, and between the pieces of a polyline a repeated corner pixel dropped
+// and a missing one put in.
+class CThinLines {
+public:
+    CThinLines(CBitmap& bitmap, const RECT& clip, std::uint32_t pixel)
+        : m_bitmap(bitmap), m_clip(clip), m_pixel(pixel), m_xMin(-1.0),
+          m_xMax(bitmap.Width() + 1.0), m_yMin(-1.0), m_yMax(bitmap.Height() + 1.0) {}
+
+    void Line(const POINT& a, const POINT& b) {
+        if (a == b) {
+            Plot(a.x, a.y); // a line onto itself still marks its pixel
+            return;
+        }
+        m_last = kNoPixel;
+        m_dir = noDirection;
+        if (Inside(a) && Inside(b))
+            Stroke(a, b);
+        else
+            Stroke(a.x, a.y, b.x, b.y);
+    }
+
+    // False, drawing nothing, when a corner lies beyond the rough cut: there
+    // the painter's corner handling is not followed.
+    bool Polyline(const POINT* points, int count) {
+        for (int i = 0; i < count; ++i)
+            if (!Inside(points[i]))
+                return false;
+        m_last = kNoPixel;
+        m_dir = noDirection;
+        // A closed outline starts as if coming from its last piece.
+        if (points[0] == points[count - 1])
+            Trail(points[count - 2].x, points[count - 2].y, points[0].x, points[0].y);
+        for (int i = 1; i < count; ++i)
+            Stroke(points[i - 1], points[i]);
+        return true;
+    }
+
+private:
+    bool Inside(const POINT& p) const {
+        return p.x >= m_xMin && p.x <= m_xMax && p.y >= m_yMin && p.y <= m_yMax;
+    }
+
+    enum Direction {
+        noDirection = 0,
+        topToBottom = 0x1,
+        bottomToTop = 0x2,
+        leftToRight = 0x4,
+        rightToLeft = 0x8,
+        verticalMask = 0x3,
+        horizontalMask = 0xC
+    };
+    enum { capBegin = 1, capEnd = 2 };
+    struct Pixel {
+        int x, y;
+        bool operator==(const Pixel&) const = default;
+    };
+    static constexpr Pixel kNoPixel{INT_MIN, INT_MIN};
+
+    static int Fixed26(double v) { return static_cast<int>(v * 64.0); }
+    // a * 65536 / b truncated, for 0 < b and |a| <= b. Pieces between whole
+    // pixels up to 16 long (most of a tessellated curve) multiply by a
+    // reciprocal instead: with |a| * 65536 below 2^26 the product stays within
+    // 2^-18 of the quotient, closer than its distance 1/b to the next whole
+    // number. Otherwise both are below 2^31, so the quotient in double is just
+    // as safe.
+    static int Fixed16Div(int a, int b) {
+        const unsigned magnitude = static_cast<unsigned>(std::abs(a));
+        if ((b & 63) == 0 && b <= 64 * kShortRun) {
+            const std::uint64_t n = static_cast<std::uint64_t>(magnitude) << 16;
+            const int q = static_cast<int>((n * kReciprocal[b >> 6]) >> 44);
+            return a < 0 ? -q : q;
+        }
+        return static_cast<int>(static_cast<double>(a) * 65536.0 / b);
+    }
+    static constexpr int kShortRun = 16;
+    // floor(2^44 / (64 k)) + 1
+    static constexpr std::array<std::uint64_t, kShortRun + 1> kReciprocal = [] {
+        std::array<std::uint64_t, kShortRun + 1> r{};
+        for (int k = 1; k <= kShortRun; ++k)
+            r[k] = (std::uint64_t{1} << 44) / (64u * k) + 1;
+        return r;
+    }();
+    static int SwapCaps(int caps) { return ((caps & capBegin) << 1) | ((caps & capEnd) >> 1); }
+
+    void Plot(int x, int y) {
+        if (x >= m_clip.left && x < m_clip.right && y >= m_clip.top && y < m_clip.bottom)
+            m_bitmap.Row32(y)[x] = m_pixel;
+    }
+
+    // count pixels from u along the major axis, the other coordinate v >> 16.
+    void Run(bool steep, int u, int count, int v, int inc) {
+        // v moves one way only, so the ends bound the run.
+        const int a = v >> 16, b = (v + (count - 1) * inc) >> 16;
+        const int lo = std::min(a, b), hi = std::max(a, b);
+        const int uLimitLow = steep ? m_clip.top : m_clip.left;
+        const int uLimitHigh = steep ? m_clip.bottom : m_clip.right;
+        const int vLimitLow = steep ? m_clip.left : m_clip.top;
+        const int vLimitHigh = steep ? m_clip.right : m_clip.bottom;
+        if (u < uLimitLow || u + count > uLimitHigh || lo < vLimitLow || hi >= vLimitHigh) {
+            for (int i = 0; i < count; ++i, ++u, v += inc) {
+                if (steep)
+                    Plot(v >> 16, u);
+                else
+                    Plot(u, v >> 16);
+            }
+            return;
+        }
+        const std::ptrdiff_t stride = m_bitmap.Stride() / 4;
+        if (steep) {
+            std::uint32_t* row = m_bitmap.Row32(u);
+            for (int i = 0; i < count; ++i, row += stride, v += inc)
+                row[v >> 16] = m_pixel;
+        } else {
+            std::uint32_t* column = m_bitmap.Row32(0) + u;
+            for (int i = 0; i < count; ++i, ++column, v += inc)
+                column[static_cast<std::ptrdiff_t>(v >> 16) * stride] = m_pixel;
+        }
+    }
+
+    // True when nothing of the piece is left; a cut end forgets the last pixel.
+    inline bool Cut(double& x1, double& y1, double& x2, double& y2) {
+        if (x1 < m_xMin) {
+            if (x2 <= m_xMin)
+                return Gone();
+            y1 += (y2 - y1) / (x2 - x1) * (m_xMin - x1);
+            x1 = m_xMin;
+        } else if (x1 > m_xMax) {
+            if (x2 >= m_xMax)
+                return Gone();
+            y1 += (y2 - y1) / (x2 - x1) * (m_xMax - x1);
+            x1 = m_xMax;
+        }
+        if (x2 < m_xMin) {
+            m_last.x = INT_MIN;
+            y2 += (y2 - y1) / (x2 - x1) * (m_xMin - x2);
+            x2 = m_xMin;
+        } else if (x2 > m_xMax) {
+            m_last.x = INT_MIN;
+            y2 += (y2 - y1) / (x2 - x1) * (m_xMax - x2);
+            x2 = m_xMax;
+        }
+        if (y1 < m_yMin) {
+            if (y2 <= m_yMin)
+                return Gone();
+            x1 += (x2 - x1) / (y2 - y1) * (m_yMin - y1);
+            y1 = m_yMin;
+        } else if (y1 > m_yMax) {
+            if (y2 >= m_yMax)
+                return Gone();
+            x1 += (x2 - x1) / (y2 - y1) * (m_yMax - y1);
+            y1 = m_yMax;
+        }
+        if (y2 < m_yMin) {
+            m_last.x = INT_MIN;
+            x2 += (x2 - x1) / (y2 - y1) * (m_yMin - y2);
+            y2 = m_yMin;
+        } else if (y2 > m_yMax) {
+            m_last.x = INT_MIN;
+            x2 += (x2 - x1) / (y2 - y1) * (m_yMax - y2);
+            y2 = m_yMax;
+        }
+        return false;
+    }
+    bool Gone() {
+        m_last.x = INT_MIN;
+        return true;
+    }
+
+    // Only the direction and last pixel of a piece, as Stroke would leave them.
+    void Trail(double rx1, double ry1, double rx2, double ry2) {
+        m_last = kNoPixel;
+        if (Cut(rx1, ry1, rx2, ry2))
+            return;
+        int x1 = Fixed26(rx1), y1 = Fixed26(ry1), x2 = Fixed26(rx2), y2 = Fixed26(ry2);
+        const bool steep = std::abs(x2 - x1) < std::abs(y2 - y1);
+        if (!steep && x1 == x2)
+            return;
+        // Along the major axis u, across it v.
+        int u1 = steep ? y1 : x1, v1 = steep ? x1 : y1, u2 = steep ? y2 : x2, v2 = steep ? x2 : y2;
+        const bool swapped = u1 > u2;
+        if (swapped) {
+            std::swap(u1, u2);
+            std::swap(v1, v2);
+        }
+        const int inc = Fixed16Div(v2 - v1, u2 - u1);
+        int v = v1 * 1024;
+        const int u = (u1 + 32) >> 6, us = (u2 + 32) >> 6;
+        if (u == us)
+            return;
+        v += (u * 64 + (inc > 0 ? 32 : 0) - u1) * inc >> 6;
+        if (swapped) {
+            m_last = steep ? Pixel{v >> 16, u} : Pixel{u, v >> 16};
+            m_dir = steep ? bottomToTop : rightToLeft;
+        } else {
+            const int vl = (v + (us - u - 1) * inc) >> 16;
+            m_last = steep ? Pixel{vl, us - 1} : Pixel{us - 1, vl};
+            m_dir = steep ? topToBottom : leftToRight;
+        }
+        m_lastAxisAligned = std::abs(inc) < (1 << 14);
+    }
+
+    void Stroke(double rx1, double ry1, double rx2, double ry2) {
+        if (Cut(rx1, ry1, rx2, ry2))
+            return;
+        Stroke26(Fixed26(rx1), Fixed26(ry1), Fixed26(rx2), Fixed26(ry2));
+    }
+
+    // Whole pixels inside the cut: nothing to cut, exact in 26.6.
+    void Stroke(const POINT& a, const POINT& b) {
+        Stroke26(a.x * 64, a.y * 64, b.x * 64, b.y * 64);
+    }
+
+    // A piece in 26.6 fixed point, already cut.
+    void Stroke26(int x1, int y1, int x2, int y2) {
+        const bool steep = std::abs(x2 - x1) < std::abs(y2 - y1);
+        if (!steep && x1 == x2)
+            return;
+        Pixel last = m_last;
+        int u1 = steep ? y1 : x1, v1 = steep ? x1 : y1, u2 = steep ? y2 : x2, v2 = steep ? x2 : y2;
+        int caps = 0;
+        const bool swapped = u1 > u2;
+        Direction dir = steep ? topToBottom : leftToRight;
+        if (swapped) {
+            std::swap(u1, u2);
+            std::swap(v1, v2);
+            caps = SwapCaps(caps);
+            dir = steep ? bottomToTop : rightToLeft;
+        }
+        const int inc = Fixed16Div(v2 - v1, u2 - u1);
+        int v = v1 * 1024;
+        // Turning back on the same axis draws the corner again.
+        if ((m_dir ^ (steep ? verticalMask : horizontalMask)) == dir)
+            caps |= swapped ? capEnd : capBegin;
+        if (caps & capBegin) {
+            u1 -= 32;
+            v -= inc >> 1;
+        }
+        if (caps & capEnd)
+            u2 += 32;
+        int u = (u1 + 32) >> 6, us = (u2 + 32) >> 6;
+        if (u != us) {
+            v += (u * 64 + (inc > 0 ? 32 : 0) - u1) * inc >> 6;
+            Pixel first = steep ? Pixel{v >> 16, u} : Pixel{u, v >> 16};
+            const int vl = (v + (us - u - 1) * inc) >> 16;
+            last = steep ? Pixel{vl, us - 1} : Pixel{us - 1, vl};
+            if (swapped)
+                std::swap(first, last);
+            const bool axisAligned = std::abs(inc) < (1 << 14);
+            if (m_last.x > INT_MIN) {
+                if (first == m_last) {
+                    // the corner is already set
+                    if (swapped) {
+                        --us;
+                    } else {
+                        ++u;
+                        v += inc;
+                    }
+                } else if (m_dir != dir &&
+                           ((axisAligned && m_lastAxisAligned && m_last.x != first.x &&
+                             m_last.y != first.y) ||
+                            std::abs(m_last.x - first.x) > 1 || std::abs(m_last.y - first.y) > 1)) {
+                    // a gap at the corner: fill it
+                    if (swapped) {
+                        ++us;
+                    } else {
+                        --u;
+                        v -= inc;
+                    }
+                }
+            }
+            m_dir = dir;
+            m_lastAxisAligned = axisAligned;
+            // At least one pixel, even when dropping the corner left none.
+            Run(steep, u, std::max(1, us - u), v, inc);
+        }
+        m_last = last;
+    }
+
+    CBitmap& m_bitmap;
+    RECT m_clip;
+    std::uint32_t m_pixel;
+    double m_xMin, m_xMax, m_yMin, m_yMax;
+    Pixel m_last = kNoPixel;
+    Direction m_dir = noDirection;
+    bool m_lastAxisAligned = false;
+};
+
+bool SamePen(const CPen& a, const CPen& b) {
+    return a.null == b.null && (a.null || a.color == b.color);
+}
+
+bool SameBrush(const CBrush& a, const CBrush& b) {
+    if (a.kind != b.kind)
+        return false;
+    if (a.kind == CBrush::solid)
+        return a.color == b.color;
+    if (a.kind == CBrush::pattern)
+        return std::memcmp(a.rows, b.rows, sizeof a.rows) == 0;
+    return true;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+QPen LinePen(COLORREF color) {
+    QPen pen(ToQColor(color));
+    pen.setWidth(1);
+    pen.setCapStyle(Qt::FlatCap); // a line leaves out its last pixel
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
 std::unique_ptr<CDC> CImageDCFactory::CreateCompatibleDC(CDC*) {
     return std::make_unique<CImageDC>();
+}
+
+CImageDC::CImageDC() = default;
+
+CImageDC::CImageDC(CBitmap* bitmap) {
+    SelectBitmap(bitmap);
+}
+
+CImageDC::~CImageDC() {
+    EndPainter();
+}
+
+void CImageDC::EndPainter() {
+    if (m_painter) {
+        m_painter->end();
+        m_painter.reset();
+    }
+    m_applied = Applied();
+}
+
+QPainter& CImageDC::Painter(bool withBrush) {
+    if (!m_painter) {
+        m_painter = std::make_unique<QPainter>(&m_image);
+        m_painter->setRenderHint(QPainter::Antialiasing, false);
+        m_applied = Applied();
+    }
+    QPainter& painter = *m_painter;
+    if (!m_applied.valid || m_applied.clipped != m_clipped ||
+        (m_clipped && !SameRect(m_applied.clip, m_clip))) {
+        if (m_clipped)
+            painter.setClipRect(QRect(m_clip.left, m_clip.top, m_clip.right - m_clip.left,
+                                      m_clip.bottom - m_clip.top));
+        else
+            painter.setClipping(false);
+        m_applied.clipped = m_clipped;
+        m_applied.clip = m_clip;
+    }
+    if (!m_applied.valid || !SamePen(m_applied.pen, m_pen)) {
+        if (m_pen.null)
+            painter.setPen(Qt::NoPen);
+        else
+            painter.setPen(LinePen(m_pen.color));
+        m_applied.pen = m_pen;
+    }
+    const int rop = m_rop == R2_XORPEN ? R2_XORPEN : R2_COPYPEN;
+    if (!m_applied.valid || m_applied.rop != rop) {
+        painter.setCompositionMode(rop == R2_XORPEN ? QPainter::RasterOp_SourceXorDestination
+                                                    : QPainter::CompositionMode_SourceOver);
+        m_applied.rop = rop;
+    }
+    m_applied.valid = true;
+    if (withBrush) {
+        const bool pattern = m_brush.kind == CBrush::pattern;
+        if (!m_applied.brushValid || !SameBrush(m_applied.brush, m_brush) ||
+            (pattern && (m_applied.brushText != m_textColor || m_applied.brushBack != m_bkColor))) {
+            if (m_brush.kind == CBrush::solid)
+                painter.setBrush(ToQColor(m_brush.color));
+            else if (pattern)
+                painter.setBrush(QBrush(PatternImage(m_brush, m_textColor, m_bkColor)));
+            else
+                painter.setBrush(Qt::NoBrush);
+            m_applied.brush = m_brush;
+            m_applied.brushText = m_textColor;
+            m_applied.brushBack = m_bkColor;
+            m_applied.brushValid = true;
+        }
+    }
+    return painter;
 }
 
 CPen CImageDC::SelectPen(const CPen& pen) {
@@ -111,19 +490,30 @@ bool CImageDC::GetClipRect(RECT& rect) const {
 }
 
 CBitmap* CImageDC::SelectBitmap(CBitmap* bitmap) {
+    EndPainter();
     CBitmap* old = m_bitmap;
     m_bitmap = bitmap;
     m_image = bitmap ? BitmapImage(*bitmap) : QImage();
+    m_imageBits = bitmap ? bitmap->Bits() : nullptr;
+    m_imageWidth = bitmap ? bitmap->Width() : 0;
+    m_imageHeight = bitmap ? bitmap->Height() : 0;
     return old;
 }
 
 bool CImageDC::CanPaint() {
-    if (!m_bitmap || m_bitmap->IsEmpty() || m_bitmap->IsMonochrome())
+    if (!m_bitmap || m_bitmap->IsEmpty() || m_bitmap->IsMonochrome()) {
+        EndPainter();
         return false;
+    }
     // The bitmap may have been made anew since it was selected.
-    if (m_image.constBits() != m_bitmap->Bits() || m_image.width() != m_bitmap->Width() ||
-        m_image.height() != m_bitmap->Height())
+    if (m_imageBits != m_bitmap->Bits() || m_imageWidth != m_bitmap->Width() ||
+        m_imageHeight != m_bitmap->Height()) {
+        EndPainter();
         m_image = BitmapImage(*m_bitmap);
+        m_imageBits = m_bitmap->Bits();
+        m_imageWidth = m_bitmap->Width();
+        m_imageHeight = m_bitmap->Height();
+    }
     return true;
 }
 
@@ -184,32 +574,46 @@ template <class Shape> void CImageDC::XorThroughLayer(const RECT& bounds, Shape&
     }
 }
 
+bool CImageDC::DirectLines() const {
+    // XOR lines stay with the painter: a pixel set twice there must cancel.
+    return m_directLines && m_rop != R2_XORPEN;
+}
+
+RECT CImageDC::PixelClip() const {
+    return VisibleBounds(RECT{0, 0, m_bitmap->Width(), m_bitmap->Height()});
+}
+
 void CImageDC::LineTo(int x, int y) {
     const POINT from = m_position;
     m_position = POINT{x, y};
     if (!CanPaint() || m_pen.null)
         return;
-    QPainter painter(&m_image);
-    Prepare(painter, true, false);
-    if (m_rop == R2_XORPEN)
-        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    painter.drawLine(from.x, from.y, x, y);
+    if (DirectLines()) {
+        CThinLines(*m_bitmap, PixelClip(), CBitmap::ToPixel(m_pen.color)).Line(from, m_position);
+        return;
+    }
+    Painter(false).drawLine(from.x, from.y, x, y);
 }
 
 void CImageDC::Polyline(const POINT* points, int count) {
     if (!CanPaint() || m_pen.null || count < 2)
         return;
-    QPainter painter(&m_image);
-    Prepare(painter, true, false);
-    if (m_rop == R2_XORPEN)
-        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    painter.drawPolyline(ToQPolygon(points, count));
+    if (DirectLines() &&
+        CThinLines(*m_bitmap, PixelClip(), CBitmap::ToPixel(m_pen.color)).Polyline(points, count))
+        return;
+    m_polygon.resize(count);
+    for (int i = 0; i < count; ++i)
+        m_polygon.setPoint(i, points[i].x, points[i].y);
+    Painter(false).drawPolyline(m_polygon);
 }
 
 void CImageDC::Polygon(const POINT* points, int count) {
     if (!CanPaint() || count < 2)
         return;
-    const QPolygon polygon = ToQPolygon(points, count);
+    m_polygon.resize(count);
+    for (int i = 0; i < count; ++i)
+        m_polygon.setPoint(i, points[i].x, points[i].y);
+    const QPolygon& polygon = m_polygon;
     if (m_rop == R2_XORPEN) {
         // Fill and outline overlap on the edge; inverting the union keeps the
         // shape solid instead of cancelling its edge pixels.
@@ -217,9 +621,7 @@ void CImageDC::Polygon(const POINT* points, int count) {
                         [&](QPainter& painter) { painter.drawPolygon(polygon); });
         return;
     }
-    QPainter painter(&m_image);
-    Prepare(painter, true, true);
-    painter.drawPolygon(polygon);
+    Painter(true).drawPolygon(polygon);
 }
 
 void CImageDC::Ellipse(int left, int top, int right, int bottom) {
@@ -232,9 +634,7 @@ void CImageDC::Ellipse(int left, int top, int right, int bottom) {
                         [&](QPainter& painter) { painter.drawEllipse(box); });
         return;
     }
-    QPainter painter(&m_image);
-    Prepare(painter, true, true);
-    painter.drawEllipse(box);
+    Painter(true).drawEllipse(box);
 }
 
 void CImageDC::FillSolidRect(const RECT& rect, COLORREF color) {
@@ -259,6 +659,7 @@ void CImageDC::TextOut(int x, int y, const CString& text) {
     if (!CanPaint() || !QGuiApplication::instance())
         return;
     const QString s = QString::fromUtf16(text.c_str(), text.GetLength());
+    EndPainter(); // text sets its own font and pen
     QPainter painter(&m_image);
     Prepare(painter, false, false);
     QFont font = painter.font();

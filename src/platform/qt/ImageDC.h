@@ -4,6 +4,9 @@
 #include "platform/gdi/DCFactory.h"
 
 #include <QImage>
+#include <QPolygon>
+
+#include <memory>
 
 class QPainter;
 
@@ -13,8 +16,11 @@ class QPainter;
 // once, so drawing the same thing twice restores the picture.
 class CImageDC : public CDC {
 public:
-    CImageDC() = default;
-    explicit CImageDC(CBitmap* bitmap) { SelectBitmap(bitmap); }
+    CImageDC();
+    explicit CImageDC(CBitmap* bitmap);
+    ~CImageDC() override;
+    CImageDC(const CImageDC&) = delete;
+    CImageDC& operator=(const CImageDC&) = delete;
 
     CPen SelectPen(const CPen& pen) override;
     CBrush SelectBrush(const CBrush& brush) override;
@@ -40,16 +46,29 @@ public:
     CBitmap* SelectBitmap(CBitmap* bitmap) override;
     CBitmap* GetCurrentBitmap() const override { return m_bitmap; }
 
+    // Lines and polylines of a one-pixel solid pen in copy mode are normally
+    // set straight into the bitmap; off, every line goes through the painter.
+    // Both light the same pixels.
+    void SetDirectLines(bool on) { m_directLines = on; }
+
 private:
     bool CanPaint();
     void Prepare(QPainter& painter, bool withPen, bool withBrush) const;
+    // The painter kept open on the image between calls, its pen, brush, clip
+    // and mode brought up to date with the surface's; the brush only when asked.
+    QPainter& Painter(bool withBrush);
+    bool DirectLines() const;
+    RECT PixelClip() const; // the image cut to the clip rectangle
+    void EndPainter();
     // Draws shape onto a transparent layer over bounds, then inverts the target
     // under every pixel the layer covers.
     template <class Shape> void XorThroughLayer(const RECT& bounds, Shape&& shape);
     RECT VisibleBounds(RECT bounds) const;
 
     CBitmap* m_bitmap = nullptr;
-    QImage m_image;                              // shares the bitmap's memory
+    QImage m_image;                            // shares the bitmap's memory
+    const std::uint8_t* m_imageBits = nullptr; // what m_image was made over
+    int m_imageWidth = 0, m_imageHeight = 0;
     CPen m_pen;                                  // black, as on a new device context
     CBrush m_brush{CBrush::solid, 0xFFFFFF, {}}; // white, likewise
     COLORREF m_textColor = 0;
@@ -59,6 +78,21 @@ private:
     bool m_clipped = false;
     RECT m_clip;
     POINT m_position;
+    bool m_directLines = true;
+    QPolygon m_polygon; // reused by every call that hands the painter points
+
+    // What the open painter was last given; a painter begun anew knows nothing.
+    std::unique_ptr<QPainter> m_painter;
+    struct Applied {
+        bool valid = false;
+        CPen pen;
+        CBrush brush;
+        bool brushValid = false;
+        COLORREF brushText = 0, brushBack = 0; // a pattern takes these colours
+        bool clipped = false;
+        RECT clip{};
+        int rop = R2_COPYPEN;
+    } m_applied;
 };
 
 // Memory surfaces backed by images.

@@ -1,0 +1,74 @@
+#include "display/render/RenderContext.h"
+#include "document/DrawingSettings.h"
+#include "model/geometry/Geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+// The thin arc points computed one by one with cos and sin of every angle,
+// rotated about the centre, mapped and de-duplicated.
+std::vector<POINT> PointByPoint(const CRenderContext& rc, const CPoint2D& c, double radius,
+                                double start, double end, double rotation, double ratio) {
+    const double fullSteps = kTwoPi / (8.0 * std::atan2(rc.unitsPerPixelY / 2.0, radius));
+    const int n = fullSteps >= 512.0 ? 512 : fullSteps >= 1.0 ? static_cast<int>(fullSteps) : 0;
+    int k = 1;
+    if (n > 0) {
+        const double a = kTwoPi / n;
+        k = std::max(1, static_cast<int>((end - start + a / 2.0) / a));
+    }
+    const double step = (end - start) / k;
+    const double rc_ = std::cos(rotation), rs = std::sin(rotation);
+    std::vector<POINT> out;
+    for (int i = 0; i <= k; ++i) {
+        const double t = start + i * step;
+        const double dx = (c.x + radius * std::cos(t)) - c.x;
+        const double dy = (c.y + radius * ratio * std::sin(t)) - c.y;
+        const POINT p =
+            rc.WorldToScreen(CPoint2D(c.x + dx * rc_ - dy * rs, c.y + dx * rs + dy * rc_));
+        if (out.empty() || !(out.back() == p))
+            out.push_back(p);
+    }
+    if (out.size() == 1)
+        out.push_back(POINT{out[0].x + 1, out[0].y});
+    return out;
+}
+} // namespace
+
+TEST(ArcTessellation, SteppedPointsMatchPointByPointFormula) {
+    CDrawingSettings settings;
+    settings.viewOrigin = CPoint2D(-1000, -1000);
+    settings.viewSize = CPoint2D(2000, 2000);
+    settings.limitsMin = settings.viewOrigin;
+    settings.limitsMax = CPoint2D(1000, 1000);
+    CRenderContext rc;
+    rc.Init(nullptr, RECT{0, 0, 1923, 1083}, &settings, nullptr, nullptr);
+    struct Case {
+        const char* name;
+        CPoint2D centre;
+        double radius, start, end, rotation, ratio;
+    } cases[] = {
+        {"full circle at the step cap", CPoint2D(3.7, -2.1), 900, 0, kTwoPi, 0, 1},
+        {"huge circle, most points far off", CPoint2D(0, 0), 1.0e7, 0.3, 0.3 + kTwoPi, 0, 1},
+        {"small circle", CPoint2D(10.25, 20.5), 3, 0, kTwoPi, 0, 1},
+        {"arc across zero", CPoint2D(-400, 300), 250, -1.2, 2.9, 0, 1},
+        {"large start angle", CPoint2D(1, 1), 700, 40.0, 44.5, 0, 1},
+        {"rotated flat ellipse", CPoint2D(50, -60), 800, 0, kTwoPi, 0.7, 0.25},
+        {"rotated ellipse arc", CPoint2D(-5, 5), 600, 2.0, 5.5, -2.4, 0.6},
+        {"tiny arc", CPoint2D(0.4, 0.4), 0.2, 0, 1.0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<POINT> got;
+        EXPECT_FALSE(
+            rc.TessellateArc(c.centre, c.radius, c.start, c.end, c.rotation, c.ratio, got));
+        const std::vector<POINT> want =
+            PointByPoint(rc, c.centre, c.radius, c.start, c.end, c.rotation, c.ratio);
+        ASSERT_EQ(got.size(), want.size()) << c.name;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].x, want[i].x) << c.name << " point " << i;
+            EXPECT_EQ(got[i].y, want[i].y) << c.name << " point " << i;
+        }
+    }
+}
