@@ -109,6 +109,10 @@ struct UpdateCase {
     bool waiting;
     bool enabled;
 };
+// Test labels show the case's name rather than its bytes.
+void PrintTo(const UpdateCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UpdateTest : public RoutingTest, public ::testing::WithParamInterface<UpdateCase> {};
 
@@ -134,6 +138,10 @@ struct AccelCase {
     UINT keyState;
     UINT command; // 0: not an accelerator
 };
+// Test labels show the case's name rather than its bytes.
+void PrintTo(const AccelCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AcceleratorTest : public ::testing::TestWithParam<AccelCase> {};
 

@@ -3,6 +3,7 @@
 #include "unit/persistence/support/SampleDrawing.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <array>
 #include <cstdio>
@@ -87,6 +88,10 @@ struct InteropCase {
     const char* name;
     std::function<std::unique_ptr<CKorvexCADDoc>()> make;
 };
+// Test labels show the case's name rather than its bytes.
+void PrintTo(const InteropCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DxfInteropTest : public testing::TestWithParam<InteropCase> {};
 

@@ -3,6 +3,7 @@
 #include "support/SampleDrawing.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 using namespace kvxtest;
 
@@ -133,6 +134,10 @@ struct AnswerCase {
     CBlockFromFile::Outcome outcome;
     int entitiesAfter; // in the definition once defined, -1 when cancelled
 };
+// Test labels show the case's name rather than its bytes.
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AlreadyDefinedTest : public testing::TestWithParam<AnswerCase> {};
 

@@ -5,6 +5,7 @@
 #include "support/SampleDrawing.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <stdexcept>
 #include <sys/stat.h>
@@ -161,6 +162,10 @@ struct BadFileCase {
     std::function<Bytes()> bytes; // empty function: no file at all
     const char* message;
 };
+// Test labels show the case's name rather than its bytes.
+void PrintTo(const BadFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FailedOpenTest : public testing::TestWithParam<BadFileCase> {};
 

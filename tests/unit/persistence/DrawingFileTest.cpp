@@ -5,6 +5,7 @@
 #include "support/SampleDrawing.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <cstring>
 #include <set>
@@ -284,6 +285,10 @@ struct OrdinalCase {
     std::int32_t value;
     bool invalidArgument;
 };
+// Test labels show the case's name rather than its bytes.
+void PrintTo(const OrdinalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BadOrdinalTest : public testing::TestWithParam<OrdinalCase> {};
 

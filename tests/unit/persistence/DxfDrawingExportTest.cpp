@@ -3,6 +3,7 @@
 #include "support/SampleDrawing.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <clocale>
 #include <cmath>
@@ -142,6 +143,10 @@ struct PropertyCase {
     std::string group62; // "<none>" when absent
     std::string group370;
 };
+// Test labels show the case's name rather than its bytes.
+void PrintTo(const PropertyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EntityPropertiesTest : public testing::TestWithParam<PropertyCase> {};
 

@@ -6,6 +6,7 @@
 #include "platform/core/Numbers.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <clocale>
 #include <cstdio>
@@ -31,6 +32,10 @@ struct TextCase {
     bool nameMode;
     std::string expected;
 };
+// Test labels show the case's name rather than its bytes.
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ToDxfTextTest : public testing::TestWithParam<TextCase> {};
 
