@@ -1,5 +1,5 @@
-// Writes drawing files of our own: the fuzzer's seed corpus and the sample
-// drawing shipped in data/samples.
+// Writes drawing files of our own: the fuzzer's seed corpus, with the test
+// fixtures' sample drawing among them.
 //   make_seed_files FOLDER
 #include "unit/persistence/support/PersistenceFixtures.h"
 #include "unit/persistence/support/SampleDrawing.h"
