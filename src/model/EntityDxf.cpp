@@ -4,6 +4,10 @@
 #include "tables/Linetype.h"
 
 bool WriteDxfEntityCommon(const CEntity& e, std::string_view name, CDxfExport& out) {
+    // Asked first for every placeholder of every record: the entity's own
+    // names (coordinates, radii, angles) are turned away at the first letter.
+    if (name.empty() || (name[0] != 'R' && name[0] != 'L' && name[0] != 'C'))
+        return false;
     if (name == "REFNUMBER") {
         out.Handle();
     } else if (name == "LAYER") {

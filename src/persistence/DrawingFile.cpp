@@ -174,7 +174,9 @@ void ReadStyles(CArchive& ar, CKorvexCADDoc& doc, CDrawingFileOrdinals& o) {
 
 void WriteBlocks(CArchive& ar, CKorvexCADDoc& doc) {
     std::set<CString> referenced;
-    CKorvexCADDoc::CollectReferencedBlocks(doc.m_entities, referenced);
+    // Without blocks nothing can be referenced: no walk over every entity.
+    if (!doc.m_blocks.IsEmpty())
+        CKorvexCADDoc::CollectReferencedBlocks(doc.m_entities, referenced);
     std::int32_t n = 0;
     for (auto it = doc.m_blocks.begin(); it != doc.m_blocks.end(); ++it)
         n += referenced.count(it.key()) ? 1 : 0;

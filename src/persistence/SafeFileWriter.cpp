@@ -5,6 +5,7 @@
 #include "platform/core/File.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,6 +24,21 @@ std::string FolderOf(const std::string& path) {
 std::string NameOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+constexpr std::uint64_t kWriteOutStep = 4 << 20;
+
+// Asks the system to start writing a range to the disk, without waiting. Only
+// a hint: where it is not supported the final flush does all the work.
+void StartWriteOut(int fd, std::uint64_t offset, std::uint64_t length) {
+#ifdef SYNC_FILE_RANGE_WRITE
+    sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(length),
+                    SYNC_FILE_RANGE_WRITE);
+#else
+    (void)fd;
+    (void)offset;
+    (void)length;
+#endif
 }
 
 mode_t NewFileMode() {
@@ -61,14 +77,28 @@ void WriteFileSafely(const std::string& path, const std::function<void(CArchive&
     const std::string temp(name.data());
     const mode_t mode = exists ? (target.st_mode & 07777) : NewFileMode();
     const bool moded = fchmod(fd, mode) == 0;
-    close(fd);
+    struct CloseOnExit {
+        int fd;
+        ~CloseOnExit() { close(fd); }
+    } closeOnExit{fd};
 
     try {
         if (!moded)
             FailWith(errno, path);
         CFile file(temp, CFile::modeWrite);
         {
+            // The disk writes while the rest is being made, so the flush at the
+            // end waits for the last few megabytes only; the descriptor from
+            // mkstemp names the same file. (Declared before the archive, whose
+            // destructor may still flush.)
+            std::uint64_t started = 0;
             CArchive ar(file, CArchive::store);
+            ar.m_onFileWrite = [fd, &started](std::uint64_t written) {
+                if (written - started >= kWriteOutStep) {
+                    StartWriteOut(fd, started, written - started);
+                    started = written;
+                }
+            };
             write(ar);
             ar.Close();
         }

@@ -3,8 +3,18 @@
 #include "platform/core/Archive.h"
 #include "platform/core/String.h"
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+// A template line by line, consecutive ordinary lines joined: a placeholder
+// has its name and its line as it stands, ordinary text no name.
+struct DxfTemplatePiece {
+    std::string_view text;
+    std::string_view name;
+};
 
 // One DXF export in progress: the handle counter and the text going to the
 // archive. It is the archive's context while it lives, so every writer the
@@ -12,7 +22,7 @@
 //
 // A counting export writes nothing and only advances the handles: the header
 // states the next free handle before the body that uses them is written.
-class CDxfExport : public CArchiveContext {
+class CDxfExport final : public CArchiveContext {
 public:
     static constexpr int kFirstHandle = 0x700;
     static constexpr size_t kFlushAt = 256 * 1024;
@@ -34,9 +44,11 @@ public:
     void Text(std::string_view text) {
         if (m_counting)
             return;
-        m_buffer.append(text);
-        if (m_buffer.size() >= kFlushAt)
-            Flush();
+        if (text.size() > static_cast<size_t>(m_end - m_put))
+            return LongText(text);
+        std::memcpy(m_put, text.data(), text.size());
+        m_put += text.size();
+        Written();
     }
     // The next handle, "%X\n".
     void Handle();
@@ -52,10 +64,35 @@ public:
     void Name(const CString& text, bool nameMode);
     void Flush();
 
+    // The pieces of a template (see DxfTemplate.h), worked out once per export:
+    // entity records repeat the same few templates a million times.
+    const std::vector<DxfTemplatePiece>& Pieces(const char* const* lines);
+
 private:
+    struct CompiledTemplate {
+        const char* const* key = nullptr;
+        std::vector<const char*> lines;
+        std::string literals;
+        std::vector<DxfTemplatePiece> pieces;
+    };
+
+    // Room every value line may take without asking; the buffer never holds
+    // kFlushAt bytes or more between calls.
+    static constexpr size_t kSlack = 1024;
+
+    void Written() {
+        if (static_cast<size_t>(m_put - m_buffer.get()) >= kFlushAt)
+            Flush();
+    }
+    void LongText(std::string_view text);
+
     CArchive& m_ar;
     CArchiveContext* m_previous;
-    std::string m_buffer;
+    std::unique_ptr<char[]> m_buffer;
+    char* m_put = nullptr;
+    char* m_end = nullptr;
+    std::vector<std::unique_ptr<CompiledTemplate>> m_compiled;
+    CompiledTemplate* m_lastCompiled = nullptr;
     int m_nextHandle = kFirstHandle;
     bool m_counting;
 };

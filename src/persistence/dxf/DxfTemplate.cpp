@@ -1,12 +1,4 @@
 #include "persistence/dxf/DxfTemplate.h"
 
-#include <cstring>
-
-std::string_view DxfPlaceholderName(const char* line) {
-    if (line[0] != '\x01')
-        return {};
-    const char* close = std::strchr(line + 1, '>');
-    if (!close || close == line + 1)
-        return {};
-    return std::string_view(line + 1, static_cast<size_t>(close - line - 1));
-}
+// The walk lives in the header, inlined into every writer; the export works
+// out each template's pieces (CDxfExport::Pieces).

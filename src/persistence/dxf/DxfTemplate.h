@@ -8,20 +8,15 @@
 // A placeholder line is "\x01" NAME ">\n".
 using DxfTemplate = const char* const*;
 
-// The placeholder's name, or an empty view for an ordinary line.
-std::string_view DxfPlaceholderName(const char* line);
-
 // Walks a template: a placeholder the resolver knows is replaced by what the
 // resolver writes (possibly nothing); resolve(name, out) returns false for a
 // name it does not know, and that line is written unchanged like any other.
+// "\x01>\n" and a line without ">" are ordinary lines.
 template <class Resolver>
 void WriteDxfTemplate(CDxfExport& out, DxfTemplate lines, Resolver&& resolve) {
-    for (; *lines; ++lines) {
-        if (**lines == '\001') {
-            const std::string_view name = DxfPlaceholderName(*lines);
-            if (!name.empty() && resolve(name, out))
-                continue;
-        }
-        out.Text(*lines);
+    for (const DxfTemplatePiece& piece : out.Pieces(lines)) {
+        if (!piece.name.empty() && resolve(piece.name, out))
+            continue;
+        out.Text(piece.text);
     }
 }

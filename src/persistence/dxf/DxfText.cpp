@@ -1,40 +1,40 @@
 #include "persistence/dxf/DxfText.h"
 
-void ToDxfText(const CString& text, std::string& out, bool nameMode) {
+char* ToDxfText(const char16_t* units, size_t count, char* p, bool nameMode) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    const std::u16string& units = text.str();
-    // Most names and texts are plain printable ASCII: one byte each.
-    size_t plain = 0;
-    while (plain < units.size() && units[plain] > u' ' && units[plain] < 0x7F)
-        ++plain;
-    if (plain == units.size()) {
-        const size_t at = out.size();
-        out.resize(at + plain + 1);
-        char* p = out.data() + at;
-        for (char16_t c : units)
+    for (const char16_t* end = units + count; units != end; ++units) {
+        char16_t c = *units;
+        // Most names and texts are plain printable ASCII: one byte each.
+        if (c > u' ' && c < 0x7F) {
             *p++ = static_cast<char>(c);
-        *p = '\n';
-        return;
-    }
-    for (char16_t c : units) {
+            continue;
+        }
         if (c < 32)
             c = u' ';
         if (c == u' ' && nameMode) {
-            out += '_';
+            *p++ = '_';
         } else if (c < 256) {
-            out += static_cast<char>(static_cast<unsigned char>(c));
+            *p++ = static_cast<char>(static_cast<unsigned char>(c));
         } else {
-            const char escape[] = {'\\',
-                                   'U',
-                                   '+',
-                                   kHex[(c >> 12) & 15],
-                                   kHex[(c >> 8) & 15],
-                                   kHex[(c >> 4) & 15],
-                                   kHex[c & 15]};
-            out.append(escape, sizeof escape);
+            *p++ = '\\';
+            *p++ = 'U';
+            *p++ = '+';
+            *p++ = kHex[(c >> 12) & 15];
+            *p++ = kHex[(c >> 8) & 15];
+            *p++ = kHex[(c >> 4) & 15];
+            *p++ = kHex[c & 15];
         }
     }
-    out += '\n';
+    *p++ = '\n';
+    return p;
+}
+
+void ToDxfText(const CString& text, std::string& out, bool nameMode) {
+    const std::u16string& units = text.str();
+    const size_t at = out.size();
+    out.resize(at + kDxfTextMaxBytesPerUnit * units.size() + 1);
+    char* end = ToDxfText(units.data(), units.size(), out.data() + at, nameMode);
+    out.resize(static_cast<size_t>(end - out.data()));
 }
 
 std::string ToDxfText(const CString& text, bool nameMode) {

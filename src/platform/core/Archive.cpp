@@ -3,6 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/File.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -18,16 +19,24 @@ constexpr char16_t kCp1252High[32] = {
 
 template <class T> T FromLE(const std::uint8_t* p) {
     std::make_unsigned_t<T> v = 0;
-    for (size_t i = 0; i < sizeof(T); ++i)
-        v |= static_cast<std::make_unsigned_t<T>>(static_cast<std::make_unsigned_t<T>>(p[i])
-                                                  << (8 * i));
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&v, p, sizeof v);
+    } else {
+        for (size_t i = 0; i < sizeof(T); ++i)
+            v |= static_cast<std::make_unsigned_t<T>>(static_cast<std::make_unsigned_t<T>>(p[i])
+                                                      << (8 * i));
+    }
     return static_cast<T>(v);
 }
 
 template <class T> void ToLE(T value, std::uint8_t* p) {
     auto v = static_cast<std::make_unsigned_t<T>>(value);
-    for (size_t i = 0; i < sizeof(T); ++i)
-        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &v, sizeof v);
+    } else {
+        for (size_t i = 0; i < sizeof(T); ++i)
+            p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+    }
 }
 } // namespace
 
@@ -48,20 +57,29 @@ CArchive::CArchive(std::vector<std::uint8_t>& out, Mode mode) : m_mode(store), m
 CArchive::CArchive(CFile& file, Mode mode) : m_mode(mode), m_file(&file) {
     if (mode == load) {
         // Drawings are read whole: it lets every length be checked against the
-        // bytes that really remain.
-        std::uint64_t length = file.GetLength();
-        m_owned.resize(static_cast<size_t>(length));
-        size_t got = file.Read(m_owned.data(), m_owned.size());
-        m_owned.resize(got);
+        // bytes that really remain. The buffer is left uninitialised for the
+        // read to fill.
+        const auto length = static_cast<size_t>(file.GetLength());
+        m_loaded.reset(new std::uint8_t[length]);
+        const size_t got = file.Read(m_loaded.get(), length);
+        m_data = m_loaded.get();
+        m_size = got;
         // A file that grew meanwhile: take the rest as well.
         std::uint8_t chunk[4096];
-        while (size_t n = file.Read(chunk, sizeof chunk))
-            m_owned.insert(m_owned.end(), chunk, chunk + n);
-        m_data = m_owned.data();
-        m_size = m_owned.size();
+        size_t n = file.Read(chunk, sizeof chunk);
+        if (n) {
+            m_owned.assign(m_loaded.get(), m_loaded.get() + got);
+            m_loaded.reset();
+            do
+                m_owned.insert(m_owned.end(), chunk, chunk + n);
+            while ((n = file.Read(chunk, sizeof chunk)));
+            m_data = m_owned.data();
+            m_size = m_owned.size();
+        }
     } else {
-        m_owned.reserve(kFileChunk);
-        m_out = &m_owned;
+        m_owned.resize(kFileChunk);
+        m_put = m_owned.data();
+        m_limit = m_put + m_owned.size();
     }
 }
 
@@ -74,20 +92,39 @@ CArchive::~CArchive() {
     }
 }
 
-void CArchive::Write(const void* data, size_t count) {
+void CArchive::WriteMore(const void* data, size_t count) {
     if (m_mode != store)
         throw CArchiveException(CArchiveException::readOnly);
     const auto* p = static_cast<const std::uint8_t*>(data);
-    m_out->insert(m_out->end(), p, p + count);
-    if (m_file && m_owned.size() >= kFileChunk)
-        Flush();
+    if (!m_file) {
+        m_out->insert(m_out->end(), p, p + count);
+        return;
+    }
+    Flush();
+    // A large piece goes to the file as it is, not through the chunk.
+    if (count >= kFileChunk) {
+        m_file->Write(p, count);
+        m_fileBytes += count;
+        if (m_onFileWrite)
+            m_onFileWrite(m_fileBytes);
+        return;
+    }
+    std::memcpy(m_put, p, count);
+    m_put += count;
 }
 
 void CArchive::Flush() {
-    if (m_mode == store && m_file && !m_owned.empty()) {
-        m_file->Write(m_owned.data(), m_owned.size());
-        m_owned.clear();
-    }
+    if (m_mode != store || !m_file)
+        return;
+    std::uint8_t* const start = m_owned.data();
+    if (m_put == start)
+        return;
+    const size_t size = static_cast<size_t>(m_put - start);
+    m_put = start;
+    m_file->Write(start, size);
+    m_fileBytes += size;
+    if (m_onFileWrite)
+        m_onFileWrite(m_fileBytes);
 }
 
 void CArchive::Close() {
@@ -155,10 +192,11 @@ double CArchive::ReadF64() {
 void CArchive::WriteString(const CString& s) {
     const std::u16string& text = s.str();
     const std::uint64_t length = text.size();
-    std::vector<std::uint8_t> head = {0xFF, 0xFE, 0xFF};
-    auto put = [&head](std::uint64_t v, size_t bytes) {
+    std::uint8_t head[10] = {0xFF, 0xFE, 0xFF};
+    size_t used = 3;
+    auto put = [&head, &used](std::uint64_t v, size_t bytes) {
         for (size_t i = 0; i < bytes; ++i)
-            head.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+            head[used++] = static_cast<std::uint8_t>(v >> (8 * i));
     };
     if (length < 0xFF) {
         put(length, 1);
@@ -170,11 +208,16 @@ void CArchive::WriteString(const CString& s) {
         put(0xFFFF, 2);
         put(length, 4);
     }
-    Write(head.data(), head.size());
-    std::vector<std::uint8_t> body(text.size() * 2);
-    for (size_t i = 0; i < text.size(); ++i)
-        ToLE<std::uint16_t>(text[i], &body[i * 2]);
-    Write(body.data(), body.size());
+    Write(head, used);
+    // The code units in pieces, without a copy of the whole text.
+    std::uint8_t body[512];
+    for (size_t at = 0; at < text.size();) {
+        const size_t n = std::min(text.size() - at, sizeof body / 2);
+        for (size_t i = 0; i < n; ++i)
+            ToLE<std::uint16_t>(text[at + i], &body[i * 2]);
+        Write(body, n * 2);
+        at += n;
+    }
 }
 
 CString CArchive::ReadString() {

@@ -4,6 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <vector>
 
 class CFile;
@@ -36,7 +39,15 @@ public:
     bool IsStoring() const { return m_mode == store; }
     CFile* GetFile() const { return m_file; }
 
-    void Write(const void* data, size_t count);
+    void Write(const void* data, size_t count) {
+        // Over a file the bytes gather in a chunk of the archive's own.
+        if (count < static_cast<size_t>(m_limit - m_put)) {
+            std::memcpy(m_put, data, count);
+            m_put += count;
+            return;
+        }
+        WriteMore(data, count);
+    }
     // Reads exactly count bytes or raises endOfFile.
     void Read(void* data, size_t count);
     // Bytes left to read (loading only).
@@ -86,17 +97,25 @@ public:
     void* m_pDocument = nullptr;
     // The state of the reader or writer in charge, if any.
     CArchiveContext* m_pContext = nullptr;
+    // Storing over a file: told the bytes handed to the file so far, after each
+    // piece (the file's owner may start writing them out to the disk).
+    std::function<void(std::uint64_t)> m_onFileWrite;
 
 private:
-    void Fill();
+    void WriteMore(const void* data, size_t count);
 
     Mode m_mode;
     CFile* m_file = nullptr;
     std::vector<std::uint8_t>* m_out = nullptr;
     std::vector<std::uint8_t> m_owned;
+    std::unique_ptr<std::uint8_t[]> m_loaded;
     const std::uint8_t* m_data = nullptr;
     std::uint64_t m_size = 0;
     std::uint64_t m_pos = 0;
+    // The free part of the chunk a storing archive over a file fills.
+    std::uint8_t* m_put = nullptr;
+    std::uint8_t* m_limit = nullptr;
+    std::uint64_t m_fileBytes = 0;
 };
 
 // Windows-1252 to UTF-16, as the narrow string form is read.

@@ -2,6 +2,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/File.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -123,4 +124,42 @@ TEST(CArchive, FileRoundTrip) {
     std::filesystem::remove(path);
 
     EXPECT_THROW(CFile("/nonexistent-dir/x", CFile::modeRead), CFileException);
+}
+
+// Small values, pieces larger than the archive's chunk and long strings give a
+// file the same bytes as a buffer, and the archive tells how far the file got.
+TEST(CArchive, FileStoreGivesTheBytesOfABufferStore) {
+    const Bytes block(200000, 0xA5);
+    const CString longText(std::u16string(1500, u'\u0416'));
+    const auto write = [&](CArchive& ar) {
+        ar << std::uint8_t(1) << std::int16_t(-2) << 3.25;
+        ar.Write(block.data(), block.size());
+        ar << longText << std::int32_t(7);
+        for (int i = 0; i < 30000; ++i)
+            ar << static_cast<double>(i);
+        ar.Write(block.data(), 65535);
+        ar << CString("end");
+    };
+    const Bytes expected = Store(write);
+
+    auto path = std::filesystem::temp_directory_path() / "kvx_archive_chunks.bin";
+    std::vector<std::uint64_t> reported;
+    {
+        CFile f(path.string(), CFile::modeWrite);
+        CArchive ar(f, CArchive::store);
+        ar.m_onFileWrite = [&reported](std::uint64_t n) { reported.push_back(n); };
+        write(ar);
+        ar.Close();
+        f.Close();
+    }
+    CFile f(path.string(), CFile::modeRead);
+    CArchive ar(f, CArchive::load);
+    Bytes got(static_cast<size_t>(ar.Remaining()));
+    ar.Read(got.data(), got.size());
+    f.Close();
+    std::filesystem::remove(path);
+    EXPECT_EQ(got, expected);
+    ASSERT_FALSE(reported.empty());
+    EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+    EXPECT_EQ(reported.back(), expected.size());
 }

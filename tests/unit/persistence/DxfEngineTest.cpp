@@ -9,8 +9,10 @@
 #include <ostream>
 
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,36 @@ TEST(DxfNumbersTest, FixedSixMatchesPrintfInTheCLocale) {
         AppendFixed6(got, v);
         EXPECT_EQ(got, expected) << v;
         EXPECT_EQ(got, kvx::FormatDouble(v, 'f', 6)) << v;
+    }
+}
+
+// Halfway cases at the seventh decimal, values either side of where exact
+// integer arithmetic gives way, the smallest magnitudes and negatives that
+// round to zero.
+TEST(DxfNumbersTest, FixedSixRoundsAsPrintfAtTheEdges) {
+    const double edges[] = {0.0078125,
+                            0.0234375,
+                            -0.0078125,
+                            1.0000005,
+                            2.5e-7,
+                            -4e-7,
+                            5e-7,
+                            std::ldexp(1.0, 40),
+                            std::nextafter(std::ldexp(1.0, 40), 0.0),
+                            -std::nextafter(std::ldexp(1.0, 40), 0.0),
+                            std::ldexp(1.0, 40) + 0.5,
+                            std::numeric_limits<double>::denorm_min(),
+                            -std::numeric_limits<double>::min(),
+                            std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(),
+                            std::ldexp(12345.0, -23),
+                            std::ldexp(999999999.0, -9) + 0.0000005};
+    for (double v : edges) {
+        char expected[512];
+        std::snprintf(expected, sizeof expected, "%lf", v);
+        std::string got;
+        AppendFixed6(got, v);
+        EXPECT_EQ(got, expected) << v;
     }
 }
 
@@ -153,6 +185,24 @@ TEST(DxfTemplateTest, PlaceholdersResolvedLeftOutOrKept) {
         });
     });
     EXPECT_EQ(text, "0\nLINE\n2.000000\n\001OTHER>\n\001>\n8\n");
+}
+
+// A template the export has walked before, changed in place, is walked as it
+// stands now.
+TEST(DxfTemplateTest, TemplateChangedInPlaceIsWalkedAnew) {
+    const char* lines[] = {"0\n", "\001VALUE>\n", "8\n", nullptr};
+    const auto value = [](std::string_view name, CDxfExport& out) {
+        out.Int(name == "VALUE" ? 1 : 2);
+        return true;
+    };
+    const std::string text = Written([&](CDxfExport& o) {
+        WriteDxfTemplate(o, lines, value);
+        lines[1] = "\001OTHER>\n";
+        WriteDxfTemplate(o, lines, value);
+        lines[2] = nullptr;
+        WriteDxfTemplate(o, lines, value);
+    });
+    EXPECT_EQ(text, "0\n1\n8\n0\n2\n8\n0\n2\n");
 }
 
 } // namespace

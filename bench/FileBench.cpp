@@ -1,0 +1,196 @@
+// Saving, loading and exporting a drawing of a million entities: the native
+// file from and to memory and disk, and the DXF export's text rate.
+#include "document/KorvexCADDoc.h"
+#include "model/ArcEntity.h"
+#include "model/EllipseEntity.h"
+#include "model/LineEntity.h"
+#include "model/geometry/Geometry.h"
+#include "persistence/DrawingFile.h"
+#include "persistence/DxfDrawingExport.h"
+#include "persistence/SafeFileWriter.h"
+#include "platform/core/Archive.h"
+#include "platform/core/File.h"
+#include "tables/Layer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kEntities = 1000000;
+
+// Lines, circles and arcs in equal numbers over an A3 sheet, on a few layers,
+// some by layer and some with their own colour and lineweight.
+std::unique_ptr<CKorvexCADDoc> MixedDrawing(int count) {
+    auto doc = std::make_unique<CKorvexCADDoc>();
+    doc->OnNewDocument();
+    CLayer* layers[3] = {doc->m_settings.currentLayer, nullptr, nullptr};
+    const char* names[2] = {"Walls", "Hidden edges"};
+    for (int i = 0; i < 2; ++i) {
+        layers[i + 1] = new CLayer(names[i], 0, LinetypeContinuous(), 1 + i, 0.25);
+        doc->m_layers.SetAt(layers[i + 1]->name, layers[i + 1]);
+    }
+    const CDrawingSettings& s = doc->m_settings;
+    std::mt19937 random(20261222);
+    std::uniform_real_distribution<double> x(0, 420), y(0, 297), size(0.5, 25), angle(0, kTwoPi);
+    for (int i = 0; i < count; ++i) {
+        const CPoint2D at(x(random), y(random));
+        CEntity* e = nullptr;
+        switch (i % 3) {
+        case 0: {
+            const double a = angle(random), length = 2 * size(random);
+            e = new CLineEntity(s, at,
+                                CPoint2D(at.x + length * std::cos(a), at.y + length * std::sin(a)));
+            break;
+        }
+        case 1:
+            e = new CEllipseEntity(s, at, size(random));
+            break;
+        default: {
+            const double start = angle(random);
+            e = new CArcEntity(s, at, size(random), start, start + angle(random));
+            break;
+        }
+        }
+        e->layer = layers[i % 3 == 0 ? 0 : (i / 3) % 3];
+        if (i % 5 == 0) {
+            e->SetColor(static_cast<std::int16_t>(1 + i % 7));
+            e->lineweight = 0.35;
+        }
+        doc->m_entities.AddTail(e);
+    }
+    return doc;
+}
+
+// Built once: a million entities take longer to make than to save.
+CKorvexCADDoc& Drawing() {
+    static std::unique_ptr<CKorvexCADDoc> doc = MixedDrawing(kEntities);
+    return *doc;
+}
+
+const std::vector<std::uint8_t>& DrawingBytes() {
+    static const std::vector<std::uint8_t> bytes = [] {
+        std::vector<std::uint8_t> out;
+        CArchive ar(out, CArchive::store);
+        WriteDrawing(ar, Drawing());
+        return out;
+    }();
+    return bytes;
+}
+
+std::string TempPath(const char* name) {
+    return (std::filesystem::temp_directory_path() /
+            ("kvx_filebench_" + std::to_string(getpid()) + "_" + name))
+        .string();
+}
+
+void BM_SaveToMemory(benchmark::State& state) {
+    CKorvexCADDoc& doc = Drawing();
+    // One buffer for all runs: the writer is measured, not the page faults of
+    // a fresh vector growing to 70 MB.
+    std::vector<std::uint8_t> out;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        out.clear();
+        CArchive ar(out, CArchive::store);
+        WriteDrawing(ar, doc);
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_SaveToMemory)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// As Save does it: a temporary file flushed to the disk, then renamed.
+void BM_SaveToFile(benchmark::State& state) {
+    CKorvexCADDoc& doc = Drawing();
+    const std::string path = TempPath("save.korvexDWG");
+    for (auto _ : state)
+        WriteFileSafely(path, [&doc](CArchive& ar) { WriteDrawing(ar, doc); });
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_SaveToFile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_LoadFromMemory(benchmark::State& state) {
+    const std::vector<std::uint8_t>& bytes = DrawingBytes();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<CKorvexCADDoc>();
+        state.ResumeTiming();
+        CArchive ar(bytes);
+        ReadDrawing(ar, *doc);
+        benchmark::DoNotOptimize(doc->m_entities.GetCount());
+        state.PauseTiming();
+        doc.reset(); // freeing a million entities is not part of loading
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_LoadFromMemory)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The file is in the page cache after the first read, as a recently saved
+// drawing would be.
+void BM_LoadFromFile(benchmark::State& state) {
+    const std::vector<std::uint8_t>& bytes = DrawingBytes();
+    const std::string path = TempPath("load.korvexDWG");
+    {
+        CFile file(path, CFile::modeWrite);
+        file.Write(bytes.data(), bytes.size());
+        file.Close();
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<CKorvexCADDoc>();
+        state.ResumeTiming();
+        CFile file(path, CFile::modeRead);
+        CArchive ar(file, CArchive::load);
+        ReadDrawing(ar, *doc);
+        benchmark::DoNotOptimize(doc->m_entities.GetCount());
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_ExportDxfToMemory(benchmark::State& state) {
+    CKorvexCADDoc& doc = Drawing();
+    std::vector<std::uint8_t> out; // reused, as above
+    size_t bytes = 0;
+    for (auto _ : state) {
+        out.clear();
+        {
+            CArchive ar(out, CArchive::store);
+            ExportDxf(ar, doc);
+        }
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_ExportDxfToMemory)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_ExportDxfToFile(benchmark::State& state) {
+    CKorvexCADDoc& doc = Drawing();
+    const std::string path = TempPath("export.dxf");
+    for (auto _ : state)
+        WriteFileSafely(path, [&doc](CArchive& ar) { ExportDxf(ar, doc); });
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_ExportDxfToFile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+} // namespace
