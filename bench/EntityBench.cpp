@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <random>
@@ -92,6 +93,12 @@ void BM_RenderMixed(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    // A digest of the picture: a faster renderer must leave it unchanged.
+    std::uint64_t digest = 1469598103934665603ull;
+    for (int y = 0; y < backBuffer.Height(); ++y)
+        for (int x = 0; x < backBuffer.Width(); ++x)
+            digest = (digest ^ backBuffer.Row32(y)[x]) * 1099511628211ull;
+    state.counters["digest"] = static_cast<double>(digest % 1000000007ull);
 }
 BENCHMARK(BM_RenderMixed)
     ->Args({100000, 250})

@@ -155,10 +155,9 @@ int CArcEntity::Store(CArchive& ar) {
 void CArcEntity::Draw(CRenderContext& rc) {
     if (radius == 0)
         return;
-    std::vector<POINT> points;
+    std::vector<POINT>& points = rc.ScratchPoints();
     DrawLinetype(rc).WalkDashes(
         LinetypeScale(rc) / radius, endAngle - startAngle, [&](double from, double to) {
-            points.clear();
             const bool fill = rc.TessellateArc(centre, radius, startAngle + from, startAngle + to,
                                                rotation, ratio, points);
             DrawTessellated(rc, points, fill);

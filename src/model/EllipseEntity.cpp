@@ -94,9 +94,8 @@ void CEllipseEntity::Draw(CRenderContext& rc) {
         return;
     // Dash lengths become parameter steps along the major radius; dashes
     // start at the end of the major axis.
-    std::vector<POINT> points;
+    std::vector<POINT>& points = rc.ScratchPoints();
     DrawLinetype(rc).WalkDashes(LinetypeScale(rc) / radius, kTwoPi, [&](double a, double b) {
-        points.clear();
         const bool fill = rc.TessellateArc(centre, radius, a, b, rotation, ratio, points);
         DrawTessellated(rc, points, fill);
     });

@@ -107,6 +107,25 @@ inline POINT MapToScreen(const CRenderContext& rc, double x, double y) {
     return POINT{ToDevice(dx / rc.unitsPerPixelX + rc.areaLeft + HalfAway(dx)),
                  rc.areaBottom - ToDevice(dy / rc.unitsPerPixelY + HalfAway(dy))};
 }
+
+// The same for points known to map well inside the device range, where
+// ToDevice is plain truncation.
+inline POINT MapToScreenNear(const CRenderContext& rc, double x, double y) {
+    const double dx = x - rc.origin.x;
+    const double dy = y - rc.origin.y;
+    return POINT{static_cast<int>(dx / rc.unitsPerPixelX + rc.areaLeft + HalfAway(dx)),
+                 rc.areaBottom - static_cast<int>(dy / rc.unitsPerPixelY + HalfAway(dy))};
+}
+
+// True when every point within reach (world units) of center maps to a pixel
+// far from the device limits.
+inline bool MapsNear(const CRenderContext& rc, const CPoint2D& center, double reach) {
+    const double extent =
+        std::fabs(center.x - rc.origin.x) + std::fabs(center.y - rc.origin.y) + reach;
+    const double pixels = extent / std::min(rc.unitsPerPixelX, rc.unitsPerPixelY) +
+                          std::abs(rc.areaLeft) + std::abs(rc.areaBottom) + 2.0;
+    return pixels < static_cast<double>(std::numeric_limits<int>::max() / 4);
+}
 } // namespace
 
 POINT CRenderContext::WorldToScreen(const CPoint2D& w) const {
@@ -162,7 +181,8 @@ struct ArcWalk {
     }
     // Moves on to point i.
     void Next(int i) {
-        if (i % kExactEvery == 0) {
+        if (++sinceExact == kExactEvery) {
+            sinceExact = 0;
             Exact(i);
             return;
         }
@@ -173,6 +193,7 @@ struct ArcWalk {
     static constexpr int kExactEvery = 32;
     double start, step, stepCos, stepSin;
     double cos = 1, sin = 0;
+    int sinceExact = 0;
 };
 
 struct ArcSteps {
@@ -253,9 +274,9 @@ bool CRenderContext::TaperedSegment(const CPoint2D& start, double cosA, double s
 bool CRenderContext::TessellateArc(const CPoint2D& center, double radius, double startAngle,
                                    double endAngle, double rotation, double ratio,
                                    std::vector<POINT>& out) const {
-    out.clear();
     const ArcSteps steps = StepsFor(radius, startAngle, endAngle, unitsPerPixelY);
-    const double rc = std::cos(rotation), rs = std::sin(rotation);
+    const double rc = rotation == 0 ? 1.0 : std::cos(rotation);
+    const double rs = rotation == 0 ? 0.0 : std::sin(rotation);
     auto onEllipse = [&](double t, double offset) {
         double x = center.x + radius * std::cos(t);
         double y = center.y + radius * ratio * std::sin(t);
@@ -270,21 +291,44 @@ bool CRenderContext::TessellateArc(const CPoint2D& center, double radius, double
     };
 
     if (penWidthPixels < 2) {
-        out.reserve(steps.count + 1);
+        // Written in place: room for every point and the widened lone one.
+        const size_t room = static_cast<size_t>(steps.count) + 2;
+        if (out.size() < room)
+            out.resize(room);
+        POINT* kept = out.data();
+        int n = 0;
         const double rr = radius * ratio;
         ArcWalk walk(startAngle, steps.step);
-        for (int i = 0; i <= steps.count; ++i, walk.Next(i)) {
-            const double dx = (center.x + radius * walk.cos) - center.x;
-            const double dy = (center.y + rr * walk.sin) - center.y;
-            const POINT p =
-                MapToScreen(*this, center.x + dx * rc - dy * rs, center.y + dx * rs + dy * rc);
-            if (out.empty() || !(out.back() == p))
-                out.push_back(p);
+        auto walkWith = [&](auto map) {
+            for (int i = 0;;) {
+                const double dx = (center.x + radius * walk.cos) - center.x;
+                const double dy = (center.y + rr * walk.sin) - center.y;
+                const POINT p =
+                    map(*this, center.x + dx * rc - dy * rs, center.y + dx * rs + dy * rc);
+                if (n == 0 || !(kept[n - 1] == p))
+                    kept[n++] = p;
+                if (++i > steps.count)
+                    break;
+                walk.Next(i);
+            }
+        };
+        // The rotated offsets stay within |dx| + |dy| of the centre.
+        if (MapsNear(*this, center, 2.0 * std::fabs(radius) * std::max(1.0, std::fabs(ratio))))
+            walkWith([](const CRenderContext& c, double x, double y) {
+                return MapToScreenNear(c, x, y);
+            });
+        else
+            walkWith(
+                [](const CRenderContext& c, double x, double y) { return MapToScreen(c, x, y); });
+        if (n == 1) {
+            kept[1] = POINT{kept[0].x + 1, kept[0].y}; // a single pixel still shows
+            n = 2;
         }
-        WidenLonePoint(out);
+        out.resize(n);
         return false;
     }
 
+    out.clear();
     const double hw = penWidthPixels * unitsPerPixelX / 2.0;
     out.reserve(2 * (steps.count + 1));
     for (int i = 0; i <= steps.count; ++i)

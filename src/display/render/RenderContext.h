@@ -61,6 +61,13 @@ public:
     CLinetype* drawLinetype = nullptr;
     int ropMode = R2_COPYPEN;
     int penWidthPixels = 1;
+
+    // A point buffer for one tessellation at a time, kept for the pass so that
+    // curves do not allocate their own.
+    std::vector<POINT>& ScratchPoints() const { return m_scratch; }
+
+private:
+    mutable std::vector<POINT> m_scratch;
 };
 
 // The 8 by 8 mesh that fills selected areas.

@@ -73,8 +73,9 @@ QImage BitmapImage(const CBitmap& bitmap) {
 class CThinLines {
 public:
     CThinLines(CBitmap& bitmap, const RECT& clip, std::uint32_t pixel)
-        : m_bitmap(bitmap), m_clip(clip), m_pixel(pixel), m_xMin(-1.0),
-          m_xMax(bitmap.Width() + 1.0), m_yMin(-1.0), m_yMax(bitmap.Height() + 1.0) {}
+        : m_bitmap(bitmap), m_bits(bitmap.Row32(0)), m_stride(bitmap.Stride() / 4), m_clip(clip),
+          m_pixel(pixel), m_xMin(-1.0), m_xMax(bitmap.Width() + 1.0), m_yMin(-1.0),
+          m_yMax(bitmap.Height() + 1.0) {}
 
     void Line(const POINT& a, const POINT& b) {
         if (a == b) {
@@ -92,16 +93,29 @@ public:
     // False, drawing nothing, when a corner lies beyond the rough cut: there
     // the painter's corner handling is not followed.
     bool Polyline(const POINT* points, int count) {
-        for (int i = 0; i < count; ++i)
-            if (!Inside(points[i]))
-                return false;
+        int left = points[0].x, right = left, top = points[0].y, bottom = top;
+        for (int i = 1; i < count; ++i) {
+            left = std::min(left, points[i].x);
+            right = std::max(right, points[i].x);
+            top = std::min(top, points[i].y);
+            bottom = std::max(bottom, points[i].y);
+        }
+        if (!Inside(POINT{left, top}) || !Inside(POINT{right, bottom}))
+            return false;
+        // A piece sets pixels at most two beyond its ends (a corner put back
+        // and a turn drawn again), so a polyline well inside the clip needs no
+        // test per pixel.
+        constexpr int kReach = 2;
+        m_unchecked = left - kReach >= m_clip.left && right + kReach < m_clip.right &&
+                      top - kReach >= m_clip.top && bottom + kReach < m_clip.bottom;
         m_last = kNoPixel;
         m_dir = noDirection;
         // A closed outline starts as if coming from its last piece.
         if (points[0] == points[count - 1])
             Trail(points[count - 2].x, points[count - 2].y, points[0].x, points[0].y);
         for (int i = 1; i < count; ++i)
-            Stroke(points[i - 1], points[i]);
+            StrokeWhole(points[i - 1], points[i]);
+        m_unchecked = false;
         return true;
     }
 
@@ -158,15 +172,8 @@ private:
     }
 
     // count pixels from u along the major axis, the other coordinate v >> 16.
-    void Run(bool steep, int u, int count, int v, int inc) {
-        // v moves one way only, so the ends bound the run.
-        const int a = v >> 16, b = (v + (count - 1) * inc) >> 16;
-        const int lo = std::min(a, b), hi = std::max(a, b);
-        const int uLimitLow = steep ? m_clip.top : m_clip.left;
-        const int uLimitHigh = steep ? m_clip.bottom : m_clip.right;
-        const int vLimitLow = steep ? m_clip.left : m_clip.top;
-        const int vLimitHigh = steep ? m_clip.right : m_clip.bottom;
-        if (u < uLimitLow || u + count > uLimitHigh || lo < vLimitLow || hi >= vLimitHigh) {
+    [[gnu::always_inline]] void Run(bool steep, int u, int count, int v, int inc) {
+        if (!m_unchecked && !RunInside(steep, u, count, v, inc)) {
             for (int i = 0; i < count; ++i, ++u, v += inc) {
                 if (steep)
                     Plot(v >> 16, u);
@@ -175,16 +182,28 @@ private:
             }
             return;
         }
-        const std::ptrdiff_t stride = m_bitmap.Stride() / 4;
+        const std::uint32_t pixel = m_pixel;
+        const std::ptrdiff_t stride = m_stride;
         if (steep) {
-            std::uint32_t* row = m_bitmap.Row32(u);
+            std::uint32_t* row = m_bits + u * stride;
             for (int i = 0; i < count; ++i, row += stride, v += inc)
-                row[v >> 16] = m_pixel;
+                row[v >> 16] = pixel;
         } else {
-            std::uint32_t* column = m_bitmap.Row32(0) + u;
+            std::uint32_t* column = m_bits + u;
             for (int i = 0; i < count; ++i, ++column, v += inc)
-                column[static_cast<std::ptrdiff_t>(v >> 16) * stride] = m_pixel;
+                column[static_cast<std::ptrdiff_t>(v >> 16) * stride] = pixel;
         }
+    }
+
+    bool RunInside(bool steep, int u, int count, int v, int inc) const {
+        // v moves one way only, so the ends bound the run.
+        const int a = v >> 16, b = (v + (count - 1) * inc) >> 16;
+        const int lo = std::min(a, b), hi = std::max(a, b);
+        const int uLimitLow = steep ? m_clip.top : m_clip.left;
+        const int uLimitHigh = steep ? m_clip.bottom : m_clip.right;
+        const int vLimitLow = steep ? m_clip.left : m_clip.top;
+        const int vLimitHigh = steep ? m_clip.right : m_clip.bottom;
+        return u >= uLimitLow && u + count <= uLimitHigh && lo >= vLimitLow && hi < vLimitHigh;
     }
 
     // True when nothing of the piece is left; a cut end forgets the last pixel.
@@ -280,6 +299,62 @@ private:
         Stroke26(a.x * 64, a.y * 64, b.x * 64, b.y * 64);
     }
 
+    // Stroke26 for whole-pixel ends: the start needs no rounding, so the
+    // first pixel and the step across follow directly. A turn back onto the
+    // same axis is left to Stroke26.
+    void StrokeWhole(const POINT& a, const POINT& b) {
+        const int dx = b.x - a.x, dy = b.y - a.y;
+        const bool steep = std::abs(dx) < std::abs(dy);
+        if (!steep && dx == 0)
+            return;
+        int u1 = steep ? a.y : a.x, v1 = steep ? a.x : a.y, u2 = steep ? b.y : b.x,
+            v2 = steep ? b.x : b.y;
+        const bool swapped = u1 > u2;
+        const Direction dir =
+            steep ? (swapped ? bottomToTop : topToBottom) : (swapped ? rightToLeft : leftToRight);
+        if ((m_dir ^ (steep ? verticalMask : horizontalMask)) == dir) {
+            Stroke26(a.x * 64, a.y * 64, b.x * 64, b.y * 64);
+            return;
+        }
+        if (swapped) {
+            std::swap(u1, u2);
+            std::swap(v1, v2);
+        }
+        const int inc = Fixed16Div((v2 - v1) * 64, (u2 - u1) * 64);
+        int v = v1 * 65536 + (inc > 0 ? (32 * inc) >> 6 : 0);
+        int u = u1, us = u2;
+        Pixel first = steep ? Pixel{v >> 16, u} : Pixel{u, v >> 16};
+        const int vl = (v + (us - u - 1) * inc) >> 16;
+        Pixel last = steep ? Pixel{vl, us - 1} : Pixel{us - 1, vl};
+        if (swapped)
+            std::swap(first, last);
+        const bool axisAligned = std::abs(inc) < (1 << 14);
+        if (m_last.x > INT_MIN) {
+            if (first == m_last) {
+                if (swapped) {
+                    --us;
+                } else {
+                    ++u;
+                    v += inc;
+                }
+            } else if (m_dir != dir &&
+                       ((axisAligned && m_lastAxisAligned && m_last.x != first.x &&
+                         m_last.y != first.y) ||
+                        std::abs(m_last.x - first.x) > 1 || std::abs(m_last.y - first.y) > 1)) {
+                if (swapped) {
+                    ++us;
+                } else {
+                    --u;
+                    v -= inc;
+                }
+            }
+        }
+        m_dir = dir;
+        m_lastAxisAligned = axisAligned;
+        Run(steep, u, std::max(1, us - u), v, inc);
+        m_last = last;
+    }
+
     // A piece in 26.6 fixed point, already cut.
     void Stroke26(int x1, int y1, int x2, int y2) {
         const bool steep = std::abs(x2 - x1) < std::abs(y2 - y1);
@@ -347,12 +422,15 @@ private:
     }
 
     CBitmap& m_bitmap;
+    std::uint32_t* m_bits; // the top row; rows follow m_stride pixels apart
+    std::ptrdiff_t m_stride;
     RECT m_clip;
     std::uint32_t m_pixel;
     double m_xMin, m_xMax, m_yMin, m_yMax;
     Pixel m_last = kNoPixel;
     Direction m_dir = noDirection;
     bool m_lastAxisAligned = false;
+    bool m_unchecked = false; // every pixel known to lie inside the clip
 };
 
 bool SamePen(const CPen& a, const CPen& b) {
