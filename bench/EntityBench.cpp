@@ -9,6 +9,8 @@
 #include "platform/qt/ImageDC.h"
 #include "tables/Linetype.h"
 
+#include "support/MixedEntities.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -36,33 +38,11 @@ const RECT kClient{0, 0, 1920, 1080};
 std::unique_ptr<CEntityList> MixedEntities(int count, double maxSize) {
     static const CDrawingSettings props;
     auto list = std::make_unique<CEntityList>(true);
-    std::mt19937 random(20261222);
-    std::uniform_real_distribution<double> x(0, 420), y(0, 297), size(0.5, maxSize),
-        angle(0, kTwoPi);
-    for (int i = 0; i < count; ++i) {
-        const CPoint2D at(x(random), y(random));
-        CEntity* e = nullptr;
-        switch (i % 3) {
-        case 0: {
-            const double a = angle(random), length = 2 * size(random);
-            e = new CLineEntity(props, at,
-                                CPoint2D(at.x + length * std::cos(a), at.y + length * std::sin(a)));
-            break;
-        }
-        case 1:
-            e = new CEllipseEntity(props, at, size(random));
-            break;
-        default: {
-            const double start = angle(random);
-            e = new CArcEntity(props, at, size(random), start, start + angle(random));
-            break;
-        }
-        }
+    AddMixedEntities(*list, props, count, maxSize, [](CEntity* e, int i) {
         e->SetColor(static_cast<std::int16_t>(1 + i % 7));
         e->linetype = LinetypeContinuous();
         e->lineweight = 0.0;
-        list->AddTail(e);
-    }
+    });
     return list;
 }
 

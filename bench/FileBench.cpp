@@ -12,6 +12,8 @@
 #include "platform/core/File.h"
 #include "tables/Layer.h"
 
+#include "support/MixedEntities.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -38,35 +40,13 @@ std::unique_ptr<CKorvexCADDoc> MixedDrawing(int count) {
         layers[i + 1] = new CLayer(names[i], 0, LinetypeContinuous(), 1 + i, 0.25);
         doc->m_layers.SetAt(layers[i + 1]->name, layers[i + 1]);
     }
-    const CDrawingSettings& s = doc->m_settings;
-    std::mt19937 random(20261222);
-    std::uniform_real_distribution<double> x(0, 420), y(0, 297), size(0.5, 25), angle(0, kTwoPi);
-    for (int i = 0; i < count; ++i) {
-        const CPoint2D at(x(random), y(random));
-        CEntity* e = nullptr;
-        switch (i % 3) {
-        case 0: {
-            const double a = angle(random), length = 2 * size(random);
-            e = new CLineEntity(s, at,
-                                CPoint2D(at.x + length * std::cos(a), at.y + length * std::sin(a)));
-            break;
-        }
-        case 1:
-            e = new CEllipseEntity(s, at, size(random));
-            break;
-        default: {
-            const double start = angle(random);
-            e = new CArcEntity(s, at, size(random), start, start + angle(random));
-            break;
-        }
-        }
+    AddMixedEntities(doc->m_entities, doc->m_settings, count, 25, [&](CEntity* e, int i) {
         e->layer = layers[i % 3 == 0 ? 0 : (i / 3) % 3];
         if (i % 5 == 0) {
             e->SetColor(static_cast<std::int16_t>(1 + i % 7));
             e->lineweight = 0.35;
         }
-        doc->m_entities.AddTail(e);
-    }
+    });
     return doc;
 }
 
