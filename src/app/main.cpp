@@ -1,3 +1,5 @@
+#include "app/ImageViewHost.h"
+#include "display/view/KorvexCADView.h"
 #include "document/KorvexCADDoc.h"
 #include "persistence/DocumentFiles.h"
 #include "persistence/DrawingDump.h"
@@ -6,12 +8,21 @@
 #include "persistence/SafeFileWriter.h"
 #include "platform/core/Archive.h"
 #include "platform/core/String.h"
+#include "platform/qt/ImageDC.h"
 #include "shell/GuiMain.h"
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QImage>
+
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -26,6 +37,7 @@ const char kUsage[] = "usage: korvexcad [FILE]\n"
                       "       korvexcad resave IN.korvexDWG OUT.korvexDWG\n"
                       "       korvexcad export-dxf IN.korvexDWG OUT.dxf\n"
                       "       korvexcad dump IN.korvexDWG\n"
+                      "       korvexcad render IN.korvexDWG OUT.png [--size WxH]\n"
                       "       korvexcad -- FILE   (a drawing whose name looks like a subcommand)\n";
 
 int Usage() {
@@ -88,6 +100,93 @@ int Dump(const std::string& in) {
     return kExitOk;
 }
 
+// The largest image side render makes: a bigger one is a mistyped size, not
+// a picture anyone wants.
+constexpr int kMaxRenderSide = 8192;
+
+// "WxH", both whole numbers from 1 to the largest side.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    const auto number = [](const char* first, const char* last, int& value) {
+        const auto [end, error] = std::from_chars(first, last, value);
+        return error == std::errc() && end == last && first != last && value >= 1 &&
+               value <= kMaxRenderSide;
+    };
+    const char* s = text.data();
+    return number(s, s + x, width) && number(s + x + 1, s + text.size(), height);
+}
+
+// What the view paints for a client area of the size given, from the
+// drawing's saved view window, saved as PNG.
+int Paint(const std::string& in, const std::string& out, int width, int height) {
+    CKorvexCADDoc doc;
+    if (!Read(doc, in))
+        return kExitFailure;
+
+    // The view writes a line of text while it renders, and text needs the
+    // window system's fonts: the offscreen platform, whatever the environment
+    // names, so that no display is ever touched.
+    static char name[] = "korvexcad", platformFlag[] = "-platform", platform[] = "offscreen";
+    static char* qtArgv[] = {name, platformFlag, platform, nullptr};
+    static int qtArgc = 3;
+    std::unique_ptr<QGuiApplication> qt;
+    if (!QCoreApplication::instance())
+        qt = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
+
+    CImageViewHost host(width, height);
+    if (!host.IsValid())
+        throw std::bad_alloc();
+    CImageDCFactory factory;
+    CKorvexCADView view;
+    doc.AddView(&view);
+    view.SetHost(&host);
+    view.SetDCFactory(&factory);
+    view.OnDraw(host.ScreenDC());
+
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!BitmapImage(host.Screen()).save(&buffer, "PNG")) {
+        Tell(out, "Failed to save document.");
+        return kExitFailure;
+    }
+    return Write(out, [&](CArchive& ar) { ar.Write(png.constData(), png.size()); }) ? kExitOk
+                                                                                    : kExitFailure;
+}
+
+int Render(const std::string& in, const std::string& out, int width, int height) {
+    try {
+        return Paint(in, out, width, height);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "korvexcad: no memory for a %dx%d image\n", width, height);
+        return kExitFailure;
+    }
+}
+
+// render IN OUT [--size WxH], the option before or after the names.
+int RenderCommand(const std::vector<std::string>& args) {
+    std::vector<std::string> names;
+    int width = 480, height = 640;
+    bool sized = false;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] != "--size") {
+            names.push_back(args[i]);
+            continue;
+        }
+        if (sized || ++i == args.size())
+            return Usage();
+        if (!ParseSize(args[i], width, height)) {
+            std::fprintf(stderr, "korvexcad: bad size \"%s\": expected WxH, 1 to %d pixels each\n",
+                         args[i].c_str(), kMaxRenderSide);
+            return Usage();
+        }
+        sized = true;
+    }
+    return names.size() == 2 ? Render(names[0], names[1], width, height) : Usage();
+}
+
 // The window, on the drawing named or on the document list. A drawing that
 // cannot be read is reported here, before any window.
 int OpenWindow(int argc, char** argv, const std::vector<std::string>& files) {
@@ -117,6 +216,8 @@ int main(int argc, char** argv) {
         return operands == 2 ? ExportDxfFile(args[1], args[2]) : Usage();
     if (command == "dump")
         return operands == 1 ? Dump(args[1]) : Usage();
+    if (command == "render")
+        return RenderCommand(args);
     if (command == "-h" || command == "--help") {
         std::fputs(kUsage, stdout);
         return kExitOk;

@@ -1,10 +1,13 @@
 // The program's batch subcommands, run as a script would run them.
 #include "unit/persistence/support/PersistenceFixtures.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <sys/wait.h>
 
 using namespace kvxtest;
@@ -128,6 +131,104 @@ TEST(BatchToolTest, DoubleDashOpensAFileNamedLikeASubcommand) {
     const CommandResult run = Korvexcad({"--", folder / "dump"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("Failed to open document."), std::string::npos) << run.err;
+}
+
+// The picture is made with no window system at all.
+void ForgetTheDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        unsetenv(name);
+}
+
+constexpr QRgb kFrame = 0xFF101010;
+constexpr QRgb kBlack = 0xFF000000;
+
+// A pixel that is neither the frame nor the black of an empty sheet: something
+// of the drawing was painted.
+bool HasInk(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QRgb p = image.pixel(x, y); p != kFrame && p != kBlack)
+                return true;
+    return false;
+}
+
+TEST(BatchToolTest, RenderPaintsTheSavedViewAsPng) {
+    ForgetTheDisplay();
+    struct Case {
+        const char* name;
+        std::vector<std::string> size;
+        int width, height;
+    };
+    for (const Case& c :
+         {Case{"default", {}, 480, 640}, Case{"sized", {"--size", "300x200"}, 300, 200},
+          Case{"one pixel", {"--size", "1x1"}, 1, 1}}) {
+        CTempFolder folder;
+        const std::string out = folder / "view.png";
+        WriteFileBytes(out, Bytes{'o', 'l', 'd'}); // overwritten
+        std::vector<std::string> args{"render", KVX_SAMPLE, out};
+        args.insert(args.end(), c.size.begin(), c.size.end());
+        const CommandResult run = Korvexcad(args);
+        ASSERT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"view.png"}) << c.name;
+        QImage image;
+        ASSERT_TRUE(image.load(QString::fromStdString(out), "PNG")) << c.name;
+        EXPECT_EQ(image.width(), c.width) << c.name;
+        EXPECT_EQ(image.height(), c.height) << c.name;
+        EXPECT_EQ(image.pixel(0, 0), kFrame) << c.name;
+        if (c.width > 3 && c.height > 3) {
+            EXPECT_TRUE(HasInk(image)) << c.name;
+        }
+    }
+}
+
+TEST(BatchToolTest, RenderTakesTheSizeBeforeTheNames) {
+    ForgetTheDisplay();
+    CTempFolder folder;
+    const std::string out = folder / "view.png";
+    const CommandResult run = Korvexcad({"render", "--size", "64x32", KVX_SAMPLE, out});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    QImage image;
+    ASSERT_TRUE(image.load(QString::fromStdString(out), "PNG"));
+    EXPECT_EQ(image.size(), QSize(64, 32));
+}
+
+TEST(BatchToolTest, RenderRefusesABadSize) {
+    CTempFolder folder;
+    const std::string out = folder / "view.png";
+    for (const char* size :
+         {"480", "0x640", "480x", "x640", "-4x4", "4x-4", "4x4x4", "4 x4", "8193x10", "axb", ""}) {
+        const CommandResult run = Korvexcad({"render", KVX_SAMPLE, out, "--size", size});
+        EXPECT_EQ(run.exitCode, 2) << size;
+        EXPECT_NE(run.err.find("bad size"), std::string::npos) << size << ": " << run.err;
+    }
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"render", KVX_SAMPLE},
+             {"render", KVX_SAMPLE, out, "--size"},
+             {"render", KVX_SAMPLE, out, "extra"},
+             {"render", KVX_SAMPLE, out, "--size", "4x4", "--size", "4x4"}}) {
+        const CommandResult run = Korvexcad(args);
+        EXPECT_EQ(run.exitCode, 2) << args.size();
+        EXPECT_NE(run.err.find("usage:"), std::string::npos) << run.err;
+    }
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+TEST(BatchToolTest, RenderOfAMissingOrBrokenDrawingFails) {
+    CTempFolder folder;
+    const std::string broken = folder / "broken.korvexDWG";
+    WriteFileBytes(broken, Bytes{'Q', 'O', 'R', 'D', 'E', 'X', '0', '4', 0});
+    const std::string out = folder / "view.png";
+    struct Case {
+        std::string in;
+        const char* message;
+    };
+    for (const Case& c : {Case{folder / "missing.korvexDWG", "Failed to open document."},
+                          Case{broken, "Unexpected file format."}}) {
+        const CommandResult run = Korvexcad({"render", c.in, out});
+        EXPECT_EQ(run.exitCode, 1) << c.in;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"broken.korvexDWG"});
 }
 
 } // namespace

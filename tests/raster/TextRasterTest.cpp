@@ -1,0 +1,183 @@
+#include "display/render/RenderContext.h"
+#include "document/DrawingSettings.h"
+#include "raster/support/Canvas.h"
+#include "tables/Linetype.h"
+#include "text/Glyph.h"
+#include "text/TextEntity.h"
+#include "text/TextStyle.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+// Text in the shipped TXT font drawn into a real image: the letters' ink lies
+// in the cells their advances give, and nowhere else.
+
+namespace {
+constexpr COLORREF kBlack = 0x000000;
+constexpr COLORREF kRed = 0x0000FF;
+constexpr int kWidth = 203, kHeight = 83; // a 200 by 80 drawing area
+
+// A pixel range [from, to] in both axes.
+struct Box {
+    double left, right, top, bottom;
+    bool Holds(int x, int y, double margin) const {
+        return x >= left - margin && x <= right + margin && y >= top - margin &&
+               y <= bottom + margin;
+    }
+};
+
+struct TextScene {
+    TextScene() : canvas(kWidth, kHeight, kBlack) {
+        settings.viewOrigin = CPoint2D(0, 0);
+        settings.viewSize = CPoint2D(200, 80); // one unit per pixel
+        settings.limitsMin = CPoint2D(0, 0);
+        settings.limitsMax = CPoint2D(200, 80);
+    }
+    void Draw(CTextEntity& text) {
+        CRenderContext rc;
+        rc.Init(&canvas.dc, RECT{0, 0, kWidth, kHeight}, &settings, nullptr, nullptr);
+        text.Render(rc); // with the pen of the text's colour, as a paint gives it
+        zero = rc.WorldToScreen(CPoint2D(0, 0));
+        const POINT hundred = rc.WorldToScreen(CPoint2D(100, 100));
+        step = POINT{(hundred.x - zero.x) / 100, (hundred.y - zero.y) / 100};
+    }
+    // World to pixel, from the mapping the pass used (whole pixels per unit).
+    double PixelX(double x) const { return zero.x + x * step.x; }
+    double PixelY(double y) const { return zero.y + y * step.y; }
+
+    std::vector<POINT> Ink() const {
+        std::vector<POINT> out;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (canvas.At(x, y) != kBlack)
+                    out.push_back(POINT{x, y});
+        return out;
+    }
+
+    CDrawingSettings settings;
+    Canvas canvas;
+    POINT zero{}, step{};
+};
+
+TEST(TextRaster, HelloInksEachLetterCellAndNothingElse) {
+    CTextStyle txt(u"STANDARD", u"TXT", 0.0, 1.0, 0.0, false, false);
+    const CString hello(u"Hello");
+    // The pen position before each letter and after the last, in font units.
+    std::vector<double> pen{0.0};
+    for (char16_t c : hello.view()) {
+        const CGlyph* g = txt.GetGlyph(c);
+        ASSERT_NE(g, nullptr) << "the TXT font is not beside the test program";
+        ASSERT_EQ(g->code, c) << "no glyph of its own for " << static_cast<char>(c);
+        ASSERT_GT(g->advance, 0.0f);
+        pen.push_back(pen.back() + g->advance);
+    }
+
+    struct Case {
+        const char* name;
+        std::uint8_t flags;
+        double widthFactor;
+    } cases[] = {
+        {"plain", 0, 1.0},
+        {"backwards", kTextBackwards, 1.0},
+        {"upside down", kTextUpsideDown, 1.0},
+        {"stretched", 0, 1.5},
+    };
+    const double height = 24.0;
+    for (const Case& c : cases) {
+        TextScene scene;
+        CTextEntity text;
+        text.style = &txt;
+        text.text = hello;
+        text.height = height;
+        text.widthFactor = c.widthFactor;
+        text.generationFlags = c.flags;
+        const double sx = (c.flags & kTextBackwards ? -1.0 : 1.0) * height * c.widthFactor;
+        const double sy = (c.flags & kTextUpsideDown ? -1.0 : 1.0) * height;
+        // Centred on the sheet, whichever way it runs.
+        text.insertionPoint = CPoint2D(100 - pen.back() * sx / 2, 40 - sy / 2);
+        text.SetColor(1);
+        text.linetype = LinetypeContinuous();
+        scene.Draw(text);
+
+        // Letter i covers the pen range [pen[i], pen[i + 1]] along the base
+        // line, from the base line to the capital height.
+        const CPoint2D at = text.insertionPoint;
+        auto cell = [&](double from, double to) {
+            const double x0 = scene.PixelX(at.x + from * sx), x1 = scene.PixelX(at.x + to * sx);
+            const double y0 = scene.PixelY(at.y), y1 = scene.PixelY(at.y + sy);
+            return Box{std::min(x0, x1), std::max(x0, x1), std::min(y0, y1), std::max(y0, y1)};
+        };
+        const Box whole = cell(pen.front(), pen.back());
+        ASSERT_TRUE(whole.left > 2 && whole.right < kWidth - 4) << c.name;
+
+        const std::vector<POINT> ink = scene.Ink();
+        ASSERT_FALSE(ink.empty()) << c.name;
+        for (const POINT& p : ink) {
+            EXPECT_EQ(scene.canvas.At(p.x, p.y), kRed) << c.name;
+            // A pixel's worth of slack for where a stroke's end is rounded.
+            EXPECT_TRUE(whole.Holds(p.x, p.y, 1.0))
+                << c.name << ": ink outside the text at " << p.x << "," << p.y;
+        }
+        for (size_t i = 0; i + 1 < pen.size(); ++i) {
+            const Box letter = cell(pen[i], pen[i + 1]);
+            const int inside = static_cast<int>(std::count_if(
+                ink.begin(), ink.end(), [&](POINT p) { return letter.Holds(p.x, p.y, -1.0); }));
+            // Even the "l", one stroke up the cell, lights most of a height.
+            EXPECT_GE(inside, static_cast<int>(height * 0.75)) << c.name << ": letter " << i;
+        }
+    }
+}
+
+TEST(TextRaster, LettersStandInTheirOwnCellsOnly) {
+    // Each letter drawn alone lands in its own cell of the whole word, so the
+    // word is its letters side by side and no stroke strays into a neighbour.
+    CTextStyle txt(u"STANDARD", u"TXT", 0.0, 1.0, 0.0, false, false);
+    const CString hello(u"Hello");
+    const double height = 24.0;
+    TextScene word;
+    CTextEntity whole;
+    whole.style = &txt;
+    whole.text = hello;
+    whole.height = height;
+    whole.insertionPoint = CPoint2D(20, 30);
+    whole.SetColor(1);
+    whole.linetype = LinetypeContinuous();
+    word.Draw(whole);
+
+    double pen = 0.0;
+    std::vector<POINT> pieces;
+    for (char16_t c : hello.view()) {
+        TextScene one;
+        CTextEntity letter;
+        letter.style = &txt;
+        letter.text = CString(c);
+        letter.height = height;
+        letter.insertionPoint = CPoint2D(20 + pen * height, 30);
+        letter.SetColor(1);
+        letter.linetype = LinetypeContinuous();
+        one.Draw(letter);
+        const std::vector<POINT> ink = one.Ink();
+        EXPECT_FALSE(ink.empty()) << static_cast<char>(c);
+        const double left = one.PixelX(20 + pen * height);
+        pen += txt.GetGlyph(c)->advance;
+        const double right = one.PixelX(20 + pen * height);
+        for (const POINT& p : ink)
+            EXPECT_TRUE(p.x >= left - 1 && p.x <= right + 1)
+                << static_cast<char>(c) << " reaches " << p.x << " outside " << left << ".."
+                << right;
+        pieces.insert(pieces.end(), ink.begin(), ink.end());
+    }
+    // Letters that share a pixel are the only overlap a union can hide.
+    std::vector<POINT> wordInk = word.Ink();
+    auto order = [](POINT a, POINT b) { return a.y != b.y ? a.y < b.y : a.x < b.x; };
+    auto same = [](POINT a, POINT b) { return a.x == b.x && a.y == b.y; };
+    std::sort(pieces.begin(), pieces.end(), order);
+    pieces.erase(std::unique(pieces.begin(), pieces.end(), same), pieces.end());
+    std::sort(wordInk.begin(), wordInk.end(), order);
+    ASSERT_EQ(wordInk.size(), pieces.size());
+    EXPECT_TRUE(std::equal(wordInk.begin(), wordInk.end(), pieces.begin(), same));
+}
+} // namespace
