@@ -328,6 +328,14 @@ private:
         Pixel last = steep ? Pixel{vl, us - 1} : Pixel{us - 1, vl};
         if (swapped)
             std::swap(first, last);
+        JoinAndRun(steep, swapped, dir, first, u, us, v, inc);
+        m_last = last;
+    }
+
+    // Joins a piece to the one before it, then sets its pixels: a corner
+    // pixel already set is not set again, and a gap at a turn is filled.
+    [[gnu::always_inline]] void JoinAndRun(bool steep, bool swapped, Direction dir,
+                                           const Pixel& first, int u, int us, int v, int inc) {
         const bool axisAligned = std::abs(inc) < (1 << 14);
         if (m_last.x > INT_MIN) {
             if (first == m_last) {
@@ -351,8 +359,8 @@ private:
         }
         m_dir = dir;
         m_lastAxisAligned = axisAligned;
+        // At least one pixel, even when dropping the corner left none.
         Run(steep, u, std::max(1, us - u), v, inc);
-        m_last = last;
     }
 
     // A piece in 26.6 fixed point, already cut.
@@ -390,33 +398,7 @@ private:
             last = steep ? Pixel{vl, us - 1} : Pixel{us - 1, vl};
             if (swapped)
                 std::swap(first, last);
-            const bool axisAligned = std::abs(inc) < (1 << 14);
-            if (m_last.x > INT_MIN) {
-                if (first == m_last) {
-                    // the corner is already set
-                    if (swapped) {
-                        --us;
-                    } else {
-                        ++u;
-                        v += inc;
-                    }
-                } else if (m_dir != dir &&
-                           ((axisAligned && m_lastAxisAligned && m_last.x != first.x &&
-                             m_last.y != first.y) ||
-                            std::abs(m_last.x - first.x) > 1 || std::abs(m_last.y - first.y) > 1)) {
-                    // a gap at the corner: fill it
-                    if (swapped) {
-                        ++us;
-                    } else {
-                        --u;
-                        v -= inc;
-                    }
-                }
-            }
-            m_dir = dir;
-            m_lastAxisAligned = axisAligned;
-            // At least one pixel, even when dropping the corner left none.
-            Run(steep, u, std::max(1, us - u), v, inc);
+            JoinAndRun(steep, swapped, dir, first, u, us, v, inc);
         }
         m_last = last;
     }
