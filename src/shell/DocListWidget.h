@@ -5,7 +5,8 @@
 
 #include <functional>
 
-// The document list: the drawings of the documents folder. A tap opens one.
+// The document list: the drawings of the documents folder by name, each with
+// when it was last changed and its size. A tap opens one.
 class CDocListWidget : public QListWidget {
 public:
     explicit CDocListWidget(QWidget* parent = nullptr);
@@ -19,10 +20,16 @@ public:
     int SelectedCount() const;
     QStringList SelectedPaths() const;
 
+    // What the list says while the folder has no drawings; "" when it has some.
+    QString EmptyHint() const;
+    // The folder as the user thinks of it: the home folder shown as "~".
+    static QString DisplayFolder(const QString& folder, const QString& home);
+
     std::function<void(const QString&)> onOpen;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QString m_folder;
