@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 const std::uint8_t kSelectionPattern[8] = {0x55, 0xEE, 0x55, 0xBB, 0x55, 0xEE, 0x55, 0xBB};
 
@@ -117,6 +118,25 @@ inline POINT MapToScreenNear(const CRenderContext& rc, double x, double y) {
                  rc.areaBottom - static_cast<int>(dy / rc.unitsPerPixelY + HalfAway(dy))};
 }
 
+// MapToScreenNear with the rounding terms already known: hx and hy are what
+// HalfAway gives for every point to be mapped.
+inline POINT MapToScreenNear(const CRenderContext& rc, double x, double y, double hx, double hy) {
+    const double dx = x - rc.origin.x;
+    const double dy = y - rc.origin.y;
+    return POINT{static_cast<int>(dx / rc.unitsPerPixelX + rc.areaLeft + hx),
+                 rc.areaBottom - static_cast<int>(dy / rc.unitsPerPixelY + hy)};
+}
+
+// HalfAway of (c + t) - o for every t with |t| <= slack, or 0 when that
+// depends on t. Rounding is monotonic, so testing the extremes is enough.
+inline double SideOf(double c, double o, double slack) {
+    if (c - slack >= o)
+        return 0.5;
+    if (c + slack < o)
+        return -0.5;
+    return 0.0;
+}
+
 // True when every point within reach (world units) of center maps to a pixel
 // far from the device limits.
 inline bool MapsNear(const CRenderContext& rc, const CPoint2D& center, double reach) {
@@ -166,34 +186,18 @@ CPoint2D RotateAbout(const CPoint2D& center, double c, double s, double x, doubl
     return CPoint2D(center.x + dx * c - dy * s, center.y + dx * s + dy * c);
 }
 
-// cos and sin of start + i * step, stepped by a fixed rotation rather than
-// computed for every point. Exact values every few steps keep the drift far
-// below anything that could move a pixel.
+// cos and sin of start + i * step for each point in turn. Stepping by a fixed
+// rotation instead is cheaper but drifts enough to move a pixel now and then.
 struct ArcWalk {
-    ArcWalk(double start_, double step_)
-        : start(start_), step(step_), stepCos(std::cos(step_)), stepSin(std::sin(step_)) {
-        Exact(0);
-    }
-    void Exact(int i) {
+    ArcWalk(double start_, double step_) : start(start_), step(step_) { Next(0); }
+    // Moves on to point i.
+    void Next(int i) {
         const double t = start + i * step;
         cos = std::cos(t);
         sin = std::sin(t);
     }
-    // Moves on to point i.
-    void Next(int i) {
-        if (++sinceExact == kExactEvery) {
-            sinceExact = 0;
-            Exact(i);
-            return;
-        }
-        const double c = cos * stepCos - sin * stepSin;
-        sin = sin * stepCos + cos * stepSin;
-        cos = c;
-    }
-    static constexpr int kExactEvery = 32;
-    double start, step, stepCos, stepSin;
+    double start, step;
     double cos = 1, sin = 0;
-    int sinceExact = 0;
 };
 
 struct ArcSteps {
@@ -299,12 +303,15 @@ bool CRenderContext::TessellateArc(const CPoint2D& center, double radius, double
         int n = 0;
         const double rr = radius * ratio;
         ArcWalk walk(startAngle, steps.step);
-        auto walkWith = [&](auto map) {
+        auto walkWith = [&](auto map, auto turned) {
             for (int i = 0;;) {
                 const double dx = (center.x + radius * walk.cos) - center.x;
                 const double dy = (center.y + rr * walk.sin) - center.y;
+                // Unturned, the rotation could change only the sign of a zero
+                // offset, which maps to the same pixel.
                 const POINT p =
-                    map(*this, center.x + dx * rc - dy * rs, center.y + dx * rs + dy * rc);
+                    turned ? map(*this, center.x + dx * rc - dy * rs, center.y + dx * rs + dy * rc)
+                           : map(*this, center.x + dx, center.y + dy);
                 if (n == 0 || !(kept[n - 1] == p))
                     kept[n++] = p;
                 if (++i > steps.count)
@@ -313,13 +320,29 @@ bool CRenderContext::TessellateArc(const CPoint2D& center, double radius, double
             }
         };
         // The rotated offsets stay within |dx| + |dy| of the centre.
-        if (MapsNear(*this, center, 2.0 * std::fabs(radius) * std::max(1.0, std::fabs(ratio))))
-            walkWith([](const CRenderContext& c, double x, double y) {
-                return MapToScreenNear(c, x, y);
-            });
+        const double reach = 2.0 * std::fabs(radius) * std::max(1.0, std::fabs(ratio));
+        // Twice the reach, plus the rounding of the offsets against the centre.
+        const double slack = 2.0 * reach + 4.0 * (std::fabs(center.x) + std::fabs(center.y)) *
+                                               std::numeric_limits<double>::epsilon();
+        const double hx = SideOf(center.x, origin.x, slack);
+        const double hy = SideOf(center.y, origin.y, slack);
+        const bool near = MapsNear(*this, center, reach);
+        constexpr std::true_type turned;
+        const auto sided = [hx, hy](const CRenderContext& c, double x, double y) {
+            return MapToScreenNear(c, x, y, hx, hy);
+        };
+        if (near && hx != 0 && hy != 0 && rc == 1.0 && rs == 0.0)
+            walkWith(sided, std::false_type{}); // offsets finite here: near bounds them
+        else if (near && hx != 0 && hy != 0)
+            walkWith(sided, turned);
+        else if (near)
+            walkWith([](const CRenderContext& c, double x,
+                        double y) { return MapToScreenNear(c, x, y); },
+                     turned);
         else
             walkWith(
-                [](const CRenderContext& c, double x, double y) { return MapToScreen(c, x, y); });
+                [](const CRenderContext& c, double x, double y) { return MapToScreen(c, x, y); },
+                turned);
         if (n == 1) {
             kept[1] = POINT{kept[0].x + 1, kept[0].y}; // a single pixel still shows
             n = 2;

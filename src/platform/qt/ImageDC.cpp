@@ -304,22 +304,32 @@ private:
     // same axis is left to Stroke26.
     void StrokeWhole(const POINT& a, const POINT& b) {
         const int dx = b.x - a.x, dy = b.y - a.y;
-        const bool steep = std::abs(dx) < std::abs(dy);
-        if (!steep && dx == 0)
-            return;
-        int u1 = steep ? a.y : a.x, v1 = steep ? a.x : a.y, u2 = steep ? b.y : b.x,
-            v2 = steep ? b.x : b.y;
-        const bool swapped = u1 > u2;
-        const Direction dir =
+        // One body per octant pair, so the axis and order are known constants.
+        if (std::abs(dx) < std::abs(dy)) {
+            if (dy < 0)
+                StrokeWholeIn<true, true>(a, b);
+            else
+                StrokeWholeIn<true, false>(a, b);
+        } else if (dx < 0) {
+            StrokeWholeIn<false, true>(a, b);
+        } else if (dx > 0) {
+            StrokeWholeIn<false, false>(a, b);
+        }
+    }
+
+    template <bool steep, bool swapped>
+    [[gnu::always_inline]] void StrokeWholeIn(const POINT& a, const POINT& b) {
+        constexpr Direction dir =
             steep ? (swapped ? bottomToTop : topToBottom) : (swapped ? rightToLeft : leftToRight);
-        if ((m_dir ^ (steep ? verticalMask : horizontalMask)) == dir) {
+        constexpr int turnBack = dir ^ (steep ? verticalMask : horizontalMask);
+        if (m_dir == turnBack) {
             Stroke26(a.x * 64, a.y * 64, b.x * 64, b.y * 64);
             return;
         }
-        if (swapped) {
-            std::swap(u1, u2);
-            std::swap(v1, v2);
-        }
+        const POINT& lo = swapped ? b : a;
+        const POINT& hi = swapped ? a : b;
+        const int u1 = steep ? lo.y : lo.x, v1 = steep ? lo.x : lo.y, u2 = steep ? hi.y : hi.x,
+                  v2 = steep ? hi.x : hi.y;
         const int inc = Fixed16Div((v2 - v1) * 64, (u2 - u1) * 64);
         int v = v1 * 65536 + (inc > 0 ? (32 * inc) >> 6 : 0);
         int u = u1, us = u2;

@@ -37,7 +37,7 @@ std::vector<POINT> PointByPoint(const CRenderContext& rc, const CPoint2D& c, dou
 }
 } // namespace
 
-TEST(ArcTessellation, SteppedPointsMatchPointByPointFormula) {
+TEST(ArcTessellation, PointsFollowThePointByPointFormula) {
     CDrawingSettings settings;
     settings.viewOrigin = CPoint2D(-1000, -1000);
     settings.viewSize = CPoint2D(2000, 2000);
@@ -58,6 +58,15 @@ TEST(ArcTessellation, SteppedPointsMatchPointByPointFormula) {
         {"rotated flat ellipse", CPoint2D(50, -60), 800, 0, kTwoPi, 0.7, 0.25},
         {"rotated ellipse arc", CPoint2D(-5, 5), 600, 2.0, 5.5, -2.4, 0.6},
         {"tiny arc", CPoint2D(0.4, 0.4), 0.2, 0, 1.0, 0, 1},
+        {"circle through the view origin", CPoint2D(-990, -1000), 10, 0, kTwoPi, 0, 1},
+        {"circle wholly below and left of the view origin", CPoint2D(-1040, -1040), 6, 0, kTwoPi, 0,
+         1},
+        {"unturned ellipse just right of the view origin", CPoint2D(-999.5, -400), 0.5, 0, kTwoPi,
+         0, 0.3},
+        {"turned small ellipse on one side", CPoint2D(300, 200), 40, 0.5, 6.0, 0.9, 0.5},
+        // Stepping by a fixed rotation put point 14 one pixel off here.
+        {"circle where stepping drifted across a pixel", CPoint2D(-1200, -1100), 50, 0, kTwoPi, 0,
+         1},
     };
     for (const Case& c : cases) {
         std::vector<POINT> got;
