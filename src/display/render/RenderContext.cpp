@@ -186,19 +186,47 @@ CPoint2D RotateAbout(const CPoint2D& center, double c, double s, double x, doubl
     return CPoint2D(center.x + dx * c - dy * s, center.y + dx * s + dy * c);
 }
 
-// cos and sin of start + i * step for each point in turn. Stepping by a fixed
-// rotation instead is cheaper but drifts enough to move a pixel now and then.
+// cos and sin of start + i * step, stepped by a fixed rotation rather than
+// computed for every point, with exact values every few steps. The drift is
+// far below a pixel, but a point that lands on a pixel boundary (a quadrant
+// point of a circle at round coordinates does) could still move: callers ask
+// Exact for every point close to a boundary.
 struct ArcWalk {
-    ArcWalk(double start_, double step_) : start(start_), step(step_) { Next(0); }
-    // Moves on to point i.
-    void Next(int i) {
+    ArcWalk(double start_, double step_)
+        : start(start_), step(step_), stepCos(std::cos(step_)), stepSin(std::sin(step_)) {
+        Exact(0);
+    }
+    void Exact(int i) {
         const double t = start + i * step;
         cos = std::cos(t);
         sin = std::sin(t);
+        exact = true;
     }
-    double start, step;
+    // Moves on to point i.
+    void Next(int i) {
+        if (++sinceExact == kExactEvery) {
+            sinceExact = 0;
+            Exact(i);
+            return;
+        }
+        const double c = cos * stepCos - sin * stepSin;
+        sin = sin * stepCos + cos * stepSin;
+        cos = c;
+        exact = false;
+    }
+    static constexpr int kExactEvery = 32;
+    double start, step, stepCos, stepSin;
     double cos = 1, sin = 0;
+    int sinceExact = 0;
+    bool exact = true;
 };
+
+// True when a device value v (before truncation) is too close to a pixel
+// boundary, or its world offset d too close to 0, for a stepped point to be
+// trusted to map where the exact one does.
+inline bool NearBoundary(double v, double d, double margin, double worldMargin) {
+    return std::fabs(v - std::nearbyint(v)) < margin || std::fabs(d) < worldMargin;
+}
 
 struct ArcSteps {
     int count; // pieces between startAngle and endAngle
@@ -303,15 +331,41 @@ bool CRenderContext::TessellateArc(const CPoint2D& center, double radius, double
         int n = 0;
         const double rr = radius * ratio;
         ArcWalk walk(startAngle, steps.step);
+        // How far a stepped point can stray, in pixels and in world units: the
+        // rotation drift over the steps since the last exact point, and the
+        // rounding of coordinates as large as the centre's.
+        const double magnitude = std::fabs(center.x) + std::fabs(center.y) + std::fabs(origin.x) +
+                                 std::fabs(origin.y) + 2.0 * std::fabs(radius) + 1.0;
+        const double worldMargin =
+            64.0 * (std::fabs(radius) * ArcWalk::kExactEvery * 4.0 + 4.0 * magnitude) *
+            std::numeric_limits<double>::epsilon();
+        const double upp = std::min(unitsPerPixelX, unitsPerPixelY);
+        const double margin = worldMargin / upp;
+        // Beyond this even exact points would be the only safe ones.
+        const bool stepSafely = margin < 1e-3 && std::isfinite(margin);
+        const double invX = 1.0 / unitsPerPixelX, invY = 1.0 / unitsPerPixelY;
         auto walkWith = [&](auto map, auto turned) {
             for (int i = 0;;) {
-                const double dx = (center.x + radius * walk.cos) - center.x;
-                const double dy = (center.y + rr * walk.sin) - center.y;
+                if (!walk.exact && !stepSafely)
+                    walk.Exact(i);
+                double dx = (center.x + radius * walk.cos) - center.x;
+                double dy = (center.y + rr * walk.sin) - center.y;
+                double wx = turned ? center.x + dx * rc - dy * rs : center.x + dx;
+                double wy = turned ? center.y + dx * rs + dy * rc : center.y + dy;
+                if (!walk.exact) {
+                    const double ox = wx - origin.x, oy = wy - origin.y;
+                    if (NearBoundary(ox * invX + areaLeft + 0.5, ox, margin, worldMargin) ||
+                        NearBoundary(oy * invY + 0.5, oy, margin, worldMargin)) {
+                        walk.Exact(i);
+                        dx = (center.x + radius * walk.cos) - center.x;
+                        dy = (center.y + rr * walk.sin) - center.y;
+                        wx = turned ? center.x + dx * rc - dy * rs : center.x + dx;
+                        wy = turned ? center.y + dx * rs + dy * rc : center.y + dy;
+                    }
+                }
                 // Unturned, the rotation could change only the sign of a zero
                 // offset, which maps to the same pixel.
-                const POINT p =
-                    turned ? map(*this, center.x + dx * rc - dy * rs, center.y + dx * rs + dy * rc)
-                           : map(*this, center.x + dx, center.y + dy);
+                const POINT p = map(*this, wx, wy);
                 if (n == 0 || !(kept[n - 1] == p))
                     kept[n++] = p;
                 if (++i > steps.count)

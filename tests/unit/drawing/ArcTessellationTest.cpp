@@ -81,3 +81,44 @@ TEST(ArcTessellation, PointsFollowThePointByPointFormula) {
         }
     }
 }
+
+// Circles at round coordinates put their quadrant points exactly on pixel
+// boundaries; every point must still map where its own cos and sin put it.
+TEST(ArcTessellation, RoundCoordinatesMapLikeThePointByPointFormula) {
+    struct View {
+        CPoint2D origin;
+        double size;
+        RECT client;
+    } views[] = {
+        {CPoint2D(-1000, -1000), 2000, RECT{0, 0, 1923, 1083}},
+        {CPoint2D(0, 0), 420, RECT{0, 0, 1920, 1080}},
+        {CPoint2D(12.5, -7.25), 37.5, RECT{0, 0, 483, 643}},
+    };
+    int checked = 0;
+    for (const View& v : views) {
+        CDrawingSettings settings;
+        settings.viewOrigin = v.origin;
+        settings.viewSize = CPoint2D(v.size, v.size);
+        CRenderContext rc;
+        rc.Init(nullptr, v.client, &settings, nullptr, nullptr);
+        for (int cx = -6; cx <= 6; ++cx) {
+            for (int r = 1; r <= 40; r += 3) {
+                const CPoint2D centre(v.origin.x + cx * v.size / 12, v.origin.y + r * v.size / 50);
+                const double radius = r * v.size / 100;
+                for (double rotation : {0.0, kHalfPi}) {
+                    std::vector<POINT> got;
+                    rc.TessellateArc(centre, radius, 0, kTwoPi, rotation, 1, got);
+                    const std::vector<POINT> want =
+                        PointByPoint(rc, centre, radius, 0, kTwoPi, rotation, 1);
+                    ASSERT_EQ(got.size(), want.size()) << cx << " " << r;
+                    for (size_t i = 0; i < got.size(); ++i) {
+                        ASSERT_EQ(got[i].x, want[i].x) << cx << " " << r << " point " << i;
+                        ASSERT_EQ(got[i].y, want[i].y) << cx << " " << r << " point " << i;
+                    }
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(checked, 3 * 13 * 14 * 2);
+}
