@@ -31,7 +31,7 @@ public:
     bool clipped = false;
     int lines = 0, polygons = 0, fills = 0;
 
-private:
+protected:
     template <class T> static T Swap(T& slot, const T& v) {
         T old = slot;
         slot = v;

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "RecordingDC.h"
 #include "display/render/RenderContext.h"
 #include "document/DrawingSettings.h"
-#include "platform/gdi/DC.h"
 
 #include <vector>
 
-// A drawing surface that keeps every shape it is asked to draw, with the
-// colour of the pen it was drawn with.
-class CShapeRecordingDC : public CDC {
+// A recording surface that also keeps every shape it is asked to draw, with
+// the colour of the pen it was drawn with.
+class CShapeRecordingDC : public CRecordingDC {
 public:
     struct Shape {
         enum Kind { line, polyline, polygon } kind;
@@ -17,24 +17,22 @@ public:
         bool patterned;
     };
 
-    CPen SelectPen(const CPen& p) override { return Swap(pen, p); }
-    CBrush SelectBrush(const CBrush& b) override { return Swap(brush, b); }
-    COLORREF SetTextColor(COLORREF c) override { return Swap(textColor, c); }
-    COLORREF SetBkColor(COLORREF c) override { return Swap(bkColor, c); }
-    int SetBkMode(int m) override { return Swap(bkMode, m); }
-    int SetROP2(int r) override { return Swap(rop, r); }
-    int GetROP2() const override { return rop; }
-    void SelectClipRect(const RECT*) override {}
+    CShapeRecordingDC() { bkColor = 0; }
+
     void MoveTo(int x, int y) override { at = POINT{x, y}; }
     void LineTo(int x, int y) override {
+        CRecordingDC::LineTo(x, y);
         Add(Shape::line, {at, POINT{x, y}});
         at = POINT{x, y};
     }
-    void Polyline(const POINT* p, int n) override { Add(Shape::polyline, {p, p + n}); }
-    void Polygon(const POINT* p, int n) override { Add(Shape::polygon, {p, p + n}); }
-    void Ellipse(int, int, int, int) override {}
-    void FillSolidRect(const RECT&, COLORREF) override {}
-    void TextOut(int, int, const CString&) override {}
+    void Polyline(const POINT* p, int n) override {
+        CRecordingDC::Polyline(p, n);
+        Add(Shape::polyline, {p, p + n});
+    }
+    void Polygon(const POINT* p, int n) override {
+        CRecordingDC::Polygon(p, n);
+        Add(Shape::polygon, {p, p + n});
+    }
 
     int Count(Shape::Kind kind) const {
         int n = 0;
@@ -44,20 +42,11 @@ public:
     }
 
     std::vector<Shape> shapes;
-    CPen pen;
-    CBrush brush;
-    COLORREF textColor = 0, bkColor = 0;
-    int bkMode = 0, rop = R2_COPYPEN;
     POINT at;
 
 private:
     void Add(Shape::Kind kind, std::vector<POINT> points) {
         shapes.push_back(Shape{kind, std::move(points), pen.color, brush.kind == CBrush::pattern});
-    }
-    template <class T> static T Swap(T& slot, const T& v) {
-        T old = slot;
-        slot = v;
-        return old;
     }
 };
 
