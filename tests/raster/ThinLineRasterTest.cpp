@@ -92,6 +92,11 @@ const PolylineCase kCases[] = {
     {"closed square", {{10, 10}, {30, 10}, {30, 30}, {10, 30}, {10, 10}}, false},
     {"closed triangle backwards", {{30, 30}, {10, 12}, {45, 8}, {30, 30}}, false},
     {"corner off the image", {{20, 50}, {-7, 18}, {5, 3}}, false},
+    {"corner above the image", {{10, 5}, {20, -5}, {35, 5}}, false},
+    {"turning back above the image", {{24, 0}, {19, -3}, {22, 0}, {17, -4}}, false},
+    {"turning back beside the image",
+     {{61, 6}, {65, 0}, {66, -5}, {62, -7}, {59, 0}, {57, -3}},
+     false},
     {"leaving and coming back", {{10, 10}, {-kFar, 20}, {30, 30}, {kFar, kFar}, {40, 5}}, false},
     {"crossing the clip", {{1, 20}, {30, 2}, {62, 20}, {30, 46}, {1, 20}}, true},
 };
@@ -129,6 +134,8 @@ TEST(ThinLines, TessellatedArcsMatchThePainter) {
         {"circle", CPoint2D(30, 22), 15, 0, kTwoPi, 0, 1},
         {"small circle", CPoint2D(10.3, 10.7), 2.5, 0, kTwoPi, 0, 1},
         {"circle over the edge", CPoint2D(2, 40), 12, 0, kTwoPi, 0, 1},
+        {"circle through the top", CPoint2D(30, 3), 9.3, 0, kTwoPi, 0, 1},
+        {"circle around the image", CPoint2D(32, 24), 35, 0, kTwoPi, 0, 1},
         {"flat ellipse", CPoint2D(32, 24), 28, 0, kTwoPi, 0.4, 0.15},
         {"arc", CPoint2D(30, 20), 40, 2.0, 4.1, 0, 1},
     };
@@ -175,5 +182,26 @@ TEST(ThinLines, RandomPolylinesMatchThePainter) {
             lines.Line(points[i - 1], points[i]);
         ASSERT_TRUE(lines.direct.Bytes() == lines.painted.Bytes())
             << "lines" << Describe(points) << lines.Differences();
+    }
+}
+
+TEST(ThinLines, WalksOverTheImageEdgesMatchThePainter) {
+    // Short steps wandering in and out of the image, as curves crossing the
+    // window's edges produce them.
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> x(-20, kWidth + 20), y(-20, kHeight + 20);
+    std::uniform_int_distribution<int> step(-9, 9), length(2, 12), choice(0, 3);
+    for (int round = 0; round < 20000; ++round) {
+        std::vector<POINT> points(length(random));
+        points[0] = POINT{x(random), y(random)};
+        for (size_t i = 1; i < points.size(); ++i)
+            points[i] = POINT{points[i - 1].x + step(random), points[i - 1].y + step(random)};
+        if (choice(random) == 0)
+            points.push_back(points[0]);
+        const bool clipped = choice(random) == 0;
+        Pair pair(clipped ? &kClip : nullptr);
+        pair.Polyline(points);
+        ASSERT_TRUE(pair.direct.Bytes() == pair.painted.Bytes())
+            << (clipped ? "clipped" : "") << Describe(points) << pair.Differences();
     }
 }

@@ -90,8 +90,8 @@ public:
             Stroke(a.x, a.y, b.x, b.y);
     }
 
-    // False, drawing nothing, when a corner lies beyond the rough cut: there
-    // the painter's corner handling is not followed.
+    // False, drawing nothing, for the few corners off the image whose
+    // handling in the painter is not followed (see PainterCorners).
     bool Polyline(const POINT* points, int count) {
         int left = points[0].x, right = left, top = points[0].y, bottom = top;
         for (int i = 1; i < count; ++i) {
@@ -101,7 +101,7 @@ public:
             bottom = std::max(bottom, points[i].y);
         }
         if (!Inside(POINT{left, top}) || !Inside(POINT{right, bottom}))
-            return false;
+            return PolylineOffImage(points, count);
         // A piece sets pixels at most two beyond its ends (a corner put back
         // and a turn drawn again), so a polyline well inside the clip needs no
         // test per pixel.
@@ -120,6 +120,54 @@ public:
     }
 
 private:
+    bool PolylineOffImage(const POINT* points, int count) {
+        if (PainterCorners(points, count))
+            return false;
+        m_unchecked = false;
+        m_last = kNoPixel;
+        m_dir = noDirection;
+        if (points[0] == points[count - 1])
+            Trail(points[count - 2].x, points[count - 2].y, points[0].x, points[0].y);
+        for (int i = 1; i < count; ++i) {
+            const POINT& a = points[i - 1];
+            const POINT& b = points[i];
+            if (Inside(a) && Inside(b))
+                StrokeWhole(a, b);
+            else
+                Stroke(a.x, a.y, b.x, b.y);
+        }
+        return true;
+    }
+
+    static bool Steep(const POINT& a, const POINT& b) {
+        return std::abs(b.x - a.x) < std::abs(b.y - a.y);
+    }
+    // Along the major axis: +1 or -1, 0 for no piece at all.
+    static int Heading(const POINT& a, const POINT& b) {
+        const int d = Steep(a, b) ? b.y - a.y : b.x - a.x;
+        return (d > 0) - (d < 0);
+    }
+    // Where the painter's corner handling next to cut pieces is not
+    // followed: a steep turn beyond the left or right cut, and any turn back
+    // onto the same axis or piece without length.
+    bool PainterCorners(const POINT* points, int count) const {
+        const bool closed = points[0] == points[count - 1];
+        for (int i = closed ? 0 : 1; i < count - 1; ++i) {
+            const POINT& corner = points[i];
+            const POINT& before = i > 0 ? points[i - 1] : points[count - 2];
+            const POINT& after = points[i + 1];
+            const bool steepIn = Steep(before, corner), steepOut = Steep(corner, after);
+            const int headingIn = Heading(before, corner), headingOut = Heading(corner, after);
+            if (headingIn == 0 || headingOut == 0)
+                return true;
+            if (steepIn == steepOut && headingIn != headingOut)
+                return true;
+            if ((corner.x < m_xMin || corner.x > m_xMax) && steepIn && steepOut)
+                return true;
+        }
+        return false;
+    }
+
     bool Inside(const POINT& p) const {
         return p.x >= m_xMin && p.x <= m_xMax && p.y >= m_yMin && p.y <= m_yMax;
     }
