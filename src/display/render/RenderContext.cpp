@@ -118,25 +118,6 @@ inline POINT MapToScreenNear(const CRenderContext& rc, double x, double y) {
                  rc.areaBottom - static_cast<int>(dy / rc.unitsPerPixelY + HalfAway(dy))};
 }
 
-// MapToScreenNear with the rounding terms already known: hx and hy are what
-// HalfAway gives for every point to be mapped.
-inline POINT MapToScreenNear(const CRenderContext& rc, double x, double y, double hx, double hy) {
-    const double dx = x - rc.origin.x;
-    const double dy = y - rc.origin.y;
-    return POINT{static_cast<int>(dx / rc.unitsPerPixelX + rc.areaLeft + hx),
-                 rc.areaBottom - static_cast<int>(dy / rc.unitsPerPixelY + hy)};
-}
-
-// HalfAway of (c + t) - o for every t with |t| <= slack, or 0 when that
-// depends on t. Rounding is monotonic, so testing the extremes is enough.
-inline double SideOf(double c, double o, double slack) {
-    if (c - slack >= o)
-        return 0.5;
-    if (c + slack < o)
-        return -0.5;
-    return 0.0;
-}
-
 // True when every point within reach (world units) of center maps to a pixel
 // far from the device limits.
 inline bool MapsNear(const CRenderContext& rc, const CPoint2D& center, double reach) {
@@ -251,6 +232,53 @@ ArcSteps StepsFor(double radius, double startAngle, double endAngle, double unit
     }
     return ArcSteps{k, sweep / k};
 }
+// The thin points of an arc mapping well inside the device range. Points are
+// stepped by a fixed rotation with exact cos and sin every few steps, and
+// mapped by multiplying where the formula divides; a point whose device value
+// lies within margin of a pixel boundary, or whose offset from the view
+// origin within worldMargin of 0 (where the half-pixel rounding turns), is
+// computed from its own cos and sin instead.
+int WalkNear(const CRenderContext& rcx, const CPoint2D& center, double radius, double rr, double rc,
+             double rs, double startAngle, const ArcSteps& steps, double margin, double worldMargin,
+             POINT* kept) {
+    const double cx = center.x - rcx.origin.x, cy = center.y - rcx.origin.y;
+    const double ax = radius * rc, bx = -rr * rs, ay = radius * rs, by = rr * rc;
+    const double invX = 1.0 / rcx.unitsPerPixelX, invY = 1.0 / rcx.unitsPerPixelY;
+    const double left = rcx.areaLeft;
+    // |f - 1/2| of the fraction f of a device value beyond this: too close.
+    const double edge = 0.5 - margin;
+    const double stepCos = std::cos(steps.step), stepSin = std::sin(steps.step);
+    int n = 0;
+    for (int block = 0; block <= steps.count; block += ArcWalk::kExactEvery) {
+        const double t0 = startAngle + block * steps.step;
+        double c = std::cos(t0), s = std::sin(t0);
+        const int last = std::min(steps.count, block + ArcWalk::kExactEvery - 1);
+        for (int i = block;; ++i) {
+            const double ox = cx + ax * c + bx * s, oy = cy + ay * c + by * s;
+            const double vx = ox * invX + left + HalfAway(ox), vy = oy * invY + HalfAway(oy);
+            const int px = static_cast<int>(vx), py = static_cast<int>(vy);
+            const double fx = std::fabs(std::fabs(vx - px) - 0.5);
+            const double fy = std::fabs(std::fabs(vy - py) - 0.5);
+            POINT p{px, rcx.areaBottom - py};
+            if (std::max(fx, fy) > edge || std::min(std::fabs(ox), std::fabs(oy)) < worldMargin) {
+                const double t = startAngle + i * steps.step;
+                const double dx = (center.x + radius * std::cos(t)) - center.x;
+                const double dy = (center.y + rr * std::sin(t)) - center.y;
+                p = MapToScreenNear(rcx, center.x + dx * rc - dy * rs,
+                                    center.y + dx * rs + dy * rc);
+            }
+            if (n == 0 || !(kept[n - 1] == p))
+                kept[n++] = p;
+            if (i == last)
+                break;
+            const double nc = c * stepCos - s * stepSin;
+            s = s * stepCos + c * stepSin;
+            c = nc;
+        }
+    }
+    return n;
+}
+
 } // namespace
 
 bool CRenderContext::ThickSegment(const CPoint2D& start, double cosA, double sinA, double length,
@@ -344,14 +372,14 @@ bool CRenderContext::TessellateArc(const CPoint2D& center, double radius, double
         // Beyond this even exact points would be the only safe ones.
         const bool stepSafely = margin < 1e-3 && std::isfinite(margin);
         const double invX = 1.0 / unitsPerPixelX, invY = 1.0 / unitsPerPixelY;
-        auto walkWith = [&](auto map, auto turned) {
+        auto walkWith = [&] {
             for (int i = 0;;) {
                 if (!walk.exact && !stepSafely)
                     walk.Exact(i);
                 double dx = (center.x + radius * walk.cos) - center.x;
                 double dy = (center.y + rr * walk.sin) - center.y;
-                double wx = turned ? center.x + dx * rc - dy * rs : center.x + dx;
-                double wy = turned ? center.y + dx * rs + dy * rc : center.y + dy;
+                double wx = center.x + dx * rc - dy * rs;
+                double wy = center.y + dx * rs + dy * rc;
                 if (!walk.exact) {
                     const double ox = wx - origin.x, oy = wy - origin.y;
                     if (NearBoundary(ox * invX + areaLeft + 0.5, ox, margin, worldMargin) ||
@@ -359,13 +387,11 @@ bool CRenderContext::TessellateArc(const CPoint2D& center, double radius, double
                         walk.Exact(i);
                         dx = (center.x + radius * walk.cos) - center.x;
                         dy = (center.y + rr * walk.sin) - center.y;
-                        wx = turned ? center.x + dx * rc - dy * rs : center.x + dx;
-                        wy = turned ? center.y + dx * rs + dy * rc : center.y + dy;
+                        wx = center.x + dx * rc - dy * rs;
+                        wy = center.y + dx * rs + dy * rc;
                     }
                 }
-                // Unturned, the rotation could change only the sign of a zero
-                // offset, which maps to the same pixel.
-                const POINT p = map(*this, wx, wy);
+                const POINT p = MapToScreen(*this, wx, wy);
                 if (n == 0 || !(kept[n - 1] == p))
                     kept[n++] = p;
                 if (++i > steps.count)
@@ -375,28 +401,17 @@ bool CRenderContext::TessellateArc(const CPoint2D& center, double radius, double
         };
         // The rotated offsets stay within |dx| + |dy| of the centre.
         const double reach = 2.0 * std::fabs(radius) * std::max(1.0, std::fabs(ratio));
-        // Twice the reach, plus the rounding of the offsets against the centre.
-        const double slack = 2.0 * reach + 4.0 * (std::fabs(center.x) + std::fabs(center.y)) *
-                                               std::numeric_limits<double>::epsilon();
-        const double hx = SideOf(center.x, origin.x, slack);
-        const double hy = SideOf(center.y, origin.y, slack);
-        const bool near = MapsNear(*this, center, reach);
-        constexpr std::true_type turned;
-        const auto sided = [hx, hy](const CRenderContext& c, double x, double y) {
-            return MapToScreenNear(c, x, y, hx, hy);
-        };
-        if (near && hx != 0 && hy != 0 && rc == 1.0 && rs == 0.0)
-            walkWith(sided, std::false_type{}); // offsets finite here: near bounds them
-        else if (near && hx != 0 && hy != 0)
-            walkWith(sided, turned);
-        else if (near)
-            walkWith([](const CRenderContext& c, double x,
-                        double y) { return MapToScreenNear(c, x, y); },
-                     turned);
-        else
-            walkWith(
-                [](const CRenderContext& c, double x, double y) { return MapToScreen(c, x, y); },
-                turned);
+        if (stepSafely && MapsNear(*this, center, reach)) {
+            // Multiplying for dividing costs a few units in the last place of
+            // the device value, far inside the margin once it allows for them.
+            const double pixelMargin =
+                margin + 8.0 * (std::abs(areaLeft) + std::abs(areaBottom) + 2.0) *
+                             std::numeric_limits<double>::epsilon();
+            n = WalkNear(*this, center, radius, rr, rc, rs, startAngle, steps, pixelMargin,
+                         worldMargin, kept);
+        } else {
+            walkWith();
+        }
         if (n == 1) {
             kept[1] = POINT{kept[0].x + 1, kept[0].y}; // a single pixel still shows
             n = 2;
