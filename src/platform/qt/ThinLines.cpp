@@ -1,0 +1,637 @@
+#include "platform/qt/ThinLines.h"
+
+#include "platform/gdi/Bitmap.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+// Sets the pixels of one-pixel lines the way the painter's aliased thin-line
+// rasteriser does: ends in 26.6 fixed point, the run along the major axis
+// leaving out the last pixel, a rough floating-point cut to just outside the
+// image, and between the pieces of a polyline a repeated corner pixel dropped
+// and a missing one put in.
+class CThinLines {
+    // Everything about a short piece between whole pixels that depends only
+    // on its extent: a polyline well inside the clip takes it from here.
+    struct PieceShape {
+        std::int8_t length = 0; // along the major axis; 0 for a repeated point
+        bool swapped = false;
+        bool axisAligned = false;
+        std::uint8_t dir = 0, turnBack = 0;
+        std::int8_t highX = 0, highY = 0; // last pixel of the run from its low end
+        // Offsets of run pixels -1 .. length from the low end's pixel.
+        std::array<std::int32_t, 2 * 8 + 2> offsets{};
+    };
+    static constexpr int kShapeReach = 8; // |dx| and |dy| up to this
+    static constexpr int kShapeSide = 2 * kShapeReach + 1;
+    using Shapes = std::array<PieceShape, kShapeSide * kShapeSide>;
+
+public:
+    CThinLines(CBitmap& bitmap, const RECT& clip, std::uint32_t pixel)
+        : m_bitmap(bitmap), m_bits(bitmap.Row32(0)), m_stride(bitmap.Stride() / 4), m_clip(clip),
+          m_pixel(pixel), m_xMin(-1.0), m_xMax(bitmap.Width() + 1.0), m_yMin(-1.0),
+          m_yMax(bitmap.Height() + 1.0) {}
+
+    // The short piece shapes for rows stride pixels apart, made once per
+    // stride (drawing happens on the one user-interface thread).
+    static const Shapes& ShapesFor(std::ptrdiff_t stride) {
+        static std::vector<std::pair<std::ptrdiff_t, std::unique_ptr<Shapes>>> made;
+        for (const auto& [s, shapes] : made)
+            if (s == stride)
+                return *shapes;
+        auto shapes = std::make_unique<Shapes>();
+        for (int dx = -kShapeReach; dx <= kShapeReach; ++dx) {
+            for (int dy = -kShapeReach; dy <= kShapeReach; ++dy) {
+                PieceShape& e = (*shapes)[(dx + kShapeReach) * kShapeSide + dy + kShapeReach];
+                const bool steep = std::abs(dx) < std::abs(dy);
+                const int du = steep ? dy : dx, dv = steep ? dx : dy;
+                if (du == 0)
+                    continue;
+                e.swapped = du < 0;
+                const Direction dir = steep ? (e.swapped ? bottomToTop : topToBottom)
+                                            : (e.swapped ? rightToLeft : leftToRight);
+                e.dir = dir;
+                e.turnBack = dir ^ (steep ? verticalMask : horizontalMask);
+                e.length = static_cast<std::int8_t>(std::abs(du));
+                const int inc = Fixed16Whole(e.swapped ? -dv : dv, e.length);
+                e.axisAligned = std::abs(inc) < (1 << 14);
+                const int c = inc > 0 ? inc >> 1 : 0;
+                for (int k = -1; k <= e.length; ++k) {
+                    const int across = (c + k * inc) >> 16;
+                    const int x = steep ? across : k, y = steep ? k : across;
+                    e.offsets[k + 1] = static_cast<std::int32_t>(y * stride + x);
+                    if (k == e.length - 1) {
+                        e.highX = static_cast<std::int8_t>(x);
+                        e.highY = static_cast<std::int8_t>(y);
+                    }
+                }
+            }
+        }
+        made.emplace_back(stride, std::move(shapes));
+        return *made.back().second;
+    }
+
+    void Line(const POINT& a, const POINT& b) {
+        if (a == b) {
+            Plot(a.x, a.y); // a line onto itself still marks its pixel
+            return;
+        }
+        m_last = kNoPixel;
+        m_dir = noDirection;
+        if (Inside(a) && Inside(b))
+            Stroke(a, b);
+        else
+            Stroke(a.x, a.y, b.x, b.y);
+    }
+
+    // False, drawing nothing, for the few corners off the image whose
+    // handling in the painter is not followed (see PainterCorners).
+    bool Polyline(const POINT* points, int count) {
+        int left = points[0].x, right = left, top = points[0].y, bottom = top;
+        for (int i = 1; i < count; ++i) {
+            left = std::min(left, points[i].x);
+            right = std::max(right, points[i].x);
+            top = std::min(top, points[i].y);
+            bottom = std::max(bottom, points[i].y);
+        }
+        if (!Inside(POINT{left, top}) || !Inside(POINT{right, bottom}))
+            return PolylineOffImage(points, count);
+        // A piece sets pixels at most two beyond its ends (a corner put back
+        // and a turn drawn again), so a polyline well inside the clip needs no
+        // test per pixel.
+        constexpr int kReach = 2;
+        m_unchecked = left - kReach >= m_clip.left && right + kReach < m_clip.right &&
+                      top - kReach >= m_clip.top && bottom + kReach < m_clip.bottom;
+        m_last = kNoPixel;
+        m_dir = noDirection;
+        // A closed outline starts as if coming from its last piece.
+        if (points[0] == points[count - 1])
+            Trail(points[count - 2].x, points[count - 2].y, points[0].x, points[0].y);
+        if (m_unchecked) {
+            PiecesInside(points, count);
+        } else {
+            for (int i = 1; i < count; ++i)
+                StrokeWhole(points[i - 1], points[i]);
+        }
+        m_unchecked = false;
+        return true;
+    }
+
+private:
+    bool PolylineOffImage(const POINT* points, int count) {
+        if (PainterCorners(points, count))
+            return false;
+        m_unchecked = false;
+        m_last = kNoPixel;
+        m_dir = noDirection;
+        if (points[0] == points[count - 1])
+            Trail(points[count - 2].x, points[count - 2].y, points[0].x, points[0].y);
+        for (int i = 1; i < count; ++i) {
+            const POINT& a = points[i - 1];
+            const POINT& b = points[i];
+            if (Inside(a) && Inside(b))
+                StrokeWhole(a, b);
+            else
+                Stroke(a.x, a.y, b.x, b.y);
+        }
+        return true;
+    }
+
+    static bool Steep(const POINT& a, const POINT& b) {
+        return std::abs(b.x - a.x) < std::abs(b.y - a.y);
+    }
+    // Along the major axis: +1 or -1, 0 for no piece at all.
+    static int Heading(const POINT& a, const POINT& b) {
+        const int d = Steep(a, b) ? b.y - a.y : b.x - a.x;
+        return (d > 0) - (d < 0);
+    }
+    // Where the painter's corner handling next to cut pieces is not
+    // followed: a steep turn beyond the left or right cut, and any turn back
+    // onto the same axis or piece without length.
+    bool PainterCorners(const POINT* points, int count) const {
+        const bool closed = points[0] == points[count - 1];
+        for (int i = closed ? 0 : 1; i < count - 1; ++i) {
+            const POINT& corner = points[i];
+            const POINT& before = i > 0 ? points[i - 1] : points[count - 2];
+            const POINT& after = points[i + 1];
+            const bool steepIn = Steep(before, corner), steepOut = Steep(corner, after);
+            const int headingIn = Heading(before, corner), headingOut = Heading(corner, after);
+            if (headingIn == 0 || headingOut == 0)
+                return true;
+            if (steepIn == steepOut && headingIn != headingOut)
+                return true;
+            if ((corner.x < m_xMin || corner.x > m_xMax) && steepIn && steepOut)
+                return true;
+        }
+        return false;
+    }
+
+    bool Inside(const POINT& p) const {
+        return p.x >= m_xMin && p.x <= m_xMax && p.y >= m_yMin && p.y <= m_yMax;
+    }
+
+    enum Direction {
+        noDirection = 0,
+        topToBottom = 0x1,
+        bottomToTop = 0x2,
+        leftToRight = 0x4,
+        rightToLeft = 0x8,
+        verticalMask = 0x3,
+        horizontalMask = 0xC
+    };
+    enum { capBegin = 1, capEnd = 2 };
+    struct Pixel {
+        int x, y;
+        bool operator==(const Pixel&) const = default;
+    };
+    static constexpr Pixel kNoPixel{INT_MIN, INT_MIN};
+
+    static int Fixed26(double v) { return static_cast<int>(v * 64.0); }
+    // a * 65536 / b truncated, for 0 < b and |a| <= b. Pieces between whole
+    // pixels up to 16 long (most of a tessellated curve) multiply by a
+    // reciprocal instead: with |a| * 65536 below 2^26 the product stays within
+    // 2^-18 of the quotient, closer than its distance 1/b to the next whole
+    // number. Otherwise both are below 2^31, so the quotient in double is just
+    // as safe.
+    static int Fixed16Div(int a, int b) {
+        const unsigned magnitude = static_cast<unsigned>(std::abs(a));
+        if ((b & 63) == 0 && b <= 64 * kShortRun) {
+            const std::uint64_t n = static_cast<std::uint64_t>(magnitude) << 16;
+            const int q = static_cast<int>((n * kReciprocal[b >> 6]) >> 44);
+            return a < 0 ? -q : q;
+        }
+        return static_cast<int>(static_cast<double>(a) * 65536.0 / b);
+    }
+    static constexpr int kShortRun = 16;
+    // floor(2^44 / (64 k)) + 1
+    static constexpr std::array<std::uint64_t, kShortRun + 1> kReciprocal = [] {
+        std::array<std::uint64_t, kShortRun + 1> r{};
+        for (int k = 1; k <= kShortRun; ++k)
+            r[k] = (std::uint64_t{1} << 44) / (64u * k) + 1;
+        return r;
+    }();
+    static int SwapCaps(int caps) { return ((caps & capBegin) << 1) | ((caps & capEnd) >> 1); }
+
+    void Plot(int x, int y) {
+        if (x >= m_clip.left && x < m_clip.right && y >= m_clip.top && y < m_clip.bottom)
+            m_bitmap.Row32(y)[x] = m_pixel;
+    }
+
+    // count pixels from u along the major axis, the other coordinate v >> 16.
+    [[gnu::always_inline]] void Run(bool steep, int u, int count, int v, int inc) {
+        if (!m_unchecked && !RunInside(steep, u, count, v, inc)) {
+            for (int i = 0; i < count; ++i, ++u, v += inc) {
+                if (steep)
+                    Plot(v >> 16, u);
+                else
+                    Plot(u, v >> 16);
+            }
+            return;
+        }
+        const std::uint32_t pixel = m_pixel;
+        const std::ptrdiff_t stride = m_stride;
+        if (steep) {
+            std::uint32_t* row = m_bits + u * stride;
+            for (int i = 0; i < count; ++i, row += stride, v += inc)
+                row[v >> 16] = pixel;
+        } else {
+            std::uint32_t* column = m_bits + u;
+            for (int i = 0; i < count; ++i, ++column, v += inc)
+                column[static_cast<std::ptrdiff_t>(v >> 16) * stride] = pixel;
+        }
+    }
+
+    bool RunInside(bool steep, int u, int count, int v, int inc) const {
+        // v moves one way only, so the ends bound the run.
+        const int a = v >> 16, b = (v + (count - 1) * inc) >> 16;
+        const int lo = std::min(a, b), hi = std::max(a, b);
+        const int uLimitLow = steep ? m_clip.top : m_clip.left;
+        const int uLimitHigh = steep ? m_clip.bottom : m_clip.right;
+        const int vLimitLow = steep ? m_clip.left : m_clip.top;
+        const int vLimitHigh = steep ? m_clip.right : m_clip.bottom;
+        return u >= uLimitLow && u + count <= uLimitHigh && lo >= vLimitLow && hi < vLimitHigh;
+    }
+
+    // True when nothing of the piece is left; a cut end forgets the last pixel.
+    inline bool Cut(double& x1, double& y1, double& x2, double& y2) {
+        if (x1 < m_xMin) {
+            if (x2 <= m_xMin)
+                return Gone();
+            y1 += (y2 - y1) / (x2 - x1) * (m_xMin - x1);
+            x1 = m_xMin;
+        } else if (x1 > m_xMax) {
+            if (x2 >= m_xMax)
+                return Gone();
+            y1 += (y2 - y1) / (x2 - x1) * (m_xMax - x1);
+            x1 = m_xMax;
+        }
+        if (x2 < m_xMin) {
+            m_last.x = INT_MIN;
+            y2 += (y2 - y1) / (x2 - x1) * (m_xMin - x2);
+            x2 = m_xMin;
+        } else if (x2 > m_xMax) {
+            m_last.x = INT_MIN;
+            y2 += (y2 - y1) / (x2 - x1) * (m_xMax - x2);
+            x2 = m_xMax;
+        }
+        if (y1 < m_yMin) {
+            if (y2 <= m_yMin)
+                return Gone();
+            x1 += (x2 - x1) / (y2 - y1) * (m_yMin - y1);
+            y1 = m_yMin;
+        } else if (y1 > m_yMax) {
+            if (y2 >= m_yMax)
+                return Gone();
+            x1 += (x2 - x1) / (y2 - y1) * (m_yMax - y1);
+            y1 = m_yMax;
+        }
+        if (y2 < m_yMin) {
+            m_last.x = INT_MIN;
+            x2 += (x2 - x1) / (y2 - y1) * (m_yMin - y2);
+            y2 = m_yMin;
+        } else if (y2 > m_yMax) {
+            m_last.x = INT_MIN;
+            x2 += (x2 - x1) / (y2 - y1) * (m_yMax - y2);
+            y2 = m_yMax;
+        }
+        return false;
+    }
+    bool Gone() {
+        m_last.x = INT_MIN;
+        return true;
+    }
+
+    // Only the direction and last pixel of a piece, as Stroke would leave them.
+    void Trail(double rx1, double ry1, double rx2, double ry2) {
+        m_last = kNoPixel;
+        if (Cut(rx1, ry1, rx2, ry2))
+            return;
+        int x1 = Fixed26(rx1), y1 = Fixed26(ry1), x2 = Fixed26(rx2), y2 = Fixed26(ry2);
+        const bool steep = std::abs(x2 - x1) < std::abs(y2 - y1);
+        if (!steep && x1 == x2)
+            return;
+        // Along the major axis u, across it v.
+        int u1 = steep ? y1 : x1, v1 = steep ? x1 : y1, u2 = steep ? y2 : x2, v2 = steep ? x2 : y2;
+        const bool swapped = u1 > u2;
+        if (swapped) {
+            std::swap(u1, u2);
+            std::swap(v1, v2);
+        }
+        const int inc = Fixed16Div(v2 - v1, u2 - u1);
+        int v = v1 * 1024;
+        const int u = (u1 + 32) >> 6, us = (u2 + 32) >> 6;
+        if (u == us)
+            return;
+        v += (u * 64 + (inc > 0 ? 32 : 0) - u1) * inc >> 6;
+        if (swapped) {
+            m_last = steep ? Pixel{v >> 16, u} : Pixel{u, v >> 16};
+            m_dir = steep ? bottomToTop : rightToLeft;
+        } else {
+            const int vl = (v + (us - u - 1) * inc) >> 16;
+            m_last = steep ? Pixel{vl, us - 1} : Pixel{us - 1, vl};
+            m_dir = steep ? topToBottom : leftToRight;
+        }
+        m_lastAxisAligned = std::abs(inc) < (1 << 14);
+    }
+
+    void Stroke(double rx1, double ry1, double rx2, double ry2) {
+        if (Cut(rx1, ry1, rx2, ry2))
+            return;
+        Stroke26(Fixed26(rx1), Fixed26(ry1), Fixed26(rx2), Fixed26(ry2));
+    }
+
+    // Whole pixels inside the cut: nothing to cut, exact in 26.6.
+    void Stroke(const POINT& a, const POINT& b) {
+        Stroke26(a.x * 64, a.y * 64, b.x * 64, b.y * 64);
+    }
+
+    // Stroke26 for whole-pixel ends: the start needs no rounding, so the
+    // first pixel and the step across follow directly. A turn back onto the
+    // same axis is left to Stroke26.
+    void StrokeWhole(const POINT& a, const POINT& b) {
+        const int dx = b.x - a.x, dy = b.y - a.y;
+        // One body per octant pair, so the axis and order are known constants.
+        if (std::abs(dx) < std::abs(dy)) {
+            if (dy < 0)
+                StrokeWholeIn<true, true>(a, b);
+            else
+                StrokeWholeIn<true, false>(a, b);
+        } else if (dx < 0) {
+            StrokeWholeIn<false, true>(a, b);
+        } else if (dx > 0) {
+            StrokeWholeIn<false, false>(a, b);
+        }
+    }
+
+    // The pieces of a polyline well inside the clip. Short pieces take their
+    // shape from the table, the rest go through PieceInside. The join state
+    // is kept in locals here: pixel stores could otherwise alias it.
+    void PiecesInside(const POINT* points, int count) {
+        const Shapes& shapes = ShapesFor(m_stride);
+        std::uint32_t* const bits = m_bits;
+        const std::ptrdiff_t stride = m_stride;
+        const std::uint32_t pixel = m_pixel;
+        Pixel lastPixel = m_last;
+        int lastDir = m_dir;
+        bool lastAxisAligned = m_lastAxisAligned;
+        POINT a = points[0];
+        for (int i = 1; i < count; ++i) {
+            const POINT b = points[i];
+            const unsigned ix = static_cast<unsigned>(b.x - a.x + kShapeReach);
+            const unsigned iy = static_cast<unsigned>(b.y - a.y + kShapeReach);
+            const PieceShape* e =
+                ix < kShapeSide && iy < kShapeSide ? &shapes[ix * kShapeSide + iy] : nullptr;
+            if (!e || lastDir == e->turnBack) {
+                m_last = lastPixel;
+                m_dir = static_cast<Direction>(lastDir);
+                m_lastAxisAligned = lastAxisAligned;
+                if (e)
+                    Stroke26(a.x * 64, a.y * 64, b.x * 64, b.y * 64); // turning back
+                else
+                    PieceInside(a, b);
+                lastPixel = m_last;
+                lastDir = m_dir;
+                lastAxisAligned = m_lastAxisAligned;
+                a = b;
+                continue;
+            }
+            if (e->length == 0) {
+                a = b; // a repeated point
+                continue;
+            }
+            const POINT lo = e->swapped ? b : a;
+            const Pixel low{lo.x, lo.y}, high{lo.x + e->highX, lo.y + e->highY};
+            const Pixel first = e->swapped ? high : low;
+            int begin = 0, end = e->length;
+            if (lastPixel.x > INT_MIN) {
+                if (first == lastPixel) {
+                    if (e->swapped)
+                        --end;
+                    else
+                        ++begin;
+                } else if (lastDir != e->dir &&
+                           ((e->axisAligned && lastAxisAligned && lastPixel.x != first.x &&
+                             lastPixel.y != first.y) ||
+                            std::abs(lastPixel.x - first.x) > 1 ||
+                            std::abs(lastPixel.y - first.y) > 1)) {
+                    if (e->swapped)
+                        ++end;
+                    else
+                        --begin;
+                }
+            }
+            lastDir = e->dir;
+            lastAxisAligned = e->axisAligned;
+            lastPixel = e->swapped ? low : high;
+            std::uint32_t* at = bits + lo.y * stride + lo.x;
+            const std::int32_t* offset = e->offsets.data() + 1 + begin;
+            int n = std::max(1, end - begin);
+            do
+                at[*offset++] = pixel;
+            while (--n > 0);
+            a = b;
+        }
+        m_last = lastPixel;
+        m_dir = static_cast<Direction>(lastDir);
+        m_lastAxisAligned = lastAxisAligned;
+    }
+
+    // StrokeWhole for a piece whose pixels all lie inside the clip, the
+    // octant taken by selects rather than one body per octant.
+    [[gnu::always_inline]] void PieceInside(const POINT& a, const POINT& b) {
+        const int dx = b.x - a.x, dy = b.y - a.y;
+        const bool steep = std::abs(dx) < std::abs(dy);
+        const int du = steep ? dy : dx, dv = steep ? dx : dy;
+        if (du == 0)
+            return; // a repeated point
+        const bool swapped = du < 0;
+        const Direction dir =
+            steep ? (swapped ? bottomToTop : topToBottom) : (swapped ? rightToLeft : leftToRight);
+        if (m_dir == (dir ^ (steep ? verticalMask : horizontalMask))) {
+            Stroke26(a.x * 64, a.y * 64, b.x * 64, b.y * 64); // turning back
+            return;
+        }
+        const POINT& lo = swapped ? b : a;
+        const int length = swapped ? -du : du;
+        const int inc = Fixed16Whole(swapped ? -dv : dv, length);
+        int u = steep ? lo.y : lo.x;
+        int v = (steep ? lo.x : lo.y) * 65536 + ((inc >> 1) & -static_cast<int>(inc > 0));
+        int us = u + length;
+        const int vl = (v + (length - 1) * inc) >> 16;
+        const Pixel low{lo.x, lo.y};
+        const Pixel high = steep ? Pixel{vl, us - 1} : Pixel{us - 1, vl};
+        const Pixel first = swapped ? high : low;
+        const Pixel last = swapped ? low : high;
+        const bool axisAligned = std::abs(inc) < (1 << 14);
+        if (m_last.x > INT_MIN) {
+            if (first == m_last) {
+                if (swapped)
+                    --us;
+                else {
+                    ++u;
+                    v += inc;
+                }
+            } else if (m_dir != dir &&
+                       ((axisAligned && m_lastAxisAligned && m_last.x != first.x &&
+                         m_last.y != first.y) ||
+                        std::abs(m_last.x - first.x) > 1 || std::abs(m_last.y - first.y) > 1)) {
+                if (swapped)
+                    ++us;
+                else {
+                    --u;
+                    v -= inc;
+                }
+            }
+        }
+        m_dir = dir;
+        m_lastAxisAligned = axisAligned;
+        m_last = last;
+        // Along u one pixel at a time, across it v >> 16.
+        const std::ptrdiff_t alongU = steep ? m_stride : 1, alongV = steep ? 1 : m_stride;
+        std::uint32_t* at = m_bits + u * alongU;
+        const std::uint32_t pixel = m_pixel;
+        int n = std::max(1, us - u);
+        do {
+            at[(v >> 16) * alongV] = pixel;
+            at += alongU;
+            v += inc;
+        } while (--n > 0);
+    }
+
+    // rise * 65536 / length truncated, for 0 < length and |rise| <= length:
+    // Fixed16Div of whole pixels.
+    static int Fixed16Whole(int rise, int length) {
+        if (length <= kShortRun) {
+            const std::uint64_t n = static_cast<std::uint64_t>(std::abs(rise)) << 22;
+            const int q = static_cast<int>((n * kReciprocal[length]) >> 44);
+            const int sign = rise >> 31;
+            return (q ^ sign) - sign;
+        }
+        return static_cast<int>(static_cast<double>(rise) * 65536.0 / length);
+    }
+
+    template <bool steep, bool swapped>
+    [[gnu::always_inline]] void StrokeWholeIn(const POINT& a, const POINT& b) {
+        constexpr Direction dir =
+            steep ? (swapped ? bottomToTop : topToBottom) : (swapped ? rightToLeft : leftToRight);
+        constexpr int turnBack = dir ^ (steep ? verticalMask : horizontalMask);
+        if (m_dir == turnBack) {
+            Stroke26(a.x * 64, a.y * 64, b.x * 64, b.y * 64);
+            return;
+        }
+        const POINT& lo = swapped ? b : a;
+        const POINT& hi = swapped ? a : b;
+        const int u1 = steep ? lo.y : lo.x, v1 = steep ? lo.x : lo.y, u2 = steep ? hi.y : hi.x,
+                  v2 = steep ? hi.x : hi.y;
+        const int inc = Fixed16Div((v2 - v1) * 64, (u2 - u1) * 64);
+        int v = v1 * 65536 + (inc > 0 ? (32 * inc) >> 6 : 0);
+        int u = u1, us = u2;
+        Pixel first = steep ? Pixel{v >> 16, u} : Pixel{u, v >> 16};
+        const int vl = (v + (us - u - 1) * inc) >> 16;
+        Pixel last = steep ? Pixel{vl, us - 1} : Pixel{us - 1, vl};
+        if (swapped)
+            std::swap(first, last);
+        JoinAndRun(steep, swapped, dir, first, u, us, v, inc);
+        m_last = last;
+    }
+
+    // Joins a piece to the one before it, then sets its pixels: a corner
+    // pixel already set is not set again, and a gap at a turn is filled.
+    [[gnu::always_inline]] void JoinAndRun(bool steep, bool swapped, Direction dir,
+                                           const Pixel& first, int u, int us, int v, int inc) {
+        const bool axisAligned = std::abs(inc) < (1 << 14);
+        if (m_last.x > INT_MIN) {
+            if (first == m_last) {
+                if (swapped) {
+                    --us;
+                } else {
+                    ++u;
+                    v += inc;
+                }
+            } else if (m_dir != dir &&
+                       ((axisAligned && m_lastAxisAligned && m_last.x != first.x &&
+                         m_last.y != first.y) ||
+                        std::abs(m_last.x - first.x) > 1 || std::abs(m_last.y - first.y) > 1)) {
+                if (swapped) {
+                    ++us;
+                } else {
+                    --u;
+                    v -= inc;
+                }
+            }
+        }
+        m_dir = dir;
+        m_lastAxisAligned = axisAligned;
+        // At least one pixel, even when dropping the corner left none.
+        Run(steep, u, std::max(1, us - u), v, inc);
+    }
+
+    // A piece in 26.6 fixed point, already cut.
+    void Stroke26(int x1, int y1, int x2, int y2) {
+        const bool steep = std::abs(x2 - x1) < std::abs(y2 - y1);
+        if (!steep && x1 == x2)
+            return;
+        Pixel last = m_last;
+        int u1 = steep ? y1 : x1, v1 = steep ? x1 : y1, u2 = steep ? y2 : x2, v2 = steep ? x2 : y2;
+        int caps = 0;
+        const bool swapped = u1 > u2;
+        Direction dir = steep ? topToBottom : leftToRight;
+        if (swapped) {
+            std::swap(u1, u2);
+            std::swap(v1, v2);
+            caps = SwapCaps(caps);
+            dir = steep ? bottomToTop : rightToLeft;
+        }
+        const int inc = Fixed16Div(v2 - v1, u2 - u1);
+        int v = v1 * 1024;
+        // Turning back on the same axis draws the corner again.
+        if ((m_dir ^ (steep ? verticalMask : horizontalMask)) == dir)
+            caps |= swapped ? capEnd : capBegin;
+        if (caps & capBegin) {
+            u1 -= 32;
+            v -= inc >> 1;
+        }
+        if (caps & capEnd)
+            u2 += 32;
+        int u = (u1 + 32) >> 6, us = (u2 + 32) >> 6;
+        if (u != us) {
+            v += (u * 64 + (inc > 0 ? 32 : 0) - u1) * inc >> 6;
+            Pixel first = steep ? Pixel{v >> 16, u} : Pixel{u, v >> 16};
+            const int vl = (v + (us - u - 1) * inc) >> 16;
+            last = steep ? Pixel{vl, us - 1} : Pixel{us - 1, vl};
+            if (swapped)
+                std::swap(first, last);
+            JoinAndRun(steep, swapped, dir, first, u, us, v, inc);
+        }
+        m_last = last;
+    }
+
+    CBitmap& m_bitmap;
+    std::uint32_t* m_bits; // the top row; rows follow m_stride pixels apart
+    std::ptrdiff_t m_stride;
+    RECT m_clip;
+    std::uint32_t m_pixel;
+    double m_xMin, m_xMax, m_yMin, m_yMax;
+    Pixel m_last = kNoPixel;
+    Direction m_dir = noDirection;
+    bool m_lastAxisAligned = false;
+    bool m_unchecked = false; // every pixel known to lie inside the clip
+};
+
+} // namespace
+
+void DrawThinLine(CBitmap& bitmap, const RECT& clip, std::uint32_t pixel, const POINT& a,
+                  const POINT& b) {
+    CThinLines(bitmap, clip, pixel).Line(a, b);
+}
+
+bool DrawThinPolyline(CBitmap& bitmap, const RECT& clip, std::uint32_t pixel, const POINT* points,
+                      int count) {
+    return CThinLines(bitmap, clip, pixel).Polyline(points, count);
+}
