@@ -6,7 +6,10 @@
 #include "tables/Linetype.h"
 
 #include <algorithm>
+#include <bit>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <type_traits>
 
@@ -241,39 +244,60 @@ ArcSteps StepsFor(double radius, double startAngle, double endAngle, double unit
 int WalkNear(const CRenderContext& rcx, const CPoint2D& center, double radius, double rr, double rc,
              double rs, double startAngle, const ArcSteps& steps, double margin, double worldMargin,
              POINT* kept) {
-    const double cx = center.x - rcx.origin.x, cy = center.y - rcx.origin.y;
-    const double ax = radius * rc, bx = -rr * rs, ay = radius * rs, by = rr * rc;
-    const double invX = 1.0 / rcx.unitsPerPixelX, invY = 1.0 / rcx.unitsPerPixelY;
-    const double left = rcx.areaLeft;
+    // x and y side by side: both coordinates of a point take the same steps.
+    // The x lane carries the device value negated, so that truncating gives
+    // -x and one subtraction gives both screen coordinates.
+    using Pair = double __attribute__((vector_size(16)));
+    using Bits = std::int64_t __attribute__((vector_size(16)));
+    using Ints = std::int32_t __attribute__((vector_size(8)));
+    const Bits sign{INT64_MIN, INT64_MIN}, flipX{INT64_MIN, 0};
+    const auto abs = [&](Pair x) {
+        return reinterpret_cast<Pair>(reinterpret_cast<Bits>(x) & ~sign);
+    };
+    const Pair centre{center.x - rcx.origin.x, center.y - rcx.origin.y};
+    const Pair alongCos{radius * rc, radius * rs}, alongSin{-rr * rs, rr * rc};
+    const Pair scale{-1.0 / rcx.unitsPerPixelX, 1.0 / rcx.unitsPerPixelY};
+    const Pair shift{-static_cast<double>(rcx.areaLeft), 0.0};
+    const Pair half{0.5, 0.5};
     // |f - 1/2| of the fraction f of a device value beyond this: too close.
-    const double edge = 0.5 - margin;
-    const double stepCos = std::cos(steps.step), stepSin = std::sin(steps.step);
+    const Pair edge{0.5 - margin, 0.5 - margin};
+    const Pair nearZero{worldMargin, worldMargin};
+    const Pair stepCos{std::cos(steps.step), std::cos(steps.step)};
+    const Pair stepSin{-std::sin(steps.step), std::sin(steps.step)};
+    const Ints screen{0, rcx.areaBottom};
     int n = 0;
+    std::uint64_t lastKept = ~std::uint64_t{0}; // no point maps this far out
     for (int block = 0; block <= steps.count; block += ArcWalk::kExactEvery) {
         const double t0 = startAngle + block * steps.step;
-        double c = std::cos(t0), s = std::sin(t0);
+        Pair cs{std::cos(t0), std::sin(t0)};
         const int last = std::min(steps.count, block + ArcWalk::kExactEvery - 1);
         for (int i = block;; ++i) {
-            const double ox = cx + ax * c + bx * s, oy = cy + ay * c + by * s;
-            const double vx = ox * invX + left + HalfAway(ox), vy = oy * invY + HalfAway(oy);
-            const int px = static_cast<int>(vx), py = static_cast<int>(vy);
-            const double fx = std::fabs(std::fabs(vx - px) - 0.5);
-            const double fy = std::fabs(std::fabs(vy - py) - 0.5);
-            POINT p{px, rcx.areaBottom - py};
-            if (std::max(fx, fy) > edge || std::min(std::fabs(ox), std::fabs(oy)) < worldMargin) {
+            const Pair offset = centre + alongCos * __builtin_shufflevector(cs, cs, 0, 0) +
+                                alongSin * __builtin_shufflevector(cs, cs, 1, 1);
+            // Half a pixel away from the view origin, negated in the x lane.
+            const Pair away = reinterpret_cast<Pair>(
+                ((reinterpret_cast<Bits>(offset) & sign) | reinterpret_cast<Bits>(half)) ^ flipX);
+            const Pair v = offset * scale + shift + away;
+            const Ints whole = __builtin_convertvector(v, Ints);
+            const Pair fraction = v - __builtin_convertvector(whole, Pair);
+            const Bits risky = (abs(abs(fraction) - half) > edge) | (abs(offset) < nearZero);
+            const Ints mapped = screen - whole;
+            std::uint64_t key = std::bit_cast<std::uint64_t>(mapped);
+            if ((risky | __builtin_shufflevector(risky, risky, 1, 0))[0]) {
                 const double t = startAngle + i * steps.step;
                 const double dx = (center.x + radius * std::cos(t)) - center.x;
                 const double dy = (center.y + rr * std::sin(t)) - center.y;
-                p = MapToScreenNear(rcx, center.x + dx * rc - dy * rs,
-                                    center.y + dx * rs + dy * rc);
+                const POINT p = MapToScreenNear(rcx, center.x + dx * rc - dy * rs,
+                                                center.y + dx * rs + dy * rc);
+                key = std::bit_cast<std::uint64_t>(p);
             }
-            if (n == 0 || !(kept[n - 1] == p))
-                kept[n++] = p;
+            if (key != lastKept) {
+                kept[n++] = std::bit_cast<POINT>(key);
+                lastKept = key;
+            }
             if (i == last)
                 break;
-            const double nc = c * stepCos - s * stepSin;
-            s = s * stepCos + c * stepSin;
-            c = nc;
+            cs = cs * stepCos + __builtin_shufflevector(cs, cs, 1, 0) * stepSin;
         }
     }
     return n;

@@ -11,71 +11,208 @@
 #include <vector>
 
 namespace {
+enum Direction {
+    noDirection = 0,
+    topToBottom = 0x1,
+    bottomToTop = 0x2,
+    leftToRight = 0x4,
+    rightToLeft = 0x8,
+    verticalMask = 0x3,
+    horizontalMask = 0xC
+};
+
+constexpr int kShortRun = 16;
+// floor(2^44 / (64 k)) + 1
+constexpr std::array<std::uint64_t, kShortRun + 1> kReciprocal = [] {
+    std::array<std::uint64_t, kShortRun + 1> r{};
+    for (int k = 1; k <= kShortRun; ++k)
+        r[k] = (std::uint64_t{1} << 44) / (64u * k) + 1;
+    return r;
+}();
+
+// a * 65536 / b truncated, for 0 < b and |a| <= b. Pieces between whole
+// pixels up to 16 long (most of a tessellated curve) multiply by a
+// reciprocal instead: with |a| * 65536 below 2^26 the product stays within
+// 2^-18 of the quotient, closer than its distance 1/b to the next whole
+// number. Otherwise both are below 2^31, so the quotient in double is just
+// as safe.
+int Fixed16Div(int a, int b) {
+    const unsigned magnitude = static_cast<unsigned>(std::abs(a));
+    if ((b & 63) == 0 && b <= 64 * kShortRun) {
+        const std::uint64_t n = static_cast<std::uint64_t>(magnitude) << 16;
+        const int q = static_cast<int>((n * kReciprocal[b >> 6]) >> 44);
+        return a < 0 ? -q : q;
+    }
+    return static_cast<int>(static_cast<double>(a) * 65536.0 / b);
+}
+
+// rise * 65536 / length truncated, for 0 < length and |rise| <= length:
+// Fixed16Div of whole pixels.
+int Fixed16Whole(int rise, int length) {
+    if (length <= kShortRun) {
+        const std::uint64_t n = static_cast<std::uint64_t>(std::abs(rise)) << 22;
+        const int q = static_cast<int>((n * kReciprocal[length]) >> 44);
+        const int sign = rise >> 31;
+        return (q ^ sign) - sign;
+    }
+    return static_cast<int>(static_cast<double>(rise) * 65536.0 / length);
+}
+
+// Join state after a short piece, and how the next piece joins it, for
+// polylines between whole pixels inside the clip. A state holds the
+// direction and axis alignment of the piece that left it and where its last
+// pixel lies from its end point (one pixel at most either way, or none).
+struct PieceTables {
+    static constexpr int kReach = 8; // pieces up to this far in x and in y
+    static constexpr int kSide = 2 * kReach + 1;
+    static constexpr int kShapes = kSide * kSide;
+    static constexpr int kStates = 5 * 2 * 10 + 1;
+    static constexpr int kUnknown = kStates - 1; // a last pixel further away
+    static constexpr std::uint8_t kAlone = 0xFF; // the piece needs the full path
+    // Run pixels -1 .. kReach + 1 of each shape from the piece's start.
+    using Offsets = std::array<std::array<std::int32_t, kReach + 3>, kShapes>;
+
+    // join: (first run pixel + 1) | pixel count << 2, or kAlone.
+    std::array<std::array<std::uint8_t, kShapes>, kStates> join{};
+    std::array<std::uint8_t, kShapes> exit{};
+    std::array<std::array<std::int8_t, 2 * (kReach + 3)>, kShapes> pixels{}; // x, y pairs
+
+    static int ShapeOf(int dx, int dy) {
+        const unsigned ix = static_cast<unsigned>(dx + kReach);
+        const unsigned iy = static_cast<unsigned>(dy + kReach);
+        return ix < kSide && iy < kSide ? static_cast<int>(ix * kSide + iy) : -1;
+    }
+    static int DirectionIndex(int dir) {
+        return dir == topToBottom   ? 1
+               : dir == bottomToTop ? 2
+               : dir == leftToRight ? 3
+               : dir == rightToLeft ? 4
+                                    : 0;
+    }
+    static int State(int dir, bool axisAligned, bool hasLast, int rx, int ry) {
+        const int where = hasLast ? (ry + 1) * 3 + rx + 1 : 9;
+        return (DirectionIndex(dir) * 2 + axisAligned) * 10 + where;
+    }
+    struct Decoded {
+        int dir;
+        bool axisAligned, hasLast;
+        int rx, ry;
+    };
+    static Decoded Decode(int state) {
+        static constexpr int kDirections[5] = {noDirection, topToBottom, bottomToTop, leftToRight,
+                                               rightToLeft};
+        const int where = state % 10, rest = state / 10;
+        return Decoded{kDirections[rest / 2], (rest & 1) != 0, where < 9, where % 3 - 1,
+                       where / 3 - 1};
+    }
+
+    static const PieceTables& Get() {
+        static const PieceTables tables = Make();
+        return tables;
+    }
+    // Drawing happens on the one user-interface thread.
+    static const Offsets& OffsetsFor(std::ptrdiff_t stride) {
+        static std::vector<std::pair<std::ptrdiff_t, std::unique_ptr<Offsets>>> made;
+        for (const auto& [s, offsets] : made)
+            if (s == stride)
+                return *offsets;
+        const PieceTables& tables = Get();
+        auto offsets = std::make_unique<Offsets>();
+        for (int shape = 0; shape < kShapes; ++shape)
+            for (int k = 0; k < kReach + 3; ++k)
+                (*offsets)[shape][k] = static_cast<std::int32_t>(
+                    tables.pixels[shape][2 * k + 1] * stride + tables.pixels[shape][2 * k]);
+        made.emplace_back(stride, std::move(offsets));
+        return *made.back().second;
+    }
+
+private:
+    // The rules of the full path (StrokeWholeIn and JoinAndRun) for every
+    // extent and state.
+    static PieceTables Make() {
+        PieceTables t;
+        for (auto& row : t.join)
+            row.fill(kAlone);
+        t.exit.fill(kUnknown);
+        for (int dx = -kReach; dx <= kReach; ++dx) {
+            for (int dy = -kReach; dy <= kReach; ++dy) {
+                const int shape = ShapeOf(dx, dy);
+                const bool steep = std::abs(dx) < std::abs(dy);
+                const int du = steep ? dy : dx, dv = steep ? dx : dy;
+                if (du == 0)
+                    continue; // a repeated point: the full path
+                const bool swapped = du < 0;
+                const int dir = steep ? (swapped ? bottomToTop : topToBottom)
+                                      : (swapped ? rightToLeft : leftToRight);
+                const int turnBack = dir ^ (steep ? verticalMask : horizontalMask);
+                const int length = std::abs(du);
+                const int inc = Fixed16Whole(swapped ? -dv : dv, length);
+                const bool axisAligned = std::abs(inc) < (1 << 14);
+                const int c = inc > 0 ? inc >> 1 : 0;
+                const int loX = swapped ? dx : 0, loY = swapped ? dy : 0;
+                int lowX = 0, lowY = 0, highX = 0, highY = 0;
+                for (int k = -1; k <= kReach + 1; ++k) {
+                    const int across = (c + k * inc) >> 16;
+                    const int x = loX + (steep ? across : k), y = loY + (steep ? k : across);
+                    t.pixels[shape][2 * (k + 1)] = static_cast<std::int8_t>(x);
+                    t.pixels[shape][2 * (k + 1) + 1] = static_cast<std::int8_t>(y);
+                    if (k == 0) {
+                        lowX = x;
+                        lowY = y;
+                    }
+                    if (k == length - 1) {
+                        highX = x;
+                        highY = y;
+                    }
+                }
+                const int firstX = swapped ? highX : lowX, firstY = swapped ? highY : lowY;
+                const int lastX = (swapped ? lowX : highX) - dx;
+                const int lastY = (swapped ? lowY : highY) - dy;
+                if (std::abs(lastX) <= 1 && std::abs(lastY) <= 1)
+                    t.exit[shape] =
+                        static_cast<std::uint8_t>(State(dir, axisAligned, true, lastX, lastY));
+                for (int state = 0; state < kUnknown; ++state) {
+                    const Decoded before = Decode(state);
+                    if (before.dir == turnBack)
+                        continue; // turning back draws the corner again: the full path
+                    int begin = 0, end = length;
+                    if (before.hasLast) {
+                        if (firstX == before.rx && firstY == before.ry) {
+                            if (swapped)
+                                --end;
+                            else
+                                ++begin;
+                        } else if (before.dir != dir &&
+                                   ((axisAligned && before.axisAligned && before.rx != firstX &&
+                                     before.ry != firstY) ||
+                                    std::abs(before.rx - firstX) > 1 ||
+                                    std::abs(before.ry - firstY) > 1)) {
+                            if (swapped)
+                                ++end;
+                            else
+                                --begin;
+                        }
+                    }
+                    const int n = std::max(1, end - begin);
+                    t.join[state][shape] = static_cast<std::uint8_t>((begin + 1) | n << 2);
+                }
+            }
+        }
+        return t;
+    }
+};
+
 // Sets the pixels of one-pixel lines the way the painter's aliased thin-line
 // rasteriser does: ends in 26.6 fixed point, the run along the major axis
 // leaving out the last pixel, a rough floating-point cut to just outside the
 // image, and between the pieces of a polyline a repeated corner pixel dropped
 // and a missing one put in.
 class CThinLines {
-    // Everything about a short piece between whole pixels that depends only
-    // on its extent: a polyline well inside the clip takes it from here.
-    struct PieceShape {
-        std::int8_t length = 0; // along the major axis; 0 for a repeated point
-        bool swapped = false;
-        bool axisAligned = false;
-        std::uint8_t dir = 0, turnBack = 0;
-        std::int8_t highX = 0, highY = 0; // last pixel of the run from its low end
-        // Offsets of run pixels -1 .. length from the low end's pixel.
-        std::array<std::int32_t, 2 * 8 + 2> offsets{};
-    };
-    static constexpr int kShapeReach = 8; // |dx| and |dy| up to this
-    static constexpr int kShapeSide = 2 * kShapeReach + 1;
-    using Shapes = std::array<PieceShape, kShapeSide * kShapeSide>;
-
 public:
     CThinLines(CBitmap& bitmap, const RECT& clip, std::uint32_t pixel)
         : m_bitmap(bitmap), m_bits(bitmap.Row32(0)), m_stride(bitmap.Stride() / 4), m_clip(clip),
           m_pixel(pixel), m_xMin(-1.0), m_xMax(bitmap.Width() + 1.0), m_yMin(-1.0),
           m_yMax(bitmap.Height() + 1.0) {}
-
-    // The short piece shapes for rows stride pixels apart, made once per
-    // stride (drawing happens on the one user-interface thread).
-    static const Shapes& ShapesFor(std::ptrdiff_t stride) {
-        static std::vector<std::pair<std::ptrdiff_t, std::unique_ptr<Shapes>>> made;
-        for (const auto& [s, shapes] : made)
-            if (s == stride)
-                return *shapes;
-        auto shapes = std::make_unique<Shapes>();
-        for (int dx = -kShapeReach; dx <= kShapeReach; ++dx) {
-            for (int dy = -kShapeReach; dy <= kShapeReach; ++dy) {
-                PieceShape& e = (*shapes)[(dx + kShapeReach) * kShapeSide + dy + kShapeReach];
-                const bool steep = std::abs(dx) < std::abs(dy);
-                const int du = steep ? dy : dx, dv = steep ? dx : dy;
-                if (du == 0)
-                    continue;
-                e.swapped = du < 0;
-                const Direction dir = steep ? (e.swapped ? bottomToTop : topToBottom)
-                                            : (e.swapped ? rightToLeft : leftToRight);
-                e.dir = dir;
-                e.turnBack = dir ^ (steep ? verticalMask : horizontalMask);
-                e.length = static_cast<std::int8_t>(std::abs(du));
-                const int inc = Fixed16Whole(e.swapped ? -dv : dv, e.length);
-                e.axisAligned = std::abs(inc) < (1 << 14);
-                const int c = inc > 0 ? inc >> 1 : 0;
-                for (int k = -1; k <= e.length; ++k) {
-                    const int across = (c + k * inc) >> 16;
-                    const int x = steep ? across : k, y = steep ? k : across;
-                    e.offsets[k + 1] = static_cast<std::int32_t>(y * stride + x);
-                    if (k == e.length - 1) {
-                        e.highX = static_cast<std::int8_t>(x);
-                        e.highY = static_cast<std::int8_t>(y);
-                    }
-                }
-            }
-        }
-        made.emplace_back(stride, std::move(shapes));
-        return *made.back().second;
-    }
 
     void Line(const POINT& a, const POINT& b) {
         if (a == b) {
@@ -176,15 +313,6 @@ private:
         return p.x >= m_xMin && p.x <= m_xMax && p.y >= m_yMin && p.y <= m_yMax;
     }
 
-    enum Direction {
-        noDirection = 0,
-        topToBottom = 0x1,
-        bottomToTop = 0x2,
-        leftToRight = 0x4,
-        rightToLeft = 0x8,
-        verticalMask = 0x3,
-        horizontalMask = 0xC
-    };
     enum { capBegin = 1, capEnd = 2 };
     struct Pixel {
         int x, y;
@@ -193,29 +321,6 @@ private:
     static constexpr Pixel kNoPixel{INT_MIN, INT_MIN};
 
     static int Fixed26(double v) { return static_cast<int>(v * 64.0); }
-    // a * 65536 / b truncated, for 0 < b and |a| <= b. Pieces between whole
-    // pixels up to 16 long (most of a tessellated curve) multiply by a
-    // reciprocal instead: with |a| * 65536 below 2^26 the product stays within
-    // 2^-18 of the quotient, closer than its distance 1/b to the next whole
-    // number. Otherwise both are below 2^31, so the quotient in double is just
-    // as safe.
-    static int Fixed16Div(int a, int b) {
-        const unsigned magnitude = static_cast<unsigned>(std::abs(a));
-        if ((b & 63) == 0 && b <= 64 * kShortRun) {
-            const std::uint64_t n = static_cast<std::uint64_t>(magnitude) << 16;
-            const int q = static_cast<int>((n * kReciprocal[b >> 6]) >> 44);
-            return a < 0 ? -q : q;
-        }
-        return static_cast<int>(static_cast<double>(a) * 65536.0 / b);
-    }
-    static constexpr int kShortRun = 16;
-    // floor(2^44 / (64 k)) + 1
-    static constexpr std::array<std::uint64_t, kShortRun + 1> kReciprocal = [] {
-        std::array<std::uint64_t, kShortRun + 1> r{};
-        for (int k = 1; k <= kShortRun; ++k)
-            r[k] = (std::uint64_t{1} << 44) / (64u * k) + 1;
-        return r;
-    }();
     static int SwapCaps(int caps) { return ((caps & capBegin) << 1) | ((caps & capEnd) >> 1); }
 
     void Plot(int x, int y) {
@@ -369,77 +474,54 @@ private:
         }
     }
 
-    // The pieces of a polyline well inside the clip. Short pieces take their
-    // shape from the table, the rest go through PieceInside. The join state
-    // is kept in locals here: pixel stores could otherwise alias it.
+    // The pieces of a polyline well inside the clip. A short piece's pixels
+    // and its join with the piece before depend only on its extent and on
+    // the join state the piece before left, so both come from tables; other
+    // pieces go through PieceInside with the state in the members.
     void PiecesInside(const POINT* points, int count) {
-        const Shapes& shapes = ShapesFor(m_stride);
+        const PieceTables& tables = PieceTables::Get();
+        const PieceTables::Offsets& offsets = PieceTables::OffsetsFor(m_stride);
         std::uint32_t* const bits = m_bits;
         const std::ptrdiff_t stride = m_stride;
         const std::uint32_t pixel = m_pixel;
-        Pixel lastPixel = m_last;
-        int lastDir = m_dir;
-        bool lastAxisAligned = m_lastAxisAligned;
-        POINT a = points[0];
+        int state = StateAt(points[0]);
         for (int i = 1; i < count; ++i) {
-            const POINT b = points[i];
-            const unsigned ix = static_cast<unsigned>(b.x - a.x + kShapeReach);
-            const unsigned iy = static_cast<unsigned>(b.y - a.y + kShapeReach);
-            const PieceShape* e =
-                ix < kShapeSide && iy < kShapeSide ? &shapes[ix * kShapeSide + iy] : nullptr;
-            if (!e || lastDir == e->turnBack) {
-                m_last = lastPixel;
-                m_dir = static_cast<Direction>(lastDir);
-                m_lastAxisAligned = lastAxisAligned;
-                if (e)
-                    Stroke26(a.x * 64, a.y * 64, b.x * 64, b.y * 64); // turning back
-                else
-                    PieceInside(a, b);
-                lastPixel = m_last;
-                lastDir = m_dir;
-                lastAxisAligned = m_lastAxisAligned;
-                a = b;
-                continue;
-            }
-            if (e->length == 0) {
-                a = b; // a repeated point
-                continue;
-            }
-            const POINT lo = e->swapped ? b : a;
-            const Pixel low{lo.x, lo.y}, high{lo.x + e->highX, lo.y + e->highY};
-            const Pixel first = e->swapped ? high : low;
-            int begin = 0, end = e->length;
-            if (lastPixel.x > INT_MIN) {
-                if (first == lastPixel) {
-                    if (e->swapped)
-                        --end;
-                    else
-                        ++begin;
-                } else if (lastDir != e->dir &&
-                           ((e->axisAligned && lastAxisAligned && lastPixel.x != first.x &&
-                             lastPixel.y != first.y) ||
-                            std::abs(lastPixel.x - first.x) > 1 ||
-                            std::abs(lastPixel.y - first.y) > 1)) {
-                    if (e->swapped)
-                        ++end;
-                    else
-                        --begin;
+            const POINT a = points[i - 1], b = points[i];
+            const int shape = PieceTables::ShapeOf(b.x - a.x, b.y - a.y);
+            if (shape >= 0) {
+                const unsigned join = tables.join[state][shape];
+                if (join != PieceTables::kAlone) {
+                    std::uint32_t* at = bits + a.y * stride + a.x;
+                    const std::int32_t* offset = offsets[shape].data() + (join & 3);
+                    int n = static_cast<int>(join >> 2);
+                    do
+                        at[*offset++] = pixel;
+                    while (--n > 0);
+                    state = tables.exit[shape];
+                    continue;
                 }
             }
-            lastDir = e->dir;
-            lastAxisAligned = e->axisAligned;
-            lastPixel = e->swapped ? low : high;
-            std::uint32_t* at = bits + lo.y * stride + lo.x;
-            const std::int32_t* offset = e->offsets.data() + 1 + begin;
-            int n = std::max(1, end - begin);
-            do
-                at[*offset++] = pixel;
-            while (--n > 0);
-            a = b;
+            if (state != PieceTables::kUnknown)
+                SetState(state, a);
+            PieceInside(a, b);
+            state = StateAt(b);
         }
-        m_last = lastPixel;
-        m_dir = static_cast<Direction>(lastDir);
-        m_lastAxisAligned = lastAxisAligned;
+    }
+
+    // The join state relative to a piece's end point.
+    int StateAt(const POINT& end) const {
+        if (m_last.x == INT_MIN)
+            return PieceTables::State(m_dir, m_lastAxisAligned, false, 0, 0);
+        const int rx = m_last.x - end.x, ry = m_last.y - end.y;
+        if (std::abs(rx) > 1 || std::abs(ry) > 1)
+            return PieceTables::kUnknown;
+        return PieceTables::State(m_dir, m_lastAxisAligned, true, rx, ry);
+    }
+    void SetState(int state, const POINT& end) {
+        const PieceTables::Decoded d = PieceTables::Decode(state);
+        m_dir = static_cast<Direction>(d.dir);
+        m_lastAxisAligned = d.axisAligned;
+        m_last = d.hasLast ? Pixel{end.x + d.rx, end.y + d.ry} : kNoPixel;
     }
 
     // StrokeWhole for a piece whose pixels all lie inside the clip, the
@@ -502,18 +584,6 @@ private:
             at += alongU;
             v += inc;
         } while (--n > 0);
-    }
-
-    // rise * 65536 / length truncated, for 0 < length and |rise| <= length:
-    // Fixed16Div of whole pixels.
-    static int Fixed16Whole(int rise, int length) {
-        if (length <= kShortRun) {
-            const std::uint64_t n = static_cast<std::uint64_t>(std::abs(rise)) << 22;
-            const int q = static_cast<int>((n * kReciprocal[length]) >> 44);
-            const int sign = rise >> 31;
-            return (q ^ sign) - sign;
-        }
-        return static_cast<int>(static_cast<double>(rise) * 65536.0 / length);
     }
 
     template <bool steep, bool swapped>
