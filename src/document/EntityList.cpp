@@ -6,9 +6,21 @@
 #include "platform/gdi/Wnd.h"
 
 int CEntityList::RenderAll(CRenderContext& rc) {
-    for (CEntity* e : *this)
+    // Drawing a large list pushes the list itself out of the caches: the
+    // next entity and the list node after it are fetched while one draws.
+    for (POSITION pos = GetHeadPosition(); pos;) {
+        CEntity* e = GetNext(pos);
+        if (pos) {
+            POSITION after = pos;
+            const char* next = reinterpret_cast<const char*>(GetNext(after));
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + 64);
+            if (after)
+                __builtin_prefetch(after);
+        }
         if (e->Render(rc) == 0)
             return 0;
+    }
     return 1;
 }
 

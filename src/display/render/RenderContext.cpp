@@ -219,8 +219,30 @@ struct ArcSteps {
 
 // The step adapts to the zoom: about an eighth of the angle a pixel subtends,
 // at most 512 steps to the full circle.
+// 2 pi / (8 atan2(y, x)), from a short series where that is safe: the step
+// count truncates it, so a value within reach of a whole number takes atan2
+// itself.
+double FullSteps(double y, double x) {
+    const double z = y / x;
+    if (x > 0 && z > 0 && z <= 0.25) {
+        const double z2 = z * z;
+        const double angle =
+            z * (1 - z2 * (1.0 / 3 - z2 * (1.0 / 5 - z2 * (1.0 / 7 - z2 * (1.0 / 9)))));
+        const double steps = kTwoPi / (8.0 * angle);
+        // The series stops short by less than z^11 / 11; the rest is rounding.
+        const double z10 = z2 * z2 * z2 * z2 * z2;
+        const double reach = steps * (z10 / 10 + 1.0e-14) + 1.0e-12;
+        if (steps < 1.0e15) {
+            const double whole = static_cast<double>(static_cast<std::int64_t>(steps + 0.5));
+            if (std::fabs(steps - whole) > reach)
+                return steps;
+        }
+    }
+    return kTwoPi / (8.0 * std::atan2(y, x));
+}
+
 ArcSteps StepsFor(double radius, double startAngle, double endAngle, double unitsPerPixelY) {
-    const double fullSteps = kTwoPi / (8.0 * std::atan2(unitsPerPixelY / 2.0, radius));
+    const double fullSteps = FullSteps(unitsPerPixelY / 2.0, radius);
     int n = 0; // a radius under half a pixel (or none at all): one piece
     if (fullSteps >= 512.0)
         n = 512;

@@ -63,24 +63,27 @@ int Fixed16Whole(int rise, int length) {
 // direction and axis alignment of the piece that left it and where its last
 // pixel lies from its end point (one pixel at most either way, or none).
 struct PieceTables {
-    static constexpr int kReach = 8; // pieces up to this far in x and in y
-    static constexpr int kSide = 2 * kReach + 1;
+    static constexpr int kReach = 8; // pieces from -8 to 7 pixels in x and in y
+    static constexpr int kSide = 2 * kReach;
     static constexpr int kShapes = kSide * kSide;
+    static constexpr int kLongest = kReach; // along the major axis
+    static constexpr int kRun = 16;         // offsets kept per shape, -1 .. kLongest + 1
     static constexpr int kStates = 5 * 2 * 10 + 1;
     static constexpr int kUnknown = kStates - 1; // a last pixel further away
     static constexpr std::uint8_t kAlone = 0xFF; // the piece needs the full path
-    // Run pixels -1 .. kReach + 1 of each shape from the piece's start.
-    using Offsets = std::array<std::array<std::int32_t, kReach + 3>, kShapes>;
+    // Run pixels -1 .. kLongest + 1 of each shape from the piece's start.
+    using Offsets = std::array<std::int32_t, kShapes * kRun>;
 
-    // join: (first run pixel + 1) | pixel count << 2, or kAlone.
-    std::array<std::array<std::uint8_t, kShapes>, kStates> join{};
+    // join[state * kShapes + shape]: (first run pixel + 1) | pixel count << 2,
+    // or kAlone.
+    std::array<std::uint8_t, kStates * kShapes> join{};
     std::array<std::uint8_t, kShapes> exit{};
-    std::array<std::array<std::int8_t, 2 * (kReach + 3)>, kShapes> pixels{}; // x, y pairs
+    std::array<std::array<std::int8_t, 2 * kRun>, kShapes> pixels{}; // x, y pairs
 
     static int ShapeOf(int dx, int dy) {
         const unsigned ix = static_cast<unsigned>(dx + kReach);
         const unsigned iy = static_cast<unsigned>(dy + kReach);
-        return ix < kSide && iy < kSide ? static_cast<int>(ix * kSide + iy) : -1;
+        return (ix | iy) < kSide ? static_cast<int>(ix * kSide + iy) : -1;
     }
     static int DirectionIndex(int dir) {
         return dir == topToBottom   ? 1
@@ -111,19 +114,19 @@ struct PieceTables {
         return tables;
     }
     // Drawing happens on the one user-interface thread.
-    static const Offsets& OffsetsFor(std::ptrdiff_t stride) {
+    static const std::int32_t* OffsetsFor(std::ptrdiff_t stride) {
         static std::vector<std::pair<std::ptrdiff_t, std::unique_ptr<Offsets>>> made;
         for (const auto& [s, offsets] : made)
             if (s == stride)
-                return *offsets;
+                return offsets->data();
         const PieceTables& tables = Get();
         auto offsets = std::make_unique<Offsets>();
         for (int shape = 0; shape < kShapes; ++shape)
-            for (int k = 0; k < kReach + 3; ++k)
-                (*offsets)[shape][k] = static_cast<std::int32_t>(
+            for (int k = 0; k < kRun; ++k)
+                (*offsets)[shape * kRun + k] = static_cast<std::int32_t>(
                     tables.pixels[shape][2 * k + 1] * stride + tables.pixels[shape][2 * k]);
         made.emplace_back(stride, std::move(offsets));
-        return *made.back().second;
+        return made.back().second->data();
     }
 
 private:
@@ -131,11 +134,10 @@ private:
     // extent and state.
     static PieceTables Make() {
         PieceTables t;
-        for (auto& row : t.join)
-            row.fill(kAlone);
+        t.join.fill(kAlone);
         t.exit.fill(kUnknown);
-        for (int dx = -kReach; dx <= kReach; ++dx) {
-            for (int dy = -kReach; dy <= kReach; ++dy) {
+        for (int dx = -kReach; dx < kReach; ++dx) {
+            for (int dy = -kReach; dy < kReach; ++dy) {
                 const int shape = ShapeOf(dx, dy);
                 const bool steep = std::abs(dx) < std::abs(dy);
                 const int du = steep ? dy : dx, dv = steep ? dx : dy;
@@ -151,7 +153,7 @@ private:
                 const int c = inc > 0 ? inc >> 1 : 0;
                 const int loX = swapped ? dx : 0, loY = swapped ? dy : 0;
                 int lowX = 0, lowY = 0, highX = 0, highY = 0;
-                for (int k = -1; k <= kReach + 1; ++k) {
+                for (int k = -1; k <= kLongest + 1; ++k) {
                     const int across = (c + k * inc) >> 16;
                     const int x = loX + (steep ? across : k), y = loY + (steep ? k : across);
                     t.pixels[shape][2 * (k + 1)] = static_cast<std::int8_t>(x);
@@ -194,7 +196,8 @@ private:
                         }
                     }
                     const int n = std::max(1, end - begin);
-                    t.join[state][shape] = static_cast<std::uint8_t>((begin + 1) | n << 2);
+                    t.join[state * kShapes + shape] =
+                        static_cast<std::uint8_t>((begin + 1) | n << 2);
                 }
             }
         }
@@ -237,47 +240,76 @@ public:
             top = std::min(top, points[i].y);
             bottom = std::max(bottom, points[i].y);
         }
-        if (!Inside(POINT{left, top}) || !Inside(POINT{right, bottom}))
-            return PolylineOffImage(points, count);
-        // A piece sets pixels at most two beyond its ends (a corner put back
-        // and a turn drawn again), so a polyline well inside the clip needs no
-        // test per pixel.
-        constexpr int kReach = 2;
-        m_unchecked = left - kReach >= m_clip.left && right + kReach < m_clip.right &&
-                      top - kReach >= m_clip.top && bottom + kReach < m_clip.bottom;
+        const bool onImage = Inside(POINT{left, top}) && Inside(POINT{right, bottom});
+        if (!onImage && PainterCorners(points, count))
+            return false;
         m_last = kNoPixel;
         m_dir = noDirection;
         // A closed outline starts as if coming from its last piece.
         if (points[0] == points[count - 1])
             Trail(points[count - 2].x, points[count - 2].y, points[0].x, points[0].y);
-        if (m_unchecked) {
-            PiecesInside(points, count);
-        } else {
-            for (int i = 1; i < count; ++i)
-                StrokeWhole(points[i - 1], points[i]);
-        }
-        m_unchecked = false;
+        if (Safe(POINT{left, top}) && Safe(POINT{right, bottom}))
+            Pieces<false>(points, count);
+        else
+            Pieces<true>(points, count);
         return true;
     }
 
 private:
-    bool PolylineOffImage(const POINT* points, int count) {
-        if (PainterCorners(points, count))
-            return false;
-        m_unchecked = false;
-        m_last = kNoPixel;
-        m_dir = noDirection;
-        if (points[0] == points[count - 1])
-            Trail(points[count - 2].x, points[count - 2].y, points[0].x, points[0].y);
-        for (int i = 1; i < count; ++i) {
-            const POINT& a = points[i - 1];
-            const POINT& b = points[i];
-            if (Inside(a) && Inside(b))
+    // The pieces of a polyline. A short piece well inside the clip takes its
+    // pixels and its join with the piece before from tables: both depend only
+    // on its extent and on the join state the piece before left. Every other
+    // piece goes through the full path with the state in the members.
+    template <bool checkEnds> void Pieces(const POINT* points, int count) {
+        const PieceTables& tables = PieceTables::Get();
+        const std::int32_t* const offsets = PieceTables::OffsetsFor(m_stride);
+        std::uint32_t* const bits = m_bits;
+        const std::ptrdiff_t stride = m_stride;
+        const std::uint32_t pixel = m_pixel;
+        const auto safe = [this](const POINT& p) { return !checkEnds || Safe(p); };
+        int state = StateAt(points[0]);
+        POINT a = points[0];
+        bool fromSafe = safe(a);
+        for (int i = 1; i < count; a = points[i++]) {
+            const POINT b = points[i];
+            const bool toSafe = safe(b);
+            const unsigned ix = static_cast<unsigned>(b.x - a.x + PieceTables::kReach);
+            const unsigned iy = static_cast<unsigned>(b.y - a.y + PieceTables::kReach);
+            if (fromSafe && toSafe && (ix | iy) < PieceTables::kSide) {
+                const unsigned shape = ix * PieceTables::kSide + iy;
+                const unsigned join =
+                    tables.join[static_cast<unsigned>(state) * PieceTables::kShapes + shape];
+                if (join != PieceTables::kAlone) {
+                    std::uint32_t* at = bits + a.y * stride + a.x;
+                    const std::int32_t* run = offsets + shape * PieceTables::kRun + (join & 3);
+                    const unsigned n = join >> 2;
+                    // Up to three pixels without a loop: a shorter run sets
+                    // its last pixel again.
+                    at[run[0]] = pixel;
+                    at[run[n > 1]] = pixel;
+                    at[run[n > 2 ? 2 : n - 1]] = pixel;
+                    if (n > 3) [[unlikely]]
+                        for (unsigned k = 3; k < n; ++k)
+                            at[run[k]] = pixel;
+                    state = tables.exit[shape];
+                    fromSafe = toSafe;
+                    continue;
+                }
+            }
+            if (state != PieceTables::kUnknown)
+                SetState(state, a);
+            if (fromSafe && toSafe) {
+                m_unchecked = true;
+                PieceInside(a, b);
+                m_unchecked = false;
+            } else if (Inside(a) && Inside(b)) {
                 StrokeWhole(a, b);
-            else
+            } else {
                 Stroke(a.x, a.y, b.x, b.y);
+            }
+            state = StateAt(b);
+            fromSafe = toSafe;
         }
-        return true;
     }
 
     static bool Steep(const POINT& a, const POINT& b) {
@@ -474,38 +506,12 @@ private:
         }
     }
 
-    // The pieces of a polyline well inside the clip. A short piece's pixels
-    // and its join with the piece before depend only on its extent and on
-    // the join state the piece before left, so both come from tables; other
-    // pieces go through PieceInside with the state in the members.
-    void PiecesInside(const POINT* points, int count) {
-        const PieceTables& tables = PieceTables::Get();
-        const PieceTables::Offsets& offsets = PieceTables::OffsetsFor(m_stride);
-        std::uint32_t* const bits = m_bits;
-        const std::ptrdiff_t stride = m_stride;
-        const std::uint32_t pixel = m_pixel;
-        int state = StateAt(points[0]);
-        for (int i = 1; i < count; ++i) {
-            const POINT a = points[i - 1], b = points[i];
-            const int shape = PieceTables::ShapeOf(b.x - a.x, b.y - a.y);
-            if (shape >= 0) {
-                const unsigned join = tables.join[state][shape];
-                if (join != PieceTables::kAlone) {
-                    std::uint32_t* at = bits + a.y * stride + a.x;
-                    const std::int32_t* offset = offsets[shape].data() + (join & 3);
-                    int n = static_cast<int>(join >> 2);
-                    do
-                        at[*offset++] = pixel;
-                    while (--n > 0);
-                    state = tables.exit[shape];
-                    continue;
-                }
-            }
-            if (state != PieceTables::kUnknown)
-                SetState(state, a);
-            PieceInside(a, b);
-            state = StateAt(b);
-        }
+    // A piece sets pixels at most two beyond its ends (a corner put back and a
+    // turn drawn again): ends this far inside the clip need no test per pixel.
+    bool Safe(const POINT& p) const {
+        constexpr int kReach = 2;
+        return p.x - kReach >= m_clip.left && p.x + kReach < m_clip.right &&
+               p.y - kReach >= m_clip.top && p.y + kReach < m_clip.bottom;
     }
 
     // The join state relative to a piece's end point.
