@@ -1,7 +1,40 @@
 #include "platform/gdi/Bitmap.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
+
+namespace {
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+}
+
+template <class T> T* PixelAllocator<T>::allocate(std::size_t n) {
+    if (n > std::size_t(-1) / sizeof(T))
+        throw std::bad_alloc();
+    return static_cast<T*>(AcquirePixels(n * sizeof(T)));
+}
+
+template <class T> void* PixelAllocator<T>::AcquirePixels(std::size_t bytes) {
+    const std::size_t align = bytes >= kHugePage ? kHugePage : 64;
+    const std::size_t size = (bytes + align - 1) / align * align;
+    void* p = std::aligned_alloc(align, size);
+    if (!p)
+        throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    if (align == kHugePage)
+        madvise(p, size, MADV_HUGEPAGE); // a hint: without it the pages are just smaller
+#endif
+    return p;
+}
+
+template <class T> void PixelAllocator<T>::ReleasePixels(void* p) {
+    std::free(p);
+}
+
+template struct PixelAllocator<std::uint32_t>;
 
 CBitmap::CBitmap(CBitmap&& other) noexcept {
     *this = std::move(other);

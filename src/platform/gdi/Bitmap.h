@@ -9,6 +9,21 @@
 
 class CDC;
 
+// Pixel memory: large bitmaps sit on huge pages where the system offers them,
+// since drawing scatters writes over the whole picture and would otherwise
+// spend much of its time on page-table walks.
+template <class T> struct PixelAllocator {
+    using value_type = T;
+    PixelAllocator() = default;
+    template <class U> PixelAllocator(const PixelAllocator<U>&) {}
+    T* allocate(std::size_t n);
+    void deallocate(T* p, std::size_t) { ReleasePixels(p); }
+    template <class U> bool operator==(const PixelAllocator<U>&) const { return true; }
+
+    static void* AcquirePixels(std::size_t bytes);
+    static void ReleasePixels(void* p);
+};
+
 // Pixels in memory: 32-bit colour (0xFFRRGGBB words, the layout the window side
 // paints from without copying) or 1-bit monochrome, most significant bit
 // leftmost. Rows are padded to 32 bits. Empty until created.
@@ -63,7 +78,8 @@ private:
     int m_height = 0;
     int m_bitsPerPixel = 0;
     int m_stride = 0;
-    std::vector<std::uint32_t> m_words; // 32-bit words keep rows aligned for the window side
+    // 32-bit words keep rows aligned for the window side.
+    std::vector<std::uint32_t, PixelAllocator<std::uint32_t>> m_words;
 };
 
 // Copies a block of src onto dst, cut to dst, src and the clip rectangle.
