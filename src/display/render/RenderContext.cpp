@@ -198,7 +198,7 @@ struct ArcWalk {
         cos = c;
         exact = false;
     }
-    static constexpr int kExactEvery = 32;
+    static constexpr int kExactEvery = 64;
     double start, step, stepCos, stepSin;
     double cos = 1, sin = 0;
     int sinceExact = 0;

@@ -296,20 +296,25 @@ private:
                     continue;
                 }
             }
-            if (state != PieceTables::kUnknown)
-                SetState(state, a);
-            if (fromSafe && toSafe) {
-                m_unchecked = true;
-                PieceInside(a, b);
-                m_unchecked = false;
-            } else if (Inside(a) && Inside(b)) {
-                StrokeWhole(a, b);
-            } else {
-                Stroke(a.x, a.y, b.x, b.y);
-            }
-            state = StateAt(b);
+            state = FullPiece(state, a, b, fromSafe && toSafe);
             fromSafe = toSafe;
         }
+    }
+
+    // A piece the tables leave to the full path; returns the join state after it.
+    [[gnu::noinline]] int FullPiece(int state, POINT a, POINT b, bool inside) {
+        if (state != PieceTables::kUnknown)
+            SetState(state, a);
+        if (inside) {
+            m_unchecked = true;
+            PieceInside(a, b);
+            m_unchecked = false;
+        } else if (Inside(a) && Inside(b)) {
+            StrokeWhole(a, b);
+        } else {
+            Stroke(a.x, a.y, b.x, b.y);
+        }
+        return StateAt(b);
     }
 
     static bool Steep(const POINT& a, const POINT& b) {
