@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <random>
 #include <sstream>
 #include <string>
@@ -199,6 +201,35 @@ TEST(ThinLines, WalksOverTheImageEdgesMatchThePainter) {
         if (choice(random) == 0)
             points.push_back(points[0]);
         const bool clipped = choice(random) == 0;
+        Pair pair(clipped ? &kClip : nullptr);
+        pair.Polyline(points);
+        ASSERT_TRUE(pair.direct.Bytes() == pair.painted.Bytes())
+            << (clipped ? "clipped" : "") << Describe(points) << pair.Differences();
+    }
+}
+
+TEST(ThinLines, CurvingWalksInsideTheImageMatchThePainter) {
+    // Long runs of short pieces turning a little at a time, as tessellated
+    // curves are, at every size of piece the join tables hold and beyond.
+    std::mt19937 random(23);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int round = 0; round < 4000; ++round) {
+        const double length = 1 + unit(random) * (round % 3 == 0 ? 11 : 5);
+        const double turn = (unit(random) - 0.5) * 0.8;
+        double x = 10 + unit(random) * 44, y = 10 + unit(random) * 28;
+        double heading = unit(random) * kTwoPi;
+        std::vector<POINT> points{{static_cast<int>(x), static_cast<int>(y)}};
+        for (int i = 0; i < 60; ++i) {
+            heading += turn + (unit(random) - 0.5) * 0.3;
+            x = std::clamp(x + length * std::cos(heading), 0.0, kWidth - 1.0);
+            y = std::clamp(y + length * std::sin(heading), 0.0, kHeight - 1.0);
+            const POINT p{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
+            if (!(p == points.back()))
+                points.push_back(p);
+        }
+        if (round % 5 == 0)
+            points.push_back(points[0]);
+        const bool clipped = round % 4 == 1;
         Pair pair(clipped ? &kClip : nullptr);
         pair.Polyline(points);
         ASSERT_TRUE(pair.direct.Bytes() == pair.painted.Bytes())

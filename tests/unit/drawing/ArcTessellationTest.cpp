@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -121,4 +123,66 @@ TEST(ArcTessellation, RoundCoordinatesMapLikeThePointByPointFormula) {
         }
     }
     EXPECT_EQ(checked, 3 * 13 * 14 * 2);
+}
+
+namespace {
+void ExpectPointByPoint(const CRenderContext& rc, const CPoint2D& centre, double radius,
+                        double start, double end, double rotation, double ratio,
+                        const std::string& what) {
+    std::vector<POINT> got;
+    rc.TessellateArc(centre, radius, start, end, rotation, ratio, got);
+    const std::vector<POINT> want = PointByPoint(rc, centre, radius, start, end, rotation, ratio);
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (size_t i = 0; i < got.size(); ++i) {
+        ASSERT_EQ(got[i].x, want[i].x) << what << " point " << i;
+        ASSERT_EQ(got[i].y, want[i].y) << what << " point " << i;
+    }
+}
+} // namespace
+
+// Radii whose full-circle step count lies a hair from a whole number: the
+// count truncates it, so it must come out as the formula's own.
+TEST(ArcTessellation, StepCountsNextToWholeNumbersFollowTheFormula) {
+    CDrawingSettings settings;
+    settings.viewOrigin = CPoint2D(0, 0);
+    settings.viewSize = CPoint2D(420, 297);
+    CRenderContext rc;
+    rc.Init(nullptr, RECT{0, 0, 1920, 1080}, &settings, nullptr, nullptr);
+    for (int n = 1; n <= 600; n += 1) {
+        for (double nudge : {-1e-6, -1e-12, 0.0, 1e-12, 1e-6}) {
+            const double radius =
+                (rc.unitsPerPixelY / 2.0) / std::tan(kTwoPi / (8.0 * (n + nudge)));
+            ExpectPointByPoint(rc, CPoint2D(210, 148), radius, 0, kTwoPi, 0, 1,
+                               "n " + std::to_string(n) + " nudge " + std::to_string(nudge));
+        }
+    }
+}
+
+// Arcs and ellipses of every kind anywhere around the view.
+TEST(ArcTessellation, RandomArcsFollowThePointByPointFormula) {
+    std::mt19937 random(17);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int round = 0; round < 3000; ++round) {
+        CDrawingSettings settings;
+        const double size = std::pow(10.0, unit(random) * 6 - 2); // 0.01 .. 10^4
+        settings.viewOrigin =
+            CPoint2D((unit(random) - 0.5) * size * 4, (unit(random) - 0.5) * size * 4);
+        settings.viewSize = CPoint2D(size, size * (0.5 + unit(random)));
+        CRenderContext rc;
+        rc.Init(nullptr,
+                RECT{0, 0, 200 + static_cast<int>(unit(random) * 1800),
+                     150 + static_cast<int>(unit(random) * 1000)},
+                &settings, nullptr, nullptr);
+        const CPoint2D centre(settings.viewOrigin.x + (unit(random) * 1.4 - 0.2) * size,
+                              settings.viewOrigin.y + (unit(random) * 1.4 - 0.2) * size);
+        // Sometimes on round coordinates, where points land on pixel boundaries.
+        const CPoint2D rounded(std::round(centre.x), std::round(centre.y));
+        const double radius = size * std::pow(10.0, unit(random) * 3 - 3);
+        const double start = (unit(random) - 0.5) * 20;
+        const double sweep = unit(random) < 0.3 ? kTwoPi : unit(random) * kTwoPi;
+        const double rotation = unit(random) < 0.5 ? 0 : (unit(random) - 0.5) * 8;
+        const double ratio = unit(random) < 0.5 ? 1 : unit(random);
+        ExpectPointByPoint(rc, round % 4 == 0 ? rounded : centre, radius, start, start + sweep,
+                           rotation, ratio, "round " + std::to_string(round));
+    }
 }
