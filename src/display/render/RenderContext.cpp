@@ -171,10 +171,10 @@ CPoint2D RotateAbout(const CPoint2D& center, double c, double s, double x, doubl
 }
 
 // cos and sin of start + i * step, stepped by a fixed rotation rather than
-// computed for every point, with exact values every few steps. The drift is
-// far below a pixel, but a point that lands on a pixel boundary (a quadrant
-// point of a circle at round coordinates does) could still move: callers ask
-// Exact for every point close to a boundary.
+// computed for every point, with exact values every kExactEvery steps (a full circle at most). The
+// drift is far below a pixel, but a point that lands on a pixel boundary (a quadrant point of a
+// circle at round coordinates does) could still move: callers ask Exact for every point close to a
+// boundary.
 struct ArcWalk {
     ArcWalk(double start_, double step_)
         : start(start_), step(step_), stepCos(std::cos(step_)), stepSin(std::sin(step_)) {
@@ -198,7 +198,7 @@ struct ArcWalk {
         cos = c;
         exact = false;
     }
-    static constexpr int kExactEvery = 64;
+    static constexpr int kExactEvery = 512;
     double start, step, stepCos, stepSin;
     double cos = 1, sin = 0;
     int sinceExact = 0;
@@ -258,7 +258,7 @@ ArcSteps StepsFor(double radius, double startAngle, double endAngle, double unit
     return ArcSteps{k, sweep / k};
 }
 // The thin points of an arc mapping well inside the device range. Points are
-// stepped by a fixed rotation with exact cos and sin every few steps, and
+// stepped by a fixed rotation with exact cos and sin every kExactEvery steps, and
 // mapped by multiplying where the formula divides; a point whose device value
 // lies within margin of a pixel boundary, or whose offset from the view
 // origin within worldMargin of 0 (where the half-pixel rounding turns), is
