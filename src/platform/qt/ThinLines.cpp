@@ -296,6 +296,18 @@ private:
                     continue;
                 }
             }
+            if (checkEnds && BeyondOneCut(a, b)) {
+                // Nothing drawn, the last pixel forgotten (Cut's Gone).
+                if (state != PieceTables::kUnknown) {
+                    const PieceTables::Decoded d = PieceTables::Decode(state);
+                    state = PieceTables::State(d.dir, d.axisAligned, false, 0, 0);
+                } else {
+                    m_last = kNoPixel;
+                    state = StateAt(b);
+                }
+                fromSafe = toSafe;
+                continue;
+            }
             state = FullPiece(state, a, b, fromSafe && toSafe);
             fromSafe = toSafe;
         }
@@ -517,6 +529,15 @@ private:
         constexpr int kReach = 2;
         return p.x - kReach >= m_clip.left && p.x + kReach < m_clip.right &&
                p.y - kReach >= m_clip.top && p.y + kReach < m_clip.bottom;
+    }
+
+    // True when the rough cut leaves nothing of a piece: both ends beyond the
+    // same side in x, or inside in x and beyond the same side in y.
+    bool BeyondOneCut(const POINT& a, const POINT& b) const {
+        if ((a.x < m_xMin && b.x <= m_xMin) || (a.x > m_xMax && b.x >= m_xMax))
+            return true;
+        const bool cutInX = a.x < m_xMin || a.x > m_xMax || b.x < m_xMin || b.x > m_xMax;
+        return !cutInX && ((a.y < m_yMin && b.y <= m_yMin) || (a.y > m_yMax && b.y >= m_yMax));
     }
 
     // The join state relative to a piece's end point.
