@@ -13,6 +13,10 @@
 #include <limits>
 #include <type_traits>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 const std::uint8_t kSelectionPattern[8] = {0x55, 0xEE, 0x55, 0xBB, 0x55, 0xEE, 0x55, 0xBB};
 
 namespace {
@@ -263,6 +267,15 @@ ArcSteps StepsFor(double radius, double startAngle, double endAngle, double unit
 // lies within margin of a pixel boundary, or whose offset from the view
 // origin within worldMargin of 0 (where the half-pixel rounding turns), is
 // computed from its own cos and sin instead.
+// True when a comparison mask has either lane set.
+template <class Mask> bool AnyLane(Mask mask) {
+#ifdef __SSE2__
+    return _mm_movemask_pd(reinterpret_cast<__m128d>(mask)) != 0;
+#else
+    return (mask[0] | mask[1]) != 0;
+#endif
+}
+
 int WalkNear(const CRenderContext& rcx, const CPoint2D& center, double radius, double rr, double rc,
              double rs, double startAngle, const ArcSteps& steps, double margin, double worldMargin,
              POINT* kept) {
@@ -305,7 +318,7 @@ int WalkNear(const CRenderContext& rcx, const CPoint2D& center, double radius, d
             const Bits risky = (abs(abs(fraction) - half) > edge) | (abs(offset) < nearZero);
             const Ints mapped = screen - whole;
             std::uint64_t key = std::bit_cast<std::uint64_t>(mapped);
-            if ((risky | __builtin_shufflevector(risky, risky, 1, 0))[0]) {
+            if (AnyLane(risky)) {
                 const double t = startAngle + i * steps.step;
                 const double dx = (center.x + radius * std::cos(t)) - center.x;
                 const double dy = (center.y + rr * std::sin(t)) - center.y;
