@@ -57,7 +57,7 @@ CEntityList& Shared(int count, double maxSize = 25) {
 
 // A full render of the back buffer, as a fresh paint does it. The second
 // argument is the largest radius in mm: at 25 mm the drawing is dense with
-// curves up to 90 pixels across; at 2.5 mm the per-entity cost dominates.
+// curves up to 180 pixels across; at 2.5 mm the per-entity cost dominates.
 void BM_RenderMixed(benchmark::State& state) {
     CDrawingSettings s = Sheet();
     CEntityList& entities =
