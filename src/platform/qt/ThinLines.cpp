@@ -1,6 +1,8 @@
 #include "platform/qt/ThinLines.h"
 
 #include "platform/gdi/Bitmap.h"
+#include "platform/qt/PieceTables.h"
+#include "platform/qt/ThinLineRules.h"
 
 #include <algorithm>
 #include <array>
@@ -11,205 +13,8 @@
 #include <vector>
 
 namespace {
-enum Direction {
-    noDirection = 0,
-    topToBottom = 0x1,
-    bottomToTop = 0x2,
-    leftToRight = 0x4,
-    rightToLeft = 0x8,
-    verticalMask = 0x3,
-    horizontalMask = 0xC
-};
+using namespace kvx::thin;
 
-constexpr int kShortRun = 16;
-// floor(2^44 / (64 k)) + 1
-constexpr std::array<std::uint64_t, kShortRun + 1> kReciprocal = [] {
-    std::array<std::uint64_t, kShortRun + 1> r{};
-    for (int k = 1; k <= kShortRun; ++k)
-        r[k] = (std::uint64_t{1} << 44) / (64u * k) + 1;
-    return r;
-}();
-
-// a * 65536 / b truncated, for 0 < b and |a| <= b. Pieces between whole
-// pixels up to 16 long (most of a tessellated curve) multiply by a
-// reciprocal instead: with |a| * 65536 below 2^26 the product stays within
-// 2^-18 of the quotient, closer than its distance 1/b to the next whole
-// number. Otherwise both are below 2^31, so the quotient in double is just
-// as safe.
-int Fixed16Div(int a, int b) {
-    const unsigned magnitude = static_cast<unsigned>(std::abs(a));
-    if ((b & 63) == 0 && b <= 64 * kShortRun) {
-        const std::uint64_t n = static_cast<std::uint64_t>(magnitude) << 16;
-        const int q = static_cast<int>((n * kReciprocal[b >> 6]) >> 44);
-        return a < 0 ? -q : q;
-    }
-    return static_cast<int>(static_cast<double>(a) * 65536.0 / b);
-}
-
-// rise * 65536 / length truncated, for 0 < length and |rise| <= length:
-// Fixed16Div of whole pixels.
-int Fixed16Whole(int rise, int length) {
-    if (length <= kShortRun) {
-        const std::uint64_t n = static_cast<std::uint64_t>(std::abs(rise)) << 22;
-        const int q = static_cast<int>((n * kReciprocal[length]) >> 44);
-        const int sign = rise >> 31;
-        return (q ^ sign) - sign;
-    }
-    return static_cast<int>(static_cast<double>(rise) * 65536.0 / length);
-}
-
-// Join state after a short piece, and how the next piece joins it, for
-// polylines between whole pixels inside the clip. A state holds the
-// direction and axis alignment of the piece that left it and where its last
-// pixel lies from its end point (one pixel at most either way, or none).
-struct PieceTables {
-    static constexpr int kReach = 8; // pieces from -8 to 7 pixels in x and in y
-    static constexpr int kSide = 2 * kReach;
-    static constexpr int kShapes = kSide * kSide;
-    static constexpr int kLongest = kReach; // along the major axis
-    static constexpr int kRun = 16;         // offsets kept per shape, -1 .. kLongest + 1
-    static constexpr int kStates = 5 * 2 * 10 + 1;
-    static constexpr int kUnknown = kStates - 1; // a last pixel further away
-    static constexpr std::uint8_t kAlone = 0xFF; // the piece needs the full path
-    // Run pixels -1 .. kLongest + 1 of each shape from the piece's start.
-    using Offsets = std::array<std::int32_t, kShapes * kRun>;
-
-    // join[state * kShapes + shape]: (first run pixel + 1) | pixel count << 2,
-    // or kAlone.
-    std::array<std::uint8_t, kStates * kShapes> join{};
-    std::array<std::uint8_t, kShapes> exit{};
-    std::array<std::array<std::int8_t, 2 * kRun>, kShapes> pixels{}; // x, y pairs
-
-    static int ShapeOf(int dx, int dy) {
-        const unsigned ix = static_cast<unsigned>(dx + kReach);
-        const unsigned iy = static_cast<unsigned>(dy + kReach);
-        return (ix | iy) < kSide ? static_cast<int>(ix * kSide + iy) : -1;
-    }
-    static int DirectionIndex(int dir) {
-        return dir == topToBottom   ? 1
-               : dir == bottomToTop ? 2
-               : dir == leftToRight ? 3
-               : dir == rightToLeft ? 4
-                                    : 0;
-    }
-    static int State(int dir, bool axisAligned, bool hasLast, int rx, int ry) {
-        const int where = hasLast ? (ry + 1) * 3 + rx + 1 : 9;
-        return (DirectionIndex(dir) * 2 + axisAligned) * 10 + where;
-    }
-    struct Decoded {
-        int dir;
-        bool axisAligned, hasLast;
-        int rx, ry;
-    };
-    static Decoded Decode(int state) {
-        static constexpr int kDirections[5] = {noDirection, topToBottom, bottomToTop, leftToRight,
-                                               rightToLeft};
-        const int where = state % 10, rest = state / 10;
-        return Decoded{kDirections[rest / 2], (rest & 1) != 0, where < 9, where % 3 - 1,
-                       where / 3 - 1};
-    }
-
-    static const PieceTables& Get() {
-        static const PieceTables tables = Make();
-        return tables;
-    }
-    // Drawing happens on the one user-interface thread.
-    static const std::int32_t* OffsetsFor(std::ptrdiff_t stride) {
-        static std::vector<std::pair<std::ptrdiff_t, std::unique_ptr<Offsets>>> made;
-        for (const auto& [s, offsets] : made)
-            if (s == stride)
-                return offsets->data();
-        const PieceTables& tables = Get();
-        auto offsets = std::make_unique<Offsets>();
-        for (int shape = 0; shape < kShapes; ++shape)
-            for (int k = 0; k < kRun; ++k)
-                (*offsets)[shape * kRun + k] = static_cast<std::int32_t>(
-                    tables.pixels[shape][2 * k + 1] * stride + tables.pixels[shape][2 * k]);
-        made.emplace_back(stride, std::move(offsets));
-        return made.back().second->data();
-    }
-
-private:
-    // The rules of the full path (StrokeWholeIn and JoinAndRun) for every
-    // extent and state.
-    static PieceTables Make() {
-        PieceTables t;
-        t.join.fill(kAlone);
-        t.exit.fill(kUnknown);
-        for (int dx = -kReach; dx < kReach; ++dx) {
-            for (int dy = -kReach; dy < kReach; ++dy) {
-                const int shape = ShapeOf(dx, dy);
-                const bool steep = std::abs(dx) < std::abs(dy);
-                const int du = steep ? dy : dx, dv = steep ? dx : dy;
-                if (du == 0)
-                    continue; // a repeated point: the full path
-                const bool swapped = du < 0;
-                const int dir = steep ? (swapped ? bottomToTop : topToBottom)
-                                      : (swapped ? rightToLeft : leftToRight);
-                const int turnBack = dir ^ (steep ? verticalMask : horizontalMask);
-                const int length = std::abs(du);
-                const int inc = Fixed16Whole(swapped ? -dv : dv, length);
-                const bool axisAligned = std::abs(inc) < (1 << 14);
-                const int c = inc > 0 ? inc >> 1 : 0;
-                const int loX = swapped ? dx : 0, loY = swapped ? dy : 0;
-                int lowX = 0, lowY = 0, highX = 0, highY = 0;
-                for (int k = -1; k <= kLongest + 1; ++k) {
-                    const int across = (c + k * inc) >> 16;
-                    const int x = loX + (steep ? across : k), y = loY + (steep ? k : across);
-                    t.pixels[shape][2 * (k + 1)] = static_cast<std::int8_t>(x);
-                    t.pixels[shape][2 * (k + 1) + 1] = static_cast<std::int8_t>(y);
-                    if (k == 0) {
-                        lowX = x;
-                        lowY = y;
-                    }
-                    if (k == length - 1) {
-                        highX = x;
-                        highY = y;
-                    }
-                }
-                const int firstX = swapped ? highX : lowX, firstY = swapped ? highY : lowY;
-                const int lastX = (swapped ? lowX : highX) - dx;
-                const int lastY = (swapped ? lowY : highY) - dy;
-                if (std::abs(lastX) <= 1 && std::abs(lastY) <= 1)
-                    t.exit[shape] =
-                        static_cast<std::uint8_t>(State(dir, axisAligned, true, lastX, lastY));
-                for (int state = 0; state < kUnknown; ++state) {
-                    const Decoded before = Decode(state);
-                    if (before.dir == turnBack)
-                        continue; // turning back draws the corner again: the full path
-                    int begin = 0, end = length;
-                    if (before.hasLast) {
-                        if (firstX == before.rx && firstY == before.ry) {
-                            if (swapped)
-                                --end;
-                            else
-                                ++begin;
-                        } else if (before.dir != dir &&
-                                   ((axisAligned && before.axisAligned && before.rx != firstX &&
-                                     before.ry != firstY) ||
-                                    std::abs(before.rx - firstX) > 1 ||
-                                    std::abs(before.ry - firstY) > 1)) {
-                            if (swapped)
-                                ++end;
-                            else
-                                --begin;
-                        }
-                    }
-                    const int n = std::max(1, end - begin);
-                    t.join[state * kShapes + shape] =
-                        static_cast<std::uint8_t>((begin + 1) | n << 2);
-                }
-            }
-        }
-        return t;
-    }
-};
-
-// Sets the pixels of one-pixel lines the way the painter's aliased thin-line
-// rasteriser does: ends in 26.6 fixed point, the run along the major axis
-// leaving out the last pixel, a rough floating-point cut to just outside the
-// image, and between the pieces of a polyline a repeated corner pixel dropped
-// and a missing one put in.
 class CThinLines {
 public:
     CThinLines(CBitmap& bitmap, const RECT& clip, std::uint32_t pixel)
@@ -261,8 +66,8 @@ private:
     // on its extent and on the join state the piece before left. Every other
     // piece goes through the full path with the state in the members.
     template <bool checkEnds> void Pieces(const POINT* points, int count) {
-        const PieceTables& tables = PieceTables::Get();
-        const std::int32_t* const offsets = PieceTables::OffsetsFor(m_stride);
+        const CPieceTables& tables = CPieceTables::Get();
+        const std::int32_t* const offsets = CPieceTables::OffsetsFor(m_stride);
         std::uint32_t* const bits = m_bits;
         const std::ptrdiff_t stride = m_stride;
         const std::uint32_t pixel = m_pixel;
@@ -273,15 +78,15 @@ private:
         for (int i = 1; i < count; a = points[i++]) {
             const POINT b = points[i];
             const bool toSafe = safe(b);
-            const unsigned ix = static_cast<unsigned>(b.x - a.x + PieceTables::kReach);
-            const unsigned iy = static_cast<unsigned>(b.y - a.y + PieceTables::kReach);
-            if (fromSafe && toSafe && (ix | iy) < PieceTables::kSide) {
-                const unsigned shape = ix * PieceTables::kSide + iy;
+            const unsigned ix = static_cast<unsigned>(b.x - a.x + CPieceTables::kReach);
+            const unsigned iy = static_cast<unsigned>(b.y - a.y + CPieceTables::kReach);
+            if (fromSafe && toSafe && (ix | iy) < CPieceTables::kSide) {
+                const unsigned shape = ix * CPieceTables::kSide + iy;
                 const unsigned join =
-                    tables.join[static_cast<unsigned>(state) * PieceTables::kShapes + shape];
-                if (join != PieceTables::kAlone) {
+                    tables.join[static_cast<unsigned>(state) * CPieceTables::kShapes + shape];
+                if (join != CPieceTables::kAlone) {
                     std::uint32_t* at = bits + a.y * stride + a.x;
-                    const std::int32_t* run = offsets + shape * PieceTables::kRun + (join & 3);
+                    const std::int32_t* run = offsets + shape * CPieceTables::kRun + (join & 3);
                     const unsigned n = join >> 2;
                     // Up to three pixels without a loop: a shorter run sets
                     // its last pixel again.
@@ -298,9 +103,9 @@ private:
             }
             if (checkEnds && BeyondOneCut(a, b)) {
                 // Nothing drawn, the last pixel forgotten (Cut's Gone).
-                if (state != PieceTables::kUnknown) {
-                    const PieceTables::Decoded d = PieceTables::Decode(state);
-                    state = PieceTables::State(d.dir, d.axisAligned, false, 0, 0);
+                if (state != CPieceTables::kUnknown) {
+                    const CPieceTables::Decoded d = CPieceTables::Decode(state);
+                    state = CPieceTables::State(d.dir, d.axisAligned, false, 0, 0);
                 } else {
                     m_last = kNoPixel;
                     state = StateAt(b);
@@ -315,11 +120,11 @@ private:
 
     // A piece the tables leave to the full path; returns the join state after it.
     [[gnu::noinline]] int FullPiece(int state, POINT a, POINT b, bool inside) {
-        if (state != PieceTables::kUnknown)
+        if (state != CPieceTables::kUnknown)
             SetState(state, a);
         if (inside) {
             m_unchecked = true;
-            PieceInside(a, b);
+            StrokeWhole(a, b);
             m_unchecked = false;
         } else if (Inside(a) && Inside(b)) {
             StrokeWhole(a, b);
@@ -543,79 +348,17 @@ private:
     // The join state relative to a piece's end point.
     int StateAt(const POINT& end) const {
         if (m_last.x == INT_MIN)
-            return PieceTables::State(m_dir, m_lastAxisAligned, false, 0, 0);
+            return CPieceTables::State(m_dir, m_lastAxisAligned, false, 0, 0);
         const int rx = m_last.x - end.x, ry = m_last.y - end.y;
         if (std::abs(rx) > 1 || std::abs(ry) > 1)
-            return PieceTables::kUnknown;
-        return PieceTables::State(m_dir, m_lastAxisAligned, true, rx, ry);
+            return CPieceTables::kUnknown;
+        return CPieceTables::State(m_dir, m_lastAxisAligned, true, rx, ry);
     }
     void SetState(int state, const POINT& end) {
-        const PieceTables::Decoded d = PieceTables::Decode(state);
+        const CPieceTables::Decoded d = CPieceTables::Decode(state);
         m_dir = static_cast<Direction>(d.dir);
         m_lastAxisAligned = d.axisAligned;
         m_last = d.hasLast ? Pixel{end.x + d.rx, end.y + d.ry} : kNoPixel;
-    }
-
-    // StrokeWhole for a piece whose pixels all lie inside the clip, the
-    // octant taken by selects rather than one body per octant.
-    [[gnu::always_inline]] void PieceInside(const POINT& a, const POINT& b) {
-        const int dx = b.x - a.x, dy = b.y - a.y;
-        const bool steep = std::abs(dx) < std::abs(dy);
-        const int du = steep ? dy : dx, dv = steep ? dx : dy;
-        if (du == 0)
-            return; // a repeated point
-        const bool swapped = du < 0;
-        const Direction dir =
-            steep ? (swapped ? bottomToTop : topToBottom) : (swapped ? rightToLeft : leftToRight);
-        if (m_dir == (dir ^ (steep ? verticalMask : horizontalMask))) {
-            Stroke26(a.x * 64, a.y * 64, b.x * 64, b.y * 64); // turning back
-            return;
-        }
-        const POINT& lo = swapped ? b : a;
-        const int length = swapped ? -du : du;
-        const int inc = Fixed16Whole(swapped ? -dv : dv, length);
-        int u = steep ? lo.y : lo.x;
-        int v = (steep ? lo.x : lo.y) * 65536 + ((inc >> 1) & -static_cast<int>(inc > 0));
-        int us = u + length;
-        const int vl = (v + (length - 1) * inc) >> 16;
-        const Pixel low{lo.x, lo.y};
-        const Pixel high = steep ? Pixel{vl, us - 1} : Pixel{us - 1, vl};
-        const Pixel first = swapped ? high : low;
-        const Pixel last = swapped ? low : high;
-        const bool axisAligned = std::abs(inc) < (1 << 14);
-        if (m_last.x > INT_MIN) {
-            if (first == m_last) {
-                if (swapped)
-                    --us;
-                else {
-                    ++u;
-                    v += inc;
-                }
-            } else if (m_dir != dir &&
-                       ((axisAligned && m_lastAxisAligned && m_last.x != first.x &&
-                         m_last.y != first.y) ||
-                        std::abs(m_last.x - first.x) > 1 || std::abs(m_last.y - first.y) > 1)) {
-                if (swapped)
-                    ++us;
-                else {
-                    --u;
-                    v -= inc;
-                }
-            }
-        }
-        m_dir = dir;
-        m_lastAxisAligned = axisAligned;
-        m_last = last;
-        // Along u one pixel at a time, across it v >> 16.
-        const std::ptrdiff_t alongU = steep ? m_stride : 1, alongV = steep ? 1 : m_stride;
-        std::uint32_t* at = m_bits + u * alongU;
-        const std::uint32_t pixel = m_pixel;
-        int n = std::max(1, us - u);
-        do {
-            at[(v >> 16) * alongV] = pixel;
-            at += alongU;
-            v += inc;
-        } while (--n > 0);
     }
 
     template <bool steep, bool swapped>
