@@ -44,7 +44,7 @@ CPieceTables CPieceTables::Make() {
                                   : (swapped ? rightToLeft : leftToRight);
             const int turnBack = dir ^ (steep ? verticalMask : horizontalMask);
             const int length = std::abs(du);
-            const int inc = Fixed16Whole(swapped ? -dv : dv, length);
+            const int inc = Fixed16Div((swapped ? -dv : dv) * 64, length * 64);
             const bool axisAligned = std::abs(inc) < (1 << 14);
             const int c = inc > 0 ? inc >> 1 : 0;
             const int loX = swapped ? dx : 0, loY = swapped ? dy : 0;

@@ -42,16 +42,4 @@ inline int Fixed16Div(int a, int b) {
     return static_cast<int>(static_cast<double>(a) * 65536.0 / b);
 }
 
-// rise * 65536 / length truncated, for 0 < length and |rise| <= length:
-// Fixed16Div of whole pixels.
-inline int Fixed16Whole(int rise, int length) {
-    if (length <= kShortRun) {
-        const std::uint64_t n = static_cast<std::uint64_t>(std::abs(rise)) << 22;
-        const int q = static_cast<int>((n * kReciprocal[length]) >> 44);
-        const int sign = rise >> 31;
-        return (q ^ sign) - sign;
-    }
-    return static_cast<int>(static_cast<double>(rise) * 65536.0 / length);
-}
-
 } // namespace kvx::thin
