@@ -218,46 +218,30 @@ private:
     }
 
     // True when nothing of the piece is left; a cut end forgets the last pixel.
-    inline bool Cut(double& x1, double& y1, double& x2, double& y2) {
-        if (x1 < m_xMin) {
-            if (x2 <= m_xMin)
+    bool Cut(double& x1, double& y1, double& x2, double& y2) {
+        return CutAxis(x1, y1, x2, y2, m_xMin, m_xMax) || CutAxis(y1, x1, y2, x2, m_yMin, m_yMax);
+    }
+    // The cut along one axis: u goes to [low, high], v follows the piece.
+    bool CutAxis(double& u1, double& v1, double& u2, double& v2, double low, double high) {
+        if (u1 < low) {
+            if (u2 <= low)
                 return Gone();
-            y1 += (y2 - y1) / (x2 - x1) * (m_xMin - x1);
-            x1 = m_xMin;
-        } else if (x1 > m_xMax) {
-            if (x2 >= m_xMax)
+            v1 += (v2 - v1) / (u2 - u1) * (low - u1);
+            u1 = low;
+        } else if (u1 > high) {
+            if (u2 >= high)
                 return Gone();
-            y1 += (y2 - y1) / (x2 - x1) * (m_xMax - x1);
-            x1 = m_xMax;
+            v1 += (v2 - v1) / (u2 - u1) * (high - u1);
+            u1 = high;
         }
-        if (x2 < m_xMin) {
+        if (u2 < low) {
             m_last.x = INT_MIN;
-            y2 += (y2 - y1) / (x2 - x1) * (m_xMin - x2);
-            x2 = m_xMin;
-        } else if (x2 > m_xMax) {
+            v2 += (v2 - v1) / (u2 - u1) * (low - u2);
+            u2 = low;
+        } else if (u2 > high) {
             m_last.x = INT_MIN;
-            y2 += (y2 - y1) / (x2 - x1) * (m_xMax - x2);
-            x2 = m_xMax;
-        }
-        if (y1 < m_yMin) {
-            if (y2 <= m_yMin)
-                return Gone();
-            x1 += (x2 - x1) / (y2 - y1) * (m_yMin - y1);
-            y1 = m_yMin;
-        } else if (y1 > m_yMax) {
-            if (y2 >= m_yMax)
-                return Gone();
-            x1 += (x2 - x1) / (y2 - y1) * (m_yMax - y1);
-            y1 = m_yMax;
-        }
-        if (y2 < m_yMin) {
-            m_last.x = INT_MIN;
-            x2 += (x2 - x1) / (y2 - y1) * (m_yMin - y2);
-            y2 = m_yMin;
-        } else if (y2 > m_yMax) {
-            m_last.x = INT_MIN;
-            x2 += (x2 - x1) / (y2 - y1) * (m_yMax - y2);
-            y2 = m_yMax;
+            v2 += (v2 - v1) / (u2 - u1) * (high - u2);
+            u2 = high;
         }
         return false;
     }
