@@ -310,9 +310,10 @@ void CImageDC::LineTo(int x, int y) {
 void CImageDC::Polyline(const POINT* points, int count) {
     if (!CanPaint() || m_pen.null || count < 2)
         return;
-    if (DirectLines() &&
-        DrawThinPolyline(*m_bitmap, PixelClip(), CBitmap::ToPixel(m_pen.color), points, count))
+    if (DirectLines()) {
+        DrawThinPolyline(*m_bitmap, PixelClip(), CBitmap::ToPixel(m_pen.color), points, count);
         return;
+    }
     m_polygon.resize(count);
     for (int i = 0; i < count; ++i)
         m_polygon.setPoint(i, points[i].x, points[i].y);

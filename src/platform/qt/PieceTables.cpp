@@ -88,6 +88,9 @@ CPieceTables CPieceTables::Make() {
                             ++end;
                         else
                             --begin;
+                    } else if (before.dir == dir && std::abs(before.rx - firstX) <= 1 &&
+                               std::abs(before.ry - firstY) > 1) {
+                        continue; // moved half a step across: the full path
                     }
                 }
                 const int n = std::max(1, end - begin);

@@ -37,7 +37,7 @@ public:
 
     // False, drawing nothing, for the few corners off the image whose
     // handling in the painter is not followed (see PainterCorners).
-    bool Polyline(const POINT* points, int count) {
+    void Polyline(const POINT* points, int count) {
         int left = points[0].x, right = left, top = points[0].y, bottom = top;
         for (int i = 1; i < count; ++i) {
             left = std::min(left, points[i].x);
@@ -45,9 +45,6 @@ public:
             top = std::min(top, points[i].y);
             bottom = std::max(bottom, points[i].y);
         }
-        const bool onImage = Inside(POINT{left, top}) && Inside(POINT{right, bottom});
-        if (!onImage && PainterCorners(points, count))
-            return false;
         m_last = kNoPixel;
         m_dir = noDirection;
         // A closed outline starts as if coming from its last piece.
@@ -57,7 +54,6 @@ public:
             Pieces<false>(points, count);
         else
             Pieces<true>(points, count);
-        return true;
     }
 
 private:
@@ -103,13 +99,10 @@ private:
             }
             if (checkEnds && BeyondOneCut(a, b)) {
                 // Nothing drawn, the last pixel forgotten (Cut's Gone).
-                if (state != CPieceTables::kUnknown) {
-                    const CPieceTables::Decoded d = CPieceTables::Decode(state);
-                    state = CPieceTables::State(d.dir, d.axisAligned, false, 0, 0);
-                } else {
-                    m_last = kNoPixel;
-                    state = StateAt(b);
-                }
+                if (state != CPieceTables::kUnknown)
+                    SetState(state, a);
+                Gone();
+                state = StateAt(b);
                 fromSafe = toSafe;
                 continue;
             }
@@ -132,35 +125,6 @@ private:
             Stroke(a.x, a.y, b.x, b.y);
         }
         return StateAt(b);
-    }
-
-    static bool Steep(const POINT& a, const POINT& b) {
-        return std::abs(b.x - a.x) < std::abs(b.y - a.y);
-    }
-    // Along the major axis: +1 or -1, 0 for no piece at all.
-    static int Heading(const POINT& a, const POINT& b) {
-        const int d = Steep(a, b) ? b.y - a.y : b.x - a.x;
-        return (d > 0) - (d < 0);
-    }
-    // Where the painter's corner handling next to cut pieces is not
-    // followed: a steep turn beyond the left or right cut, and any turn back
-    // onto the same axis or piece without length.
-    bool PainterCorners(const POINT* points, int count) const {
-        const bool closed = points[0] == points[count - 1];
-        for (int i = closed ? 0 : 1; i < count - 1; ++i) {
-            const POINT& corner = points[i];
-            const POINT& before = i > 0 ? points[i - 1] : points[count - 2];
-            const POINT& after = points[i + 1];
-            const bool steepIn = Steep(before, corner), steepOut = Steep(corner, after);
-            const int headingIn = Heading(before, corner), headingOut = Heading(corner, after);
-            if (headingIn == 0 || headingOut == 0)
-                return true;
-            if (steepIn == steepOut && headingIn != headingOut)
-                return true;
-            if ((corner.x < m_xMin || corner.x > m_xMax) && steepIn && steepOut)
-                return true;
-        }
-        return false;
     }
 
     bool Inside(const POINT& p) const {
@@ -331,8 +295,11 @@ private:
 
     // The join state relative to a piece's end point.
     int StateAt(const POINT& end) const {
+        // A forgotten last pixel keeps its row, which a capped start after
+        // it still compares with.
         if (m_last.x == INT_MIN)
-            return CPieceTables::State(m_dir, m_lastAxisAligned, false, 0, 0);
+            return m_last.y == INT_MIN ? CPieceTables::State(m_dir, m_lastAxisAligned, false, 0, 0)
+                                       : CPieceTables::kUnknown;
         const int rx = m_last.x - end.x, ry = m_last.y - end.y;
         if (std::abs(rx) > 1 || std::abs(ry) > 1)
             return CPieceTables::kUnknown;
@@ -366,14 +333,18 @@ private:
         Pixel last = steep ? Pixel{vl, us - 1} : Pixel{us - 1, vl};
         if (swapped)
             std::swap(first, last);
-        JoinAndRun(steep, swapped, dir, first, u, us, v, inc);
+        JoinAndRun(steep, swapped, dir, first, last, u, us, v, inc);
         m_last = last;
     }
 
     // Joins a piece to the one before it, then sets its pixels: a corner
     // pixel already set is not set again, and a gap at a turn is filled.
+    // A piece going on the way the last went but starting rows away from its
+    // last pixel (after a cut) is moved half a step across, its last pixel
+    // with it.
     [[gnu::always_inline]] void JoinAndRun(bool steep, bool swapped, Direction dir,
-                                           const Pixel& first, int u, int us, int v, int inc) {
+                                           const Pixel& first, Pixel& last, int u, int us, int v,
+                                           int inc) {
         const bool axisAligned = std::abs(inc) < (1 << 14);
         if (m_last.x > INT_MIN) {
             if (first == m_last) {
@@ -393,6 +364,11 @@ private:
                     --u;
                     v -= inc;
                 }
+            } else if (m_dir == dir && std::abs(m_last.x - first.x) <= 1 &&
+                       std::abs(m_last.y - first.y) > 1) {
+                v += inc >> 1;
+                const int across = (swapped ? v : v + (us - u - 1) * inc) >> 16;
+                (steep ? last.x : last.y) = across;
             }
         }
         m_dir = dir;
@@ -429,6 +405,10 @@ private:
         if (caps & capEnd)
             u2 += 32;
         int u = (u1 + 32) >> 6, us = (u2 + 32) >> 6;
+        // A start moved back half a pixel by the cap but onto the row (or
+        // column) of the last pixel steps forward again.
+        if ((caps & capBegin) && (steep ? m_last.y : m_last.x) == u + 1)
+            ++u;
         if (u != us) {
             v += (u * 64 + (inc > 0 ? 32 : 0) - u1) * inc >> 6;
             Pixel first = steep ? Pixel{v >> 16, u} : Pixel{u, v >> 16};
@@ -436,7 +416,7 @@ private:
             last = steep ? Pixel{vl, us - 1} : Pixel{us - 1, vl};
             if (swapped)
                 std::swap(first, last);
-            JoinAndRun(steep, swapped, dir, first, u, us, v, inc);
+            JoinAndRun(steep, swapped, dir, first, last, u, us, v, inc);
         }
         m_last = last;
     }
@@ -460,7 +440,7 @@ void DrawThinLine(CBitmap& bitmap, const RECT& clip, std::uint32_t pixel, const 
     CThinLines(bitmap, clip, pixel).Line(a, b);
 }
 
-bool DrawThinPolyline(CBitmap& bitmap, const RECT& clip, std::uint32_t pixel, const POINT* points,
+void DrawThinPolyline(CBitmap& bitmap, const RECT& clip, std::uint32_t pixel, const POINT* points,
                       int count) {
-    return CThinLines(bitmap, clip, pixel).Polyline(points, count);
+    CThinLines(bitmap, clip, pixel).Polyline(points, count);
 }

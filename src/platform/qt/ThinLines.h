@@ -11,7 +11,5 @@ class CBitmap;
 // clip (which lies within the bitmap).
 void DrawThinLine(CBitmap& bitmap, const RECT& clip, std::uint32_t pixel, const POINT& a,
                   const POINT& b);
-// False, drawing nothing, for the rare polylines whose pixels are left to the
-// painter.
-bool DrawThinPolyline(CBitmap& bitmap, const RECT& clip, std::uint32_t pixel, const POINT* points,
+void DrawThinPolyline(CBitmap& bitmap, const RECT& clip, std::uint32_t pixel, const POINT* points,
                       int count);
