@@ -240,3 +240,28 @@ TEST(ThinLines, CurvingWalksInsideTheImageMatchThePainter) {
             << (clipped ? "clipped" : "") << Describe(points) << pair.Differences();
     }
 }
+
+TEST(ThinLines, BitmapsOfManyWidthsMatchThePainter) {
+    // Each row length has its own pixel offsets; widths come and go as a
+    // window is resized, and earlier ones must still draw right.
+    const std::vector<POINT> circle = [] {
+        std::vector<POINT> points;
+        for (int i = 0; i <= 40; ++i)
+            points.push_back(
+                POINT{static_cast<int>(std::lround(20 + 15 * std::cos(i * kTwoPi / 40))),
+                      static_cast<int>(std::lround(20 + 15 * std::sin(i * kTwoPi / 40)))});
+        return points;
+    }();
+    for (int round = 0; round < 3; ++round) {
+        for (int width : {41, 64, 97, 130, 200, 333}) {
+            Canvas direct(width, 45), painted(width, 45);
+            painted.dc.SetDirectLines(false);
+            for (Canvas* c : {&direct, &painted}) {
+                c->dc.SelectPen(CPen{0x00FFFF, 1});
+                c->dc.Polyline(circle.data(), static_cast<int>(circle.size()));
+            }
+            EXPECT_TRUE(direct.Bytes() == painted.Bytes()) << "width " << width;
+            EXPECT_GT(direct.Count(RGB(0xFF, 0xFF, 0)), 60) << "width " << width;
+        }
+    }
+}

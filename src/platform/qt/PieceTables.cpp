@@ -12,8 +12,11 @@ const CPieceTables& CPieceTables::Get() {
     return tables;
 }
 
-// Drawing happens on the one user-interface thread.
+// Drawing happens on the one user-interface thread. A few strides are kept
+// (the back buffer's, a preview's), the oldest made again when a window is
+// resized to yet another width.
 const std::int32_t* CPieceTables::OffsetsFor(std::ptrdiff_t stride) {
+    constexpr std::size_t kKept = 4;
     static std::vector<std::pair<std::ptrdiff_t, std::unique_ptr<Offsets>>> made;
     for (const auto& [s, offsets] : made)
         if (s == stride)
@@ -24,6 +27,8 @@ const std::int32_t* CPieceTables::OffsetsFor(std::ptrdiff_t stride) {
         for (int k = 0; k < kRun; ++k)
             (*offsets)[shape * kRun + k] = static_cast<std::int32_t>(
                 tables.pixels[shape][2 * k + 1] * stride + tables.pixels[shape][2 * k]);
+    if (made.size() == kKept)
+        made.erase(made.begin());
     made.emplace_back(stride, std::move(offsets));
     return made.back().second->data();
 }

@@ -35,8 +35,6 @@ public:
             Stroke(a.x, a.y, b.x, b.y);
     }
 
-    // False, drawing nothing, for the few corners off the image whose
-    // handling in the painter is not followed (see PainterCorners).
     void Polyline(const POINT* points, int count) {
         int left = points[0].x, right = left, top = points[0].y, bottom = top;
         for (int i = 1; i < count; ++i) {
