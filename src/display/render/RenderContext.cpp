@@ -175,10 +175,10 @@ CPoint2D RotateAbout(const CPoint2D& center, double c, double s, double x, doubl
 }
 
 // cos and sin of start + i * step, stepped by a fixed rotation rather than
-// computed for every point, with exact values every kExactEvery steps (a full circle at most). The
-// drift is far below a pixel, but a point that lands on a pixel boundary (a quadrant point of a
-// circle at round coordinates does) could still move: callers ask Exact for every point close to a
-// boundary.
+// computed for every point, with exact values every kExactEvery steps (a full
+// circle at most). The drift is far below a pixel, but a point that lands on
+// a pixel boundary (a quadrant point of a circle at round coordinates does)
+// could still move: callers ask Exact for every point close to a boundary.
 struct ArcWalk {
     ArcWalk(double start_, double step_)
         : start(start_), step(step_), stepCos(std::cos(step_)), stepSin(std::sin(step_)) {
@@ -221,8 +221,6 @@ struct ArcSteps {
     double step;
 };
 
-// The step adapts to the zoom: about an eighth of the angle a pixel subtends,
-// at most 512 steps to the full circle.
 // 2 pi / (8 atan2(y, x)), from a short series where that is safe: the step
 // count truncates it, so a value within reach of a whole number takes atan2
 // itself.
@@ -245,6 +243,8 @@ double FullSteps(double y, double x) {
     return kTwoPi / (8.0 * std::atan2(y, x));
 }
 
+// The step adapts to the zoom: about an eighth of the angle a pixel subtends,
+// at most 512 steps to the full circle.
 ArcSteps StepsFor(double radius, double startAngle, double endAngle, double unitsPerPixelY) {
     const double fullSteps = FullSteps(unitsPerPixelY / 2.0, radius);
     int n = 0; // a radius under half a pixel (or none at all): one piece
@@ -261,12 +261,7 @@ ArcSteps StepsFor(double radius, double startAngle, double endAngle, double unit
     }
     return ArcSteps{k, sweep / k};
 }
-// The thin points of an arc mapping well inside the device range. Points are
-// stepped by a fixed rotation with exact cos and sin every kExactEvery steps, and
-// mapped by multiplying where the formula divides; a point whose device value
-// lies within margin of a pixel boundary, or whose offset from the view
-// origin within worldMargin of 0 (where the half-pixel rounding turns), is
-// computed from its own cos and sin instead.
+
 // True when a comparison mask has either lane set.
 template <class Mask> bool AnyLane(Mask mask) {
 #ifdef __SSE2__
@@ -276,6 +271,12 @@ template <class Mask> bool AnyLane(Mask mask) {
 #endif
 }
 
+// The thin points of an arc mapping well inside the device range. Points are
+// stepped by a fixed rotation with exact cos and sin every kExactEvery steps,
+// and mapped by multiplying where the formula divides; a point whose device
+// value lies within margin of a pixel boundary, or whose offset from the view
+// origin within worldMargin of 0 (where the half-pixel rounding turns), is
+// computed from its own cos and sin instead.
 int WalkNear(const CRenderContext& rcx, const CPoint2D& center, double radius, double rr, double rc,
              double rs, double startAngle, const ArcSteps& steps, double margin, double worldMargin,
              POINT* kept) {
