@@ -72,8 +72,11 @@ private:
         for (int i = 1; i < count; a = points[i++]) {
             const POINT b = points[i];
             const bool toSafe = safe(b);
-            const unsigned ix = static_cast<unsigned>(b.x - a.x + CPieceTables::kReach);
-            const unsigned iy = static_cast<unsigned>(b.y - a.y + CPieceTables::kReach);
+            // In unsigned arithmetic: far points must not overflow.
+            const unsigned ix = static_cast<unsigned>(b.x) - static_cast<unsigned>(a.x) +
+                                unsigned{CPieceTables::kReach};
+            const unsigned iy = static_cast<unsigned>(b.y) - static_cast<unsigned>(a.y) +
+                                unsigned{CPieceTables::kReach};
             if (fromSafe && toSafe && (ix | iy) < CPieceTables::kSide) {
                 const unsigned shape = ix * CPieceTables::kSide + iy;
                 const unsigned join =
@@ -277,9 +280,10 @@ private:
     // A piece sets pixels at most two beyond its ends (a corner put back and a
     // turn drawn again): ends this far inside the clip need no test per pixel.
     bool Safe(const POINT& p) const {
-        constexpr int kReach = 2;
-        return p.x - kReach >= m_clip.left && p.x + kReach < m_clip.right &&
-               p.y - kReach >= m_clip.top && p.y + kReach < m_clip.bottom;
+        constexpr std::int64_t kReach = 2;
+        const std::int64_t x = p.x, y = p.y;
+        return x - kReach >= m_clip.left && x + kReach < m_clip.right && y - kReach >= m_clip.top &&
+               y + kReach < m_clip.bottom;
     }
 
     // True when the rough cut leaves nothing of a piece: both ends beyond the
