@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/geometry/Box2D.h"
 #include "model/geometry/Point2D.h"
 #include "model/geometry/PointList.h"
 #include "model/geometry/Rotation2D.h"
@@ -85,6 +86,11 @@ public:
     virtual int Intersect(const CEntity& other, CPointList& out) const { return 0; }
     virtual int SelfIntersect(CPointList& out) const { return 0; }
     virtual int WriteDxf(CArchive&) const { return 1; }
+    // The world box of what the entity draws; empty when it draws nothing.
+    virtual CBox2D GetExtents() const { return CBox2D(); }
+    // The extents widened to every snap point the entity offers, also those
+    // outside what it draws (an arc's centre, a text's insertion point).
+    virtual CBox2D GetSnapExtents() const { return GetExtents(); }
 
     virtual const CInsertEntity* AsInsert() const { return nullptr; }
     virtual CInsertEntity* AsInsert() { return nullptr; }
