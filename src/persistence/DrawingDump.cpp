@@ -313,7 +313,7 @@ std::string DumpDrawingJson(const CKorvexCADDoc& doc) {
     w.Close('}');
 
     w.Key("entities");
-    DumpEntities(w, doc.m_entities);
+    DumpEntities(w, doc.GetEntities());
     w.Close('}');
     return w.out;
 }

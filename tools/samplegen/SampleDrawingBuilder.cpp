@@ -114,7 +114,7 @@ bool CSampleDrawingBuilder::Build(CString& error) {
     DrawNorthArrow();
     DrawSheet();
     const CBlockDef* door = m_doc.m_blocks.FindBlock(kDoorBlock);
-    CKorvexCADDoc::RedefineReferences(m_doc.m_entities, *door);
+    m_doc.RedefineBlockReferences(*door);
     FinishSettings();
     return CheckGlyphs(error);
 }
@@ -135,7 +135,7 @@ bool CSampleDrawingBuilder::LoadLinetypes(CString& error) {
             return false;
         }
         auto* lt = new CLinetype(**it);
-        m_doc.m_linetypes.SetAt(lt->name, lt);
+        m_doc.ChangeTable(DocTable::linetypes, [&] { m_doc.m_linetypes.SetAt(lt->name, lt); });
         (std::string(name) == "CENTER" ? m_center : m_hidden) = lt;
     }
     return true;
@@ -145,7 +145,7 @@ void CSampleDrawingBuilder::MakeLayersAndStyles() {
     m_zero = m_doc.m_layers.Find("0");
     auto layer = [&](const char* name, CLinetype* lt, std::int16_t colour, double weight) {
         auto* l = new CLayer(name, 0, lt, colour, weight);
-        m_doc.m_layers.SetAt(l->name, l);
+        m_doc.ChangeTable(DocTable::layers, [&] { m_doc.m_layers.SetAt(l->name, l); });
         return l;
     };
     // No two names of a table share a bucket of its hash, so the file reads
@@ -162,7 +162,8 @@ void CSampleDrawingBuilder::MakeLayersAndStyles() {
 
     m_standard = m_doc.m_textStyles.Find("STANDARD");
     m_roman = new CTextStyle("ROMANS", "ROMANS", 0.0, 1.0, 0.0, false, false);
-    m_doc.m_textStyles.SetAt(m_roman->name, m_roman);
+    m_doc.ChangeTable(DocTable::textStyles,
+                      [&] { m_doc.m_textStyles.SetAt(m_roman->name, m_roman); });
 }
 
 void CSampleDrawingBuilder::MakeDoorBlock() {
@@ -183,7 +184,9 @@ void CSampleDrawingBuilder::MakeDoorBlock() {
     auto* swing = new CArcEntity(s, CPoint2D(0, 0), 1, 0, kHalfPi);
     swing->lineweight = 0.0; // the swing is a thin hint, whatever the door's weight
     door.AddTail(swing);
-    m_doc.m_blocks.CreateBlock(kDoorBlock, door, CPoint2D(0, 0), CPoint2D(1, 1));
+    m_doc.ChangeTable(DocTable::blocks, [&] {
+        m_doc.m_blocks.CreateBlock(kDoorBlock, door, CPoint2D(0, 0), CPoint2D(1, 1));
+    });
 }
 
 void CSampleDrawingBuilder::DrawGrid() {
@@ -463,7 +466,7 @@ void CSampleDrawingBuilder::FinishSettings() {
 }
 
 bool CSampleDrawingBuilder::CheckGlyphs(CString& error) const {
-    for (CEntity* e : m_doc.m_entities) {
+    for (CEntity* e : m_doc.GetEntities()) {
         CTextEntity* text = e->AsText();
         if (!text)
             continue;
@@ -493,7 +496,7 @@ void CSampleDrawingBuilder::On(CLayer* layer) {
 }
 
 CEntity* CSampleDrawingBuilder::Add(CEntity* e) {
-    m_doc.m_entities.AddTail(e);
+    m_doc.AppendEntity(e);
     return e;
 }
 

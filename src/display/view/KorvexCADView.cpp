@@ -95,6 +95,12 @@ POINT CKorvexCADView::WorldToScreen(const CPoint2D& w) const {
                  a.bottom - ToDevice(dy / upp + HalfAway(dy))};
 }
 
+// Commands start here. A command may run inside another that waits for a
+// point (zoom, the grid and snap switches and the property dialogs run inside a
+// waiting draw command). The rule for such an inner command: it never deletes
+// or changes an entity that an outer command holds (its preview, its picked
+// entities, the ones it is building); only the outer command, once it runs
+// again, changes those, and every change goes through the document.
 bool CKorvexCADView::ExecuteCommand(int id) {
     if (id == kCmdZoomAll) {
         OnZoomAll();
@@ -108,8 +114,10 @@ void CKorvexCADView::OnZoomAll() {
     if (!s)
         return;
     // The limits, not the entities' extents.
-    s->viewOrigin = s->limitsMin;
-    s->viewSize = CPoint2D(s->limitsMax.x - s->limitsMin.x, s->limitsMax.y - s->limitsMin.y);
+    GetDocument()->ChangeSettings([](CDrawingSettings& w) {
+        w.viewOrigin = w.limitsMin;
+        w.viewSize = CPoint2D(w.limitsMax.x - w.limitsMin.x, w.limitsMax.y - w.limitsMin.y);
+    });
     MarkModified();
     if (m_host) {
         m_host->ReportButton(kCmdZoomAll, false);
@@ -122,8 +130,10 @@ bool CKorvexCADView::ZoomToWindow(const CPoint2D& a, const CPoint2D& b) {
     if (!s || (a.x == b.x && a.y == b.y))
         return false;
     // Not clamped to the limits: scrolling does that later.
-    s->viewOrigin = CPoint2D(std::min(a.x, b.x), std::min(a.y, b.y));
-    s->viewSize = CPoint2D(std::abs(b.x - a.x), std::abs(b.y - a.y));
+    GetDocument()->ChangeSettings([&](CDrawingSettings& w) {
+        w.viewOrigin = CPoint2D(std::min(a.x, b.x), std::min(a.y, b.y));
+        w.viewSize = CPoint2D(std::abs(b.x - a.x), std::abs(b.y - a.y));
+    });
     MarkModified();
     if (m_host)
         m_host->Invalidate(false);
@@ -157,7 +167,7 @@ void CKorvexCADView::OnHScroll(UINT code, int position) {
     const double w =
         ScreenToWorld(POINT{a.right, a.top}).x - ScreenToWorld(POINT{a.left, a.bottom}).x;
     const double before = s->viewOrigin.x;
-    double& x = s->viewOrigin.x;
+    double x = before;
     switch (code) {
     case SB_LINEUP:
     case SB_PAGEUP:
@@ -182,6 +192,7 @@ void CKorvexCADView::OnHScroll(UINT code, int position) {
         x = s->limitsMin.x;
     if (x == before)
         return;
+    GetDocument()->ChangeSettings([&](CDrawingSettings& w) { w.viewOrigin.x = x; });
     UpdateScrollBar(SB_HORZ);
     AfterScroll();
 }
@@ -194,7 +205,7 @@ void CKorvexCADView::OnVScroll(UINT code, int position) {
     const double h =
         ScreenToWorld(POINT{a.right, a.top}).y - ScreenToWorld(POINT{a.left, a.bottom}).y;
     const double before = s->viewOrigin.y;
-    double& y = s->viewOrigin.y;
+    double y = before;
     // Screen y grows downwards: "up" moves the window up the world.
     switch (code) {
     case SB_LINEUP:
@@ -218,6 +229,8 @@ void CKorvexCADView::OnVScroll(UINT code, int position) {
         y = s->limitsMin.y;
     if (code == SB_THUMBTRACK && y == before)
         return;
+    if (y != before)
+        GetDocument()->ChangeSettings([&](CDrawingSettings& w) { w.viewOrigin.y = y; });
     UpdateScrollBar(SB_VERT);
     if (y == before)
         return;
@@ -325,7 +338,7 @@ void CKorvexCADView::OnDraw(CDC* pDC) {
         CRenderContext rc;
         rc.Init(memory.get(), client, &doc->m_settings, nullptr, nullptr);
         rc.DrawBackground();
-        doc->m_entities.RenderAll(rc);
+        doc->GetEntities().RenderAll(rc);
 
         CBitmap grid;
         if (BuildDotGrid(rc, doc->m_settings, client, grid) > 0) {

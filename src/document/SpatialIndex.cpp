@@ -1,0 +1,232 @@
+#include "document/SpatialIndex.h"
+
+#include "document/EntityList.h"
+#include "model/Entity.h"
+#include "model/InsertEntity.h"
+
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/box.hpp>
+#include <boost/geometry/geometries/point.hpp>
+#include <boost/geometry/index/rtree.hpp>
+#include <boost/iterator/function_output_iterator.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <utility>
+
+namespace bg = boost::geometry;
+namespace bgi = boost::geometry::index;
+
+namespace {
+using BoostPoint = bg::model::point<double, 2, bg::cs::cartesian>;
+using BoostBox = bg::model::box<BoostPoint>;
+
+struct Item {
+    BoostBox snap;
+    CBox2D drawn;
+    CEntity* entity;
+};
+
+struct ItemBox {
+    using result_type = BoostBox;
+    const BoostBox& operator()(const Item& item) const { return item.snap; }
+};
+
+// An entity is in the tree at most once.
+struct SameEntity {
+    bool operator()(const Item& a, const Item& b) const { return a.entity == b.entity; }
+};
+
+BoostBox ToBoost(const CBox2D& b) {
+    return BoostBox(BoostPoint(b.minX, b.minY), BoostPoint(b.maxX, b.maxY));
+}
+
+bool IsFinite(const CBox2D& b) {
+    return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) &&
+           std::isfinite(b.maxY);
+}
+
+// A box the tree can hold. An entity without one (a coordinate that
+// overflowed or is not a number, or a kind that cannot tell where it is) could
+// draw anywhere: it is a candidate of every query.
+bool IsBounded(const CBox2D& b) {
+    return !b.IsEmpty() && IsFinite(b);
+}
+
+double WidestLineweight(const CEntity& e) {
+    double widest = e.lineweight;
+    if (const CInsertEntity* insert = e.AsInsert())
+        for (const CEntity* part : insert->entities)
+            widest = std::max(widest, WidestLineweight(*part));
+    return widest;
+}
+
+void SortByDrawOrder(std::vector<CEntity*>& out) {
+    std::vector<std::pair<std::uint64_t, CEntity*>> keyed;
+    keyed.reserve(out.size());
+    for (CEntity* e : out)
+        keyed.emplace_back(e->drawOrder, e);
+    std::sort(keyed.begin(), keyed.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        out[i] = keyed[i].second;
+}
+} // namespace
+
+struct CSpatialIndex::Tree {
+    bgi::rtree<Item, bgi::rstar<16>, ItemBox, SameEntity> rtree;
+};
+
+CSpatialIndex::CSpatialIndex() : m_tree(std::make_unique<Tree>()) {}
+CSpatialIndex::~CSpatialIndex() = default;
+
+void CSpatialIndex::Build(const CEntityList& list) {
+    Clear();
+    std::vector<Item> items;
+    items.reserve(static_cast<std::size_t>(list.GetCount()));
+    double widest = 0;
+    for (CEntity* e : list) {
+        widest = std::max(widest, WidestLineweight(*e));
+        const CBox2D snap = Union(e->GetSnapExtents(), e->GetExtents());
+        if (!IsBounded(snap)) {
+            m_unbounded.push_back(e);
+            continue;
+        }
+        items.push_back(Item{ToBoost(snap), e->GetExtents(), e});
+    }
+    // The packing constructor sorts the boxes into a tree in one go.
+    m_tree->rtree = decltype(m_tree->rtree)(items.begin(), items.end());
+    m_widestLineweight = widest;
+    m_built = true;
+}
+
+void CSpatialIndex::Clear() {
+    m_tree->rtree.clear();
+    m_unbounded.clear();
+    m_widestLineweight = 0;
+    m_built = false;
+}
+
+int CSpatialIndex::GetCount() const {
+    return static_cast<int>(m_tree->rtree.size() + m_unbounded.size());
+}
+
+void CSpatialIndex::Add(CEntity& e) {
+    m_widestLineweight = std::max(m_widestLineweight, WidestLineweight(e));
+    // The snap box holds the drawn one; taking the union keeps that true even
+    // for a kind that forgets a part.
+    const CBox2D snap = Union(e.GetSnapExtents(), e.GetExtents());
+    if (!IsBounded(snap)) {
+        m_unbounded.push_back(&e);
+        return;
+    }
+    m_tree->rtree.insert(Item{ToBoost(snap), e.GetExtents(), &e});
+}
+
+void CSpatialIndex::Remove(CEntity& e) {
+    const CBox2D snap = Union(e.GetSnapExtents(), e.GetExtents());
+    if (!IsBounded(snap)) {
+        m_unbounded.erase(std::remove(m_unbounded.begin(), m_unbounded.end(), &e),
+                          m_unbounded.end());
+        return;
+    }
+    Item item{ToBoost(snap), CBox2D(), &e};
+    if (m_tree->rtree.remove(item) == 1)
+        return;
+    // The entity's box moved without a word (a change that was not
+    // announced): find it the slow way rather than keep a dangling entry.
+    for (auto it = m_tree->rtree.begin(); it != m_tree->rtree.end(); ++it) {
+        if (it->entity == &e) {
+            item = *it;
+            m_tree->rtree.remove(item);
+            return;
+        }
+    }
+}
+
+void CSpatialIndex::FindDrawn(const CBox2D& r, std::vector<CEntity*>& out) const {
+    out.clear();
+    if (r.IsEmpty())
+        return;
+    m_tree->rtree.query(bgi::intersects(ToBoost(r)),
+                        boost::make_function_output_iterator([&](const Item& item) {
+                            if (item.drawn.Intersects(r))
+                                out.push_back(item.entity);
+                        }));
+    out.insert(out.end(), m_unbounded.begin(), m_unbounded.end());
+    SortByDrawOrder(out);
+}
+
+void CSpatialIndex::FindSnappable(const CBox2D& r, std::vector<CEntity*>& out) const {
+    out.clear();
+    if (r.IsEmpty())
+        return;
+    m_tree->rtree.query(bgi::intersects(ToBoost(r)),
+                        boost::make_function_output_iterator(
+                            [&](const Item& item) { out.push_back(item.entity); }));
+    out.insert(out.end(), m_unbounded.begin(), m_unbounded.end());
+    SortByDrawOrder(out);
+}
+
+void CSpatialIndex::FindNear(const CPoint2D& p, double distance, std::vector<Hit>& out) const {
+    out.clear();
+    if (!(distance >= 0))
+        return;
+    const CBox2D around(p.x - distance, p.y - distance, p.x + distance, p.y + distance);
+    m_tree->rtree.query(bgi::intersects(ToBoost(around)),
+                        boost::make_function_output_iterator([&](const Item& item) {
+                            const CBox2D box(bg::get<bg::min_corner, 0>(item.snap),
+                                             bg::get<bg::min_corner, 1>(item.snap),
+                                             bg::get<bg::max_corner, 0>(item.snap),
+                                             bg::get<bg::max_corner, 1>(item.snap));
+                            const double d = box.DistanceTo(p);
+                            if (d <= distance)
+                                out.push_back(Hit{item.entity, d});
+                        }));
+    for (CEntity* e : m_unbounded)
+        out.push_back(Hit{e, 0.0});
+    std::sort(out.begin(), out.end(), [](const Hit& a, const Hit& b) {
+        if (a.distance != b.distance)
+            return a.distance < b.distance;
+        return a.entity->drawOrder < b.entity->drawOrder;
+    });
+}
+
+CBox2D CSpatialIndex::GetBounds() const {
+    if (m_tree->rtree.empty() || !m_unbounded.empty())
+        return CBox2D();
+    const BoostBox b = m_tree->rtree.bounds();
+    return CBox2D(bg::get<bg::min_corner, 0>(b), bg::get<bg::min_corner, 1>(b),
+                  bg::get<bg::max_corner, 0>(b), bg::get<bg::max_corner, 1>(b));
+}
+
+void CSpatialIndex::OnEntityInserted(CEntity& e, CEntity*) {
+    if (m_built)
+        Add(e);
+}
+
+void CSpatialIndex::OnEntityRemoving(CEntity& e, CEntity*) {
+    if (m_built)
+        Remove(e);
+}
+
+void CSpatialIndex::OnEntityChanging(CEntity& e) {
+    if (m_built)
+        Remove(e);
+}
+
+void CSpatialIndex::OnEntityChanged(CEntity& e) {
+    if (m_built)
+        Add(e);
+}
+
+void CSpatialIndex::OnEntitiesReplacing() {
+    Clear();
+}
+
+void CSpatialIndex::OnTableChanged(DocTable table) {
+    // A style's font and proportions shape its texts' boxes.
+    if (table == DocTable::textStyles)
+        Clear();
+}
