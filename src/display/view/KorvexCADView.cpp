@@ -1,6 +1,7 @@
 #include "display/view/KorvexCADView.h"
 
 #include "display/render/RenderContext.h"
+#include "display/render/ViewMapping.h"
 #include "display/view/DotGrid.h"
 #include "display/view/ViewCommands.h"
 #include "document/KorvexCADDoc.h"
@@ -11,30 +12,6 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-
-namespace {
-// The same guards as the render context, so both map a degenerate window alike.
-double UnitsPerPixel(const RECT& area, const CDrawingSettings& s) {
-    const double width = std::max(1, area.right - area.left);
-    const double height = std::max(1, area.bottom - area.top);
-    const double upp = std::max(s.viewSize.x / width, s.viewSize.y / height);
-    return upp > 0 ? upp : 1.0;
-}
-
-int ToDevice(double v) {
-    constexpr double kLimit = static_cast<double>(std::numeric_limits<int>::max() / 2);
-    if (!(v > -kLimit))
-        return static_cast<int>(-kLimit);
-    if (v > kLimit)
-        return static_cast<int>(kLimit);
-    return static_cast<int>(v);
-}
-
-double HalfAway(double d) {
-    return d >= 0 ? 0.5 : -0.5;
-}
-
-} // namespace
 
 CKorvexCADView::~CKorvexCADView() {
     if (CDocument* doc = CView::GetDocument())
@@ -63,36 +40,26 @@ void CKorvexCADView::ReleaseDC(CDC* dc) {
         m_host->ReleaseDC(dc);
 }
 
+CViewMapping CKorvexCADView::GetMapping() const {
+    const CDrawingSettings* s = Settings();
+    return s ? CViewMapping(GetClientRect(), s->viewOrigin, s->viewSize) : CViewMapping();
+}
+
 RECT CKorvexCADView::GetDrawingArea() const {
     const RECT c = GetClientRect();
     return RECT{c.left + 1, c.top + 1, c.right - 2, c.bottom - 2};
 }
 
 double CKorvexCADView::GetUnitsPerPixel() const {
-    const CDrawingSettings* s = Settings();
-    return s ? UnitsPerPixel(GetDrawingArea(), *s) : 1.0;
+    return Settings() ? GetMapping().unitsPerPixel : 1.0;
 }
 
 CPoint2D CKorvexCADView::ScreenToWorld(const POINT& p) const {
-    const CDrawingSettings* s = Settings();
-    if (!s)
-        return CPoint2D();
-    const RECT a = GetDrawingArea();
-    const double upp = UnitsPerPixel(a, *s);
-    return CPoint2D((p.x - a.left) * upp + s->viewOrigin.x,
-                    (a.bottom - p.y) * upp + s->viewOrigin.y);
+    return Settings() ? GetMapping().ScreenToWorld(p) : CPoint2D();
 }
 
 POINT CKorvexCADView::WorldToScreen(const CPoint2D& w) const {
-    const CDrawingSettings* s = Settings();
-    if (!s)
-        return POINT{};
-    const RECT a = GetDrawingArea();
-    const double upp = UnitsPerPixel(a, *s);
-    const double dx = w.x - s->viewOrigin.x;
-    const double dy = w.y - s->viewOrigin.y;
-    return POINT{ToDevice(dx / upp + a.left + HalfAway(dx)),
-                 a.bottom - ToDevice(dy / upp + HalfAway(dy))};
+    return Settings() ? GetMapping().WorldToScreen(w) : POINT{};
 }
 
 // Commands start here. A command may run inside another that waits for a

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/render/ViewMapping.h"
 #include "display/view/ViewHost.h"
 #include "model/geometry/Point2D.h"
 #include "platform/core/Document.h"
@@ -34,6 +35,9 @@ public:
     // The client rectangle inset by 1 pixel at left and top and 2 at right and
     // bottom; the margin holds the frame.
     RECT GetDrawingArea() const;
+    // The world-to-screen mapping of the current client area and window, the
+    // same one every render context of the view uses.
+    CViewMapping GetMapping() const;
     // World units per pixel on both axes, so the whole view size fits.
     double GetUnitsPerPixel() const;
     CPoint2D ScreenToWorld(const POINT& p) const;
