@@ -1,7 +1,9 @@
 #pragma once
 
+#include "model/geometry/Box2D.h"
 #include "model/geometry/Point2D.h"
 #include "model/geometry/PointList.h"
+#include "model/geometry/Rotation2D.h"
 #include "model/geometry/Transform2D.h"
 
 // The placement of an ellipse: centre, major radius, ratio of the other half
@@ -15,12 +17,27 @@ struct CEllipseFrame {
     double rotation = 0.0;
 
     // Point of parameter t.
-    CPoint2D PointAt(double t) const;
+    CPoint2D PointAt(double t) const { return PointAt(t, Turn()); }
     CPoint2D ToCircle(const CPoint2D& p) const;
-    CPoint2D FromCircle(const CPoint2D& q) const;
+    CPoint2D FromCircle(const CPoint2D& q) const { return FromCircle(q, Turn()); }
+    // The turn by rotation about the centre, for mapping many points with one
+    // cosine and sine; the two forms below give what the one-point forms give.
+    CRotation2D Turn() const;
+    CPoint2D PointAt(double t, const CRotation2D& turn) const;
+    CPoint2D FromCircle(const CPoint2D& q, const CRotation2D& turn) const;
     // Of the circle, in circle space.
     CPoint2D CirclePoint(double t) const;
 };
+
+// Extends box by the part of the ellipse from parameter a0 to a1, counter-
+// clockwise: its end points (as PointAt gives them) and every axis extreme it
+// sweeps through. A sweep of a full turn or more gives the whole ellipse, a1
+// below a0 only the two end points. Nothing when a value is not finite.
+void ExtendByArc(CBox2D& box, const CEllipseFrame& f, double a0, double a1);
+// The same for the curve whose radius runs linearly with the parameter from r0
+// at a0 to r1 at a1 (f's radius is not used): an edge of a tapered band.
+void ExtendByTaperedArc(CBox2D& box, const CEllipseFrame& f, double a0, double a1, double r0,
+                        double r1);
 
 // The ellipse a non-uniform scaling makes of the frame, its new major axis
 // found by searching the parameter.

@@ -115,3 +115,18 @@ int CLineEntity::IntersectWithLine(const CEntity& other, CPointList& out) const 
 int CLineEntity::Intersect(const CEntity& other, CPointList& out) const {
     return other.IntersectWithLine(*this, out);
 }
+
+CBox2D CLineEntity::GetExtents() const {
+    if (!IsFinite(start) || !IsFinite(end))
+        return CBox2D();
+    return CBox2D(start, end);
+}
+
+CBox2D CLineEntity::GetSnapExtents() const {
+    CBox2D box = GetExtents();
+    if (box.IsEmpty())
+        return box;
+    // The midpoint as the snap query computes it; it overflows for huge ends.
+    box.Extend(CPoint2D((start.x + end.x) / 2, (start.y + end.y) / 2));
+    return box.IsFinite() ? box : CBox2D();
+}

@@ -150,3 +150,23 @@ double CPolylineSegment::NearestPoint(const CPoint2D& p, CPoint2D& out) const {
     tryEdge(sl, el);
     return best;
 }
+
+CBox2D CPolylineSegment::GetExtents() const {
+    CBox2D box = CLineEntity::GetExtents();
+    if (box.IsEmpty() || !std::isfinite(startWidth) || !std::isfinite(endWidth))
+        return CBox2D();
+    if (startWidth == 0 && endWidth == 0)
+        return box;
+    for (const CPoint2D& c : corners) {
+        if (!IsFinite(c))
+            return CBox2D();
+        box.Extend(c);
+    }
+    const CPoint2D n = Normal();
+    const double hs = startWidth / 2, he = endWidth / 2;
+    box.Extend(CPoint2D(start.x + hs * n.x, start.y + hs * n.y));
+    box.Extend(CPoint2D(start.x - hs * n.x, start.y - hs * n.y));
+    box.Extend(CPoint2D(end.x + he * n.x, end.y + he * n.y));
+    box.Extend(CPoint2D(end.x - he * n.x, end.y - he * n.y));
+    return box.IsFinite() ? box : CBox2D();
+}

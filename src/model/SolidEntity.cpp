@@ -120,3 +120,13 @@ int CSolidEntity::IntersectWithLine(const CEntity& line, CPointList& out) const 
 int CSolidEntity::Intersect(const CEntity& other, CPointList& out) const {
     return IntersectEdges(other, out);
 }
+
+CBox2D CSolidEntity::GetExtents() const {
+    CBox2D box;
+    for (const CPoint2D& c : corners) {
+        if (!IsFinite(c))
+            return CBox2D();
+        box.Extend(c);
+    }
+    return box;
+}
