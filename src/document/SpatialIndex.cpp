@@ -3,6 +3,7 @@
 #include "document/EntityList.h"
 #include "model/Entity.h"
 #include "model/InsertEntity.h"
+#include "tables/Layer.h"
 
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/box.hpp>
@@ -54,8 +55,12 @@ bool IsBounded(const CBox2D& b) {
     return !b.IsEmpty() && IsFinite(b);
 }
 
+// Its own lineweight or its layer's, at any depth: what it draws with comes
+// from these (or from a layer of the table, which the view adds).
 double WidestLineweight(const CEntity& e) {
     double widest = e.lineweight;
+    if (e.layer)
+        widest = std::max(widest, e.layer->lineweight);
     if (const CInsertEntity* insert = e.AsInsert())
         for (const CEntity* part : insert->entities)
             widest = std::max(widest, WidestLineweight(*part));

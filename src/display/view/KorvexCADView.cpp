@@ -5,6 +5,7 @@
 #include "display/view/DotGrid.h"
 #include "display/view/ViewCommands.h"
 #include "document/KorvexCADDoc.h"
+#include "model/DrawnProperties.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/DCFactory.h"
 
@@ -305,7 +306,7 @@ void CKorvexCADView::OnDraw(CDC* pDC) {
         CRenderContext rc;
         rc.Init(memory.get(), client, &doc->m_settings, nullptr, nullptr);
         rc.DrawBackground();
-        doc->GetEntities().RenderAll(rc);
+        RenderVisible(*doc, rc);
 
         CBitmap grid;
         if (BuildDotGrid(rc, doc->m_settings, client, grid) > 0) {
@@ -327,6 +328,41 @@ void CKorvexCADView::OnDraw(CDC* pDC) {
         DrawCursor(pDC);
     UpdateScrollBar(SB_HORZ);
     UpdateScrollBar(SB_VERT);
+}
+
+namespace {
+// The widest pen any entity of the drawing can take, in pixels: lineweights
+// are pixels at every zoom. -1 when it is too wide to matter (draw everything).
+int WidestPenPixels(const CKorvexCADDoc& doc) {
+    double widest = doc.GetSpatialIndex().GetWidestLineweight();
+    for (auto it = doc.m_layers.begin(); it != doc.m_layers.end(); ++it)
+        widest = std::max(widest, it.value()->lineweight);
+    if (!(widest < 1e6))
+        return -1;
+    return LineweightToPixels(widest);
+}
+} // namespace
+
+void CKorvexCADView::RenderVisible(const CKorvexCADDoc& doc, CRenderContext& rc) {
+    const CEntityList& entities = doc.GetEntities();
+    const int pen = entities.IsEmpty() ? 0 : WidestPenPixels(doc);
+    // Half the widest pen either side of a centre line, a pixel of rounding on
+    // each of the mapping and the pen offsets, and the one-pixel marks of
+    // pieces shorter than a pixel: nothing drawn farther out than this from an
+    // entity's box reaches a visible pixel.
+    const double margin = (pen / 2.0 + 4.0) * rc.unitsPerPixel;
+    const CBox2D window = rc.VisibleWorld().Inflated(margin);
+    const CBox2D bounds = pen < 0 ? CBox2D() : doc.GetSpatialIndex().GetBounds();
+    if (pen < 0 || window.IsEmpty() || !std::isfinite(window.Width() + window.Height()) ||
+        window.Contains(bounds)) {
+        entities.RenderAll(rc);
+        return;
+    }
+    doc.GetSpatialIndex().FindDrawn(window, m_visible);
+    for (CEntity* e : m_visible)
+        if (e->Render(rc) == 0)
+            break;
+    m_visible.clear();
 }
 
 void CKorvexCADView::DrawCursor(CDC* dc) {

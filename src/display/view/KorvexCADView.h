@@ -8,9 +8,13 @@
 #include "platform/gdi/ScrollBar.h"
 #include "platform/gdi/Wnd.h"
 
+#include <vector>
+
 class CDC;
 class CDCFactory;
 class CDrawingSettings;
+class CEntity;
+class CRenderContext;
 class CKorvexCADDoc;
 
 // The drawing view: a window onto the world plane of its document. The window
@@ -54,6 +58,10 @@ public:
     void OnKeyDown(UINT key);
     void OnSize(int cx, int cy);
     void OnDraw(CDC* pDC);
+    // Draws, in drawing order, the entities whose boxes come near enough to
+    // the visible window to leave a pixel in it (all of them when the window
+    // holds the whole drawing).
+    void RenderVisible(const CKorvexCADDoc& doc, CRenderContext& rc);
 
     // Sets the horizontal (SB_HORZ) or vertical (SB_VERT) bar from the limits
     // and the visible window, in pixels of the current view: the range covers
@@ -94,4 +102,5 @@ private:
     CViewHost* m_host = nullptr;
     CDCFactory* m_dcFactory = nullptr;
     SCROLLINFO m_scrollInfo[2];
+    std::vector<CEntity*> m_visible; // kept between paints to save its allocation
 };
