@@ -93,12 +93,13 @@ void CSpatialIndex::Build(const CEntityList& list) {
     double widest = 0;
     for (CEntity* e : list) {
         widest = std::max(widest, WidestLineweight(*e));
-        const CBox2D snap = Union(e->GetSnapExtents(), e->GetExtents());
-        if (!IsBounded(snap)) {
+        const CBox2D drawn = e->GetExtents();
+        const CBox2D snap = Union(e->GetSnapExtents(), drawn);
+        if (!IsBounded(snap) || !IsBounded(drawn)) {
             m_unbounded.push_back(e);
             continue;
         }
-        items.push_back(Item{ToBoost(snap), e->GetExtents(), e});
+        items.push_back(Item{ToBoost(snap), drawn, e});
     }
     // The packing constructor sorts the boxes into a tree in one go.
     m_tree->rtree = decltype(m_tree->rtree)(items.begin(), items.end());
@@ -121,17 +122,19 @@ void CSpatialIndex::Add(CEntity& e) {
     m_widestLineweight = std::max(m_widestLineweight, WidestLineweight(e));
     // The snap box holds the drawn one; taking the union keeps that true even
     // for a kind that forgets a part.
-    const CBox2D snap = Union(e.GetSnapExtents(), e.GetExtents());
-    if (!IsBounded(snap)) {
+    const CBox2D drawn = e.GetExtents();
+    const CBox2D snap = Union(e.GetSnapExtents(), drawn);
+    if (!IsBounded(snap) || !IsBounded(drawn)) {
         m_unbounded.push_back(&e);
         return;
     }
-    m_tree->rtree.insert(Item{ToBoost(snap), e.GetExtents(), &e});
+    m_tree->rtree.insert(Item{ToBoost(snap), drawn, &e});
 }
 
 void CSpatialIndex::Remove(CEntity& e) {
-    const CBox2D snap = Union(e.GetSnapExtents(), e.GetExtents());
-    if (!IsBounded(snap)) {
+    const CBox2D drawn = e.GetExtents();
+    const CBox2D snap = Union(e.GetSnapExtents(), drawn);
+    if (!IsBounded(snap) || !IsBounded(drawn)) {
         m_unbounded.erase(std::remove(m_unbounded.begin(), m_unbounded.end(), &e),
                           m_unbounded.end());
         return;
