@@ -40,21 +40,19 @@ void CDrawOrder::NumberAll(const CEntityList& list) {
     }
 }
 
-void CDrawOrder::NumberInserted(const CEntityList& list, POSITION pos) {
+CDrawOrder::Renumbered CDrawOrder::NumberInserted(const CEntityList& list, POSITION pos) {
     POSITION before = pos, after = pos;
     list.GetPrev(before);
     list.GetNext(after);
     if (!before && !after) {
         list.GetAt(pos)->drawOrder = kFirst;
-        return;
+        return {};
     }
     const std::uint64_t low = before ? list.GetAt(before)->drawOrder : 0;
     const std::uint64_t high = after ? list.GetAt(after)->drawOrder : kEnd;
     const std::uint64_t room = high > low ? high - low : 0;
-    if (room < 2) {
-        Renumber(list, pos);
-        return;
-    }
+    if (room < 2)
+        return Renumber(list, pos);
     // At the ends a plain step, so that appending leaves room for later.
     const std::uint64_t half = room / 2;
     std::uint64_t key = low + half;
@@ -63,9 +61,10 @@ void CDrawOrder::NumberInserted(const CEntityList& list, POSITION pos) {
     else if (!before)
         key = high - std::min(kStep, half);
     list.GetAt(pos)->drawOrder = key;
+    return {};
 }
 
-void CDrawOrder::Renumber(const CEntityList& list, POSITION pos) {
+CDrawOrder::Renumbered CDrawOrder::Renumber(const CEntityList& list, POSITION pos) {
     POSITION first = pos, last = pos;
     int count = 1;
     for (int want = 2;; want *= 2) {
@@ -91,12 +90,13 @@ void CDrawOrder::Renumber(const CEntityList& list, POSITION pos) {
         const bool whole = low == 0 && high == kEnd;
         if (room / (n + 1) >= n + 1 || (whole && room / (n + 1) >= 1)) {
             Spread(list, first, count, low, high);
-            return;
+            return {first, count, whole};
         }
         if (whole)
             break;
     }
     NumberAll(list);
+    return {list.GetHeadPosition(), list.GetCount(), true};
 }
 
 bool CDrawOrder::IsConsistent(const CEntityList& list) {

@@ -23,13 +23,19 @@ public:
 
     // Numbers the whole list evenly.
     static void NumberAll(const CEntityList& list);
+    // What NumberInserted had to renumber besides the entity itself.
+    struct Renumbered {
+        POSITION first = nullptr; // null: nothing
+        int count = 0;
+        bool all = false; // the whole list
+    };
     // Gives the entity at pos a key between its neighbours' keys.
-    static void NumberInserted(const CEntityList& list, POSITION pos);
+    static Renumbered NumberInserted(const CEntityList& list, POSITION pos);
     // True when the list's keys strictly increase (for tests).
     static bool IsConsistent(const CEntityList& list);
 
     static bool IsBefore(const CEntity& a, const CEntity& b) { return a.drawOrder < b.drawOrder; }
 
 private:
-    static void Renumber(const CEntityList& list, POSITION pos);
+    static Renumbered Renumber(const CEntityList& list, POSITION pos);
 };

@@ -54,13 +54,20 @@ CEntity* CKorvexCADDoc::NextOf(POSITION pos) const {
     return pos ? m_entities.GetAt(pos) : nullptr;
 }
 
+void CKorvexCADDoc::Renumbered(POSITION pos) {
+    const CDrawOrder::Renumbered r = CDrawOrder::NumberInserted(m_entities, pos);
+    // The index keeps each entity's key beside its box.
+    if (r.count > 0)
+        m_index.OnOrderRenumbered(m_entities, r.first, r.count, m_entities.GetAt(pos));
+}
+
 POSITION CKorvexCADDoc::AppendEntity(CEntity* e) {
     return InsertEntityBefore(nullptr, e);
 }
 
 POSITION CKorvexCADDoc::InsertEntityBefore(POSITION next, CEntity* e) {
     const POSITION pos = next ? m_entities.InsertBefore(next, e) : m_entities.AddTail(e);
-    CDrawOrder::NumberInserted(m_entities, pos);
+    Renumbered(pos);
     CEntity* after = NextOf(pos);
     Tell([&](CDocumentObserver& o) { o.OnEntityInserted(*e, after); });
     return pos;
@@ -85,7 +92,7 @@ POSITION CKorvexCADDoc::BringToFront(POSITION pos) {
         return pos;
     m_entities.RemoveAt(pos);
     const POSITION moved = m_entities.AddTail(e);
-    CDrawOrder::NumberInserted(m_entities, moved);
+    Renumbered(moved);
     Tell([&](CDocumentObserver& o) { o.OnEntityMoved(*e, oldNext, nullptr); });
     return moved;
 }
@@ -98,7 +105,7 @@ POSITION CKorvexCADDoc::SendToBack(POSITION pos) {
     CEntity* head = m_entities.GetHead();
     m_entities.RemoveAt(pos);
     const POSITION moved = m_entities.AddHead(e);
-    CDrawOrder::NumberInserted(m_entities, moved);
+    Renumbered(moved);
     Tell([&](CDocumentObserver& o) { o.OnEntityMoved(*e, oldNext, head); });
     return moved;
 }

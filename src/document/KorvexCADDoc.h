@@ -167,6 +167,8 @@ private:
             call(*o);
     }
     CEntity* NextOf(POSITION pos) const;
+    // Gives the entity at pos its drawing-order key.
+    void Renumbered(POSITION pos);
     void BeginReplace();
     void EndReplace();
     void DropBackBuffers();

@@ -27,6 +27,9 @@ struct Item {
     BoostBox snap;
     CBox2D drawn;
     CEntity* entity;
+    // The entity's drawing-order key, kept here so that sorting the results
+    // of a query reads no entity.
+    std::uint64_t order;
 };
 
 struct ItemBox {
@@ -67,20 +70,19 @@ double WidestLineweight(const CEntity& e) {
     return widest;
 }
 
-void SortByDrawOrder(std::vector<CEntity*>& out) {
-    std::vector<std::pair<std::uint64_t, CEntity*>> keyed;
-    keyed.reserve(out.size());
-    for (CEntity* e : out)
-        keyed.emplace_back(e->drawOrder, e);
+using Keyed = std::vector<std::pair<std::uint64_t, CEntity*>>;
+
+void SortByDrawOrder(Keyed& keyed, std::vector<CEntity*>& out) {
     std::sort(keyed.begin(), keyed.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
+    out.resize(keyed.size());
     for (std::size_t i = 0; i < keyed.size(); ++i)
         out[i] = keyed[i].second;
 }
 } // namespace
 
 struct CSpatialIndex::Tree {
-    bgi::rtree<Item, bgi::rstar<16>, ItemBox, SameEntity> rtree;
+    bgi::rtree<Item, bgi::quadratic<32>, ItemBox, SameEntity> rtree;
 };
 
 CSpatialIndex::CSpatialIndex() : m_tree(std::make_unique<Tree>()) {}
@@ -99,7 +101,7 @@ void CSpatialIndex::Build(const CEntityList& list) {
             m_unbounded.push_back(e);
             continue;
         }
-        items.push_back(Item{ToBoost(snap), drawn, e});
+        items.push_back(Item{ToBoost(snap), drawn, e, e->drawOrder});
     }
     // The packing constructor sorts the boxes into a tree in one go.
     m_tree->rtree = decltype(m_tree->rtree)(items.begin(), items.end());
@@ -128,7 +130,7 @@ void CSpatialIndex::Add(CEntity& e) {
         m_unbounded.push_back(&e);
         return;
     }
-    m_tree->rtree.insert(Item{ToBoost(snap), drawn, &e});
+    m_tree->rtree.insert(Item{ToBoost(snap), drawn, &e, e.drawOrder});
 }
 
 void CSpatialIndex::Remove(CEntity& e) {
@@ -139,7 +141,7 @@ void CSpatialIndex::Remove(CEntity& e) {
                           m_unbounded.end());
         return;
     }
-    Item item{ToBoost(snap), CBox2D(), &e};
+    Item item{ToBoost(snap), CBox2D(), &e, 0};
     if (m_tree->rtree.remove(item) == 1)
         return;
     // The entity's box moved without a word (a change that was not
@@ -157,24 +159,29 @@ void CSpatialIndex::FindDrawn(const CBox2D& r, std::vector<CEntity*>& out) const
     out.clear();
     if (r.IsEmpty())
         return;
+    Keyed keyed;
     m_tree->rtree.query(bgi::intersects(ToBoost(r)),
                         boost::make_function_output_iterator([&](const Item& item) {
                             if (item.drawn.Intersects(r))
-                                out.push_back(item.entity);
+                                keyed.emplace_back(item.order, item.entity);
                         }));
-    out.insert(out.end(), m_unbounded.begin(), m_unbounded.end());
-    SortByDrawOrder(out);
+    for (CEntity* e : m_unbounded)
+        keyed.emplace_back(e->drawOrder, e);
+    SortByDrawOrder(keyed, out);
 }
 
 void CSpatialIndex::FindSnappable(const CBox2D& r, std::vector<CEntity*>& out) const {
     out.clear();
     if (r.IsEmpty())
         return;
+    Keyed keyed;
     m_tree->rtree.query(bgi::intersects(ToBoost(r)),
-                        boost::make_function_output_iterator(
-                            [&](const Item& item) { out.push_back(item.entity); }));
-    out.insert(out.end(), m_unbounded.begin(), m_unbounded.end());
-    SortByDrawOrder(out);
+                        boost::make_function_output_iterator([&](const Item& item) {
+                            keyed.emplace_back(item.order, item.entity);
+                        }));
+    for (CEntity* e : m_unbounded)
+        keyed.emplace_back(e->drawOrder, e);
+    SortByDrawOrder(keyed, out);
 }
 
 void CSpatialIndex::FindNear(const CPoint2D& p, double distance, std::vector<Hit>& out) const {
@@ -212,6 +219,28 @@ CBox2D CSpatialIndex::GetBounds() const {
 void CSpatialIndex::OnEntityInserted(CEntity& e, CEntity*) {
     if (m_built)
         Add(e);
+}
+
+void CSpatialIndex::OnEntityMoved(CEntity& e, CEntity*, CEntity*) {
+    // Its box is the same; its key is not.
+    if (m_built) {
+        Remove(e);
+        Add(e);
+    }
+}
+
+void CSpatialIndex::OnOrderRenumbered(const CEntityList& list, POSITION first, int count,
+                                      const CEntity* skip) {
+    if (!m_built)
+        return;
+    POSITION p = first;
+    for (int i = 0; i < count && p; ++i) {
+        CEntity* e = list.GetNext(p);
+        if (e == skip)
+            continue;
+        Remove(*e);
+        Add(*e);
+    }
 }
 
 void CSpatialIndex::OnEntityRemoving(CEntity& e, CEntity*) {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/PtrList.h"
+
 class CEntity;
 class CEntityList;
 
@@ -53,7 +55,12 @@ public:
     // True when some entity has no finite box.
     bool HasUnbounded() const { return !m_unbounded.empty(); }
 
+    // The document renumbered the drawing order of these entities (all but the
+    // one being inserted or moved, which it tells of on its own).
+    void OnOrderRenumbered(const CEntityList& list, POSITION first, int count, const CEntity* skip);
+
     void OnEntityInserted(CEntity& e, CEntity* next) override;
+    void OnEntityMoved(CEntity& e, CEntity* oldNext, CEntity* newNext) override;
     void OnEntityRemoving(CEntity& e, CEntity* next) override;
     void OnEntityChanging(CEntity& e) override;
     void OnEntityChanged(CEntity& e) override;

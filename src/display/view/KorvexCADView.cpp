@@ -353,8 +353,13 @@ void CKorvexCADView::RenderVisible(const CKorvexCADDoc& doc, CRenderContext& rc)
     const double margin = (pen / 2.0 + 4.0) * rc.unitsPerPixel;
     const CBox2D window = rc.VisibleWorld().Inflated(margin);
     const CBox2D bounds = pen < 0 ? CBox2D() : doc.GetSpatialIndex().GetBounds();
-    if (pen < 0 || window.IsEmpty() || !std::isfinite(window.Width() + window.Height()) ||
-        window.Contains(bounds)) {
+    // A window over most of the drawing leaves too little out to be worth a
+    // query: drawing the rest costs less than finding and ordering the many.
+    const CBox2D shown(std::max(window.minX, bounds.minX), std::max(window.minY, bounds.minY),
+                       std::min(window.maxX, bounds.maxX), std::min(window.maxY, bounds.maxY));
+    const bool most = !bounds.IsEmpty() && !shown.IsEmpty() &&
+                      shown.Width() * shown.Height() >= 0.5 * bounds.Width() * bounds.Height();
+    if (pen < 0 || window.IsEmpty() || !std::isfinite(window.Width() + window.Height()) || most) {
         entities.RenderAll(rc);
         return;
     }
