@@ -137,7 +137,8 @@ void ExpectIndexMatchesScan(RandomDrawing& r, const std::string& name) {
     ASSERT_EQ(index.GetCount(), list.GetCount()) << name;
     std::vector<CEntity*> found;
     for (int q = 0; q < 20; ++q) {
-        const CBox2D window = r.RandomWindow();
+        // The first window holds the whole field: many results, sorted by digits.
+        const CBox2D window = q == 0 ? CBox2D(-100, -100, 1100, 1100) : r.RandomWindow();
         index.FindDrawn(window, found);
         ASSERT_EQ(found, DrawnByScan(list, window)) << name << ", window " << q;
         index.FindSnappable(window, found);
@@ -171,10 +172,9 @@ TEST(SpatialIndex, AnswersAsTheScansDoThroughRandomChanges) {
         int batches;
         int stepsPerBatch;
     } cases[] = {
-        {"empty, grown by changes", 1, 0, 6, 40},
-        {"a few", 2, 5, 10, 5},
-        {"some hundreds", 3, 400, 8, 60},
-        {"a few thousand, bulk built", 4, 3000, 4, 300},
+        {"empty, grown by changes", 1, 0, 6, 40}, {"a few", 2, 5, 10, 5},
+        {"some hundreds", 3, 400, 8, 60},         {"a few thousand, bulk built", 4, 3000, 4, 300},
+        {"over ten thousand", 5, 12000, 2, 2000},
     };
     for (const Case& c : cases) {
         RandomDrawing r(c.seed);
