@@ -196,7 +196,7 @@ void CSampleDrawingBuilder::DrawGrid() {
         Line(Plan(x, -0.8), Plan(x, kDepth + 0.8));
     for (double y : kGridY)
         Line(Plan(-1.0, y), Plan(kLength + 0.5, y));
-    m_doc.m_settings.currentLinetype = LinetypeContinuous();
+    m_doc.ChangeSettings([&](CDrawingSettings& s) { s.currentLinetype = LinetypeContinuous(); });
     std::vector<std::pair<CPoint2D, const char*>> bubbles;
     for (int i = 0; i < 3; ++i) {
         const CPoint2D top = Plan(kGridX[i], kDepth + 0.8);
@@ -285,12 +285,12 @@ void CSampleDrawingBuilder::DrawWallsAndOpenings() {
     // The cut walls filled in a darker red, the columns in the layer's own,
     // all under the outline that runs round them.
     On(m_walls);
-    m_doc.m_settings.currentColor = kWallFill;
+    m_doc.ChangeSettings([&](CDrawingSettings& s) { s.currentColor = kWallFill; });
     for (const auto& [p, q] : walls.Rectangles()) {
         const CPoint2D a = Plan(p.x, p.y), b = Plan(q.x, q.y);
         Add(new CSolidEntity(m_doc.m_settings, a.x, a.y, b.x - a.x, b.y - a.y));
     }
-    m_doc.m_settings.currentColor = kColorByLayer;
+    m_doc.ChangeSettings([&](CDrawingSettings& s) { s.currentColor = kColorByLayer; });
     for (double x : kGridX)
         for (double y : kGridY) {
             const CPoint2D corner = Plan(x - kColumn / 2, y - kColumn / 2);
@@ -425,9 +425,9 @@ void CSampleDrawingBuilder::DrawSheet() {
     On(m_sheet);
     // The frame, with the wider binding margin on the left.
     const double left = 20, bottom = 10, right = kSheetWidth - 10, top = kSheetHeight - 10;
-    m_doc.m_settings.currentLineweight = 0.5;
+    m_doc.ChangeSettings([&](CDrawingSettings& s) { s.currentLineweight = 0.5; });
     Rect(CPoint2D(left, bottom), CPoint2D(right, top));
-    m_doc.m_settings.currentLineweight = kLineweightByLayer;
+    m_doc.ChangeSettings([&](CDrawingSettings& s) { s.currentLineweight = kLineweightByLayer; });
 
     // The title block in the lower right corner.
     const double tbLeft = right - 180, tbTop = bottom + 40, split = bottom + 18;
@@ -450,19 +450,20 @@ void CSampleDrawingBuilder::DrawSheet() {
 }
 
 void CSampleDrawingBuilder::FinishSettings() {
-    CDrawingSettings& s = m_doc.m_settings;
-    s.limitsMin = CPoint2D(0, 0);
-    s.limitsMax = CPoint2D(kSheetWidth, kSheetHeight);
-    // Opens on the whole sheet.
-    s.viewOrigin = s.limitsMin;
-    s.viewSize = CPoint2D(kSheetWidth, kSheetHeight);
-    s.gridSpacing = 10;
-    s.snapSpacing = 2.5;
-    s.currentLayer = m_zero;
-    s.currentColor = kColorByLayer;
-    s.currentLinetype = LinetypeByLayer();
-    s.currentLineweight = kLineweightByLayer;
-    s.currentTextStyle = m_standard;
+    m_doc.ChangeSettings([&](CDrawingSettings& s) {
+        s.limitsMin = CPoint2D(0, 0);
+        s.limitsMax = CPoint2D(kSheetWidth, kSheetHeight);
+        // Opens on the whole sheet.
+        s.viewOrigin = s.limitsMin;
+        s.viewSize = CPoint2D(kSheetWidth, kSheetHeight);
+        s.gridSpacing = 10;
+        s.snapSpacing = 2.5;
+        s.currentLayer = m_zero;
+        s.currentColor = kColorByLayer;
+        s.currentLinetype = LinetypeByLayer();
+        s.currentLineweight = kLineweightByLayer;
+        s.currentTextStyle = m_standard;
+    });
 }
 
 bool CSampleDrawingBuilder::CheckGlyphs(CString& error) const {
@@ -488,11 +489,12 @@ CPoint2D CSampleDrawingBuilder::Plan(double x, double y) {
 }
 
 void CSampleDrawingBuilder::On(CLayer* layer) {
-    CDrawingSettings& s = m_doc.m_settings;
-    s.currentLayer = layer;
-    s.currentColor = kColorByLayer;
-    s.currentLinetype = LinetypeByLayer();
-    s.currentLineweight = kLineweightByLayer;
+    m_doc.ChangeSettings([&](CDrawingSettings& s) {
+        s.currentLayer = layer;
+        s.currentColor = kColorByLayer;
+        s.currentLinetype = LinetypeByLayer();
+        s.currentLineweight = kLineweightByLayer;
+    });
 }
 
 CEntity* CSampleDrawingBuilder::Add(CEntity* e) {
@@ -520,9 +522,8 @@ void CSampleDrawingBuilder::Circle(const CPoint2D& centre, double radius, double
 
 CTextEntity* CSampleDrawingBuilder::Text(const CPoint2D& at, double height, const CString& text,
                                          CTextStyle* style) {
-    CDrawingSettings& s = m_doc.m_settings;
-    s.currentTextStyle = style;
-    auto* t = new CTextEntity(at, height, 0.0, 1.0, 0.0, text, s);
+    m_doc.ChangeSettings([&](CDrawingSettings& s) { s.currentTextStyle = style; });
+    auto* t = new CTextEntity(at, height, 0.0, 1.0, 0.0, text, m_doc.m_settings);
     Add(t);
     return t;
 }
