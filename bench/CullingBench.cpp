@@ -124,4 +124,26 @@ void BM_Repaint(benchmark::State& state) {
     doc.RemoveView(&view);
 }
 BENCHMARK(BM_Repaint)->Arg(10000)->Arg(100)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same paint of a drawing without entities: the back buffer made anew,
+// the background and the copy to the screen, which every fresh paint pays.
+void BM_RepaintEmpty(benchmark::State& state) {
+    CKorvexCADDoc doc;
+    doc.OnNewDocument();
+    doc.m_settings.limitsMax = CPoint2D(420, 297);
+    ShowShare(doc, 10000);
+    CBenchHost host;
+    CImageDCFactory factory;
+    CKorvexCADView view;
+    doc.AddView(&view);
+    view.SetHost(&host);
+    view.SetDCFactory(&factory);
+    for (auto _ : state) {
+        view.DropBackBuffer();
+        view.OnDraw(host.screenDC.get());
+        benchmark::ClobberMemory();
+    }
+    doc.RemoveView(&view);
+}
+BENCHMARK(BM_RepaintEmpty)->Unit(benchmark::kMillisecond);
 } // namespace
