@@ -44,6 +44,7 @@ bool CKorvexCADApp::InitInstance(const QStringList& arguments) {
     m_frame = std::make_unique<CMainFrame>(&doc, &view, highResolution);
     m_frame->openedWithFile = openedWithFile;
     m_frame->SetApplication(this);
+    m_frame->SetCommands(&commands);
     if (!m_frame->OnCreate())
         return false;
     m_messages = std::make_unique<CQtUserMessages>(m_frame.get());

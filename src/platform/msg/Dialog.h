@@ -20,7 +20,8 @@ public:
     int DoModal();
     // Ends the running dialog with result once the current message is handled.
     void EndDialog(int result);
-    bool IsRunning() const { return m_running; }
+    // Open and not yet ended.
+    bool IsRunning() const { return m_running && !m_ended; }
 
     // The innermost dialog that is running, or null.
     static CDialog* ActiveDialog();
