@@ -16,7 +16,7 @@
 #include <QScreen>
 
 namespace {
-// The visible stand-in for the device's title-bar OK.
+// Ctrl+W does what the Close button does: command 1 closes the drawing.
 const ACCEL kCloseAccelerator[] = {{FVIRTKEY | FCONTROL, 'W', ID_OK}};
 } // namespace
 

@@ -65,7 +65,7 @@ bool CMainFrame::OnCreate() {
     mainMenuBar = new CCommandBar(IDR_MAINFRAME, this, m_menuHolder);
     mainMenuBar->setObjectName(QStringLiteral("mainMenuBar"));
     menus->addWidget(mainMenuBar);
-    // The device's title-bar OK: closes the drawing.
+    // The Close button sends command 1 (OK), which closes the drawing.
     m_closeButton = new QToolButton(mainMenuBar);
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
     m_closeButton->setText(QStringLiteral("Close"));
