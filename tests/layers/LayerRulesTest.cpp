@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -55,6 +56,30 @@ TEST(LayerRules, TheReadmesListNamesExistingFoldersInTheirOrder) {
     std::vector<std::string> drawing = {"src/model", "src/tables", "src/text", "src/document",
                                         "src/display/render"};
     EXPECT_EQ(layers[IndexOf(layers, "kvx_drawing")].folders, drawing);
+}
+
+// The build gives each target an include root of its folders; those must be
+// the folders the list names, or the compiler and this test disagree.
+TEST(LayerRules, TheBuildsIncludeRootsAreTheListsFolders) {
+    std::vector<Layer> layers = ReadLayerList(ReadText(kRoot / "README.md"));
+    std::vector<Layer> roots;
+    std::istringstream build(ReadText(kRoot / "CMakeLists.txt"));
+    static const std::regex kRootLine(R"(^kvx_include_root\((\S+)((?:\s+\S+)+)\)\s*$)");
+    for (std::string line; std::getline(build, line);) {
+        std::smatch m;
+        if (!std::regex_match(line, m, kRootLine))
+            continue;
+        Layer root{m[1].str(), {}};
+        std::istringstream folders(m[2].str());
+        for (std::string folder; folders >> folder;)
+            root.folders.push_back("src/" + folder);
+        roots.push_back(std::move(root));
+    }
+    ASSERT_EQ(roots.size(), layers.size());
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        EXPECT_EQ(roots[i].target, layers[i].target);
+        EXPECT_EQ(roots[i].folders, layers[i].folders) << layers[i].target;
+    }
 }
 
 // A tree of its own in a temporary folder (one per process, as other builds
