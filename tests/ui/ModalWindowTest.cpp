@@ -2,6 +2,7 @@
 
 #include "platform/msg/Dialog.h"
 #include "platform/msg/MsgWnd.h"
+#include "platform/qt/QtDialog.h"
 #include "resources/CommandIds.h"
 
 #include <QDialogButtonBox>
@@ -132,6 +133,50 @@ TEST_F(ModalWindowTest, SaveAsChoosesInTheFileDialogAndAsksBeforeReplacing) {
     EXPECT_TRUE(dialogAgain);
     ASSERT_TRUE(marked.open(QIODevice::ReadOnly));
     EXPECT_EQ(marked.readAll(), QByteArray("marker"));
+}
+
+// A dialog whose OK does not take the first time, as when its data does not
+// read back.
+class RefusingOnce : public CQtDialog {
+public:
+    explicit RefusingOnce(QDialog* window) : CQtDialog(window, nullptr) {}
+    int refused = 0;
+
+protected:
+    void OnOK() override {
+        if (refused++ == 0)
+            return;
+        CQtDialog::OnOK();
+    }
+};
+
+using QtDialogTest = UiFixture;
+
+TEST_F(QtDialogTest, ARefusedOkBringsTheClosedWindowBack) {
+    QDialog window;
+    RefusingOnce dialog(&window);
+    bool backAgain = false;
+    script.Call([&] {
+        ASSERT_TRUE(window.isVisible());
+        EXPECT_TRUE(window.isModal());
+        window.accept(); // Qt closes the window at once
+    });
+    script.Call([&] {
+        backAgain = window.isVisible();
+        window.accept();
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(backAgain);
+    EXPECT_EQ(dialog.refused, 2);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(QtDialogTest, RejectingTheWindowAnswersCancel) {
+    QDialog window;
+    CQtDialog dialog(&window, nullptr);
+    script.Call([&] { window.reject(); });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_FALSE(window.isVisible());
 }
 
 } // namespace
