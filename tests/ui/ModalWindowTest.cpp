@@ -4,6 +4,7 @@
 #include "platform/msg/MsgWnd.h"
 #include "platform/qt/QtDialog.h"
 #include "resources/CommandIds.h"
+#include "shell/QtEventSource.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -177,6 +178,23 @@ TEST_F(QtDialogTest, RejectingTheWindowAnswersCancel) {
     script.Call([&] { window.reject(); });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(QtDialogTest, FedByQtAClickInTheWindowEndsTheDialog) {
+    CQtEventSource qt;
+    ThreadMessageQueue().SetSource(&qt);
+    QDialog window;
+    auto* ok = new QPushButton(QStringLiteral("OK"), &window);
+    QObject::connect(ok, &QPushButton::clicked, &window, &QDialog::accept);
+    CQtDialog dialog(&window, nullptr);
+    // Qt delivers the click once our loop waits for its events, as it would a
+    // user's; the quit behind it only ends a loop the click failed to end.
+    QMetaObject::invokeMethod(
+        ok, [ok] { ok->click(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        ok, [] { PostQuitMessage(1); }, Qt::QueuedConnection);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    ThreadMessageQueue().SetSource(&script);
 }
 
 } // namespace
