@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 using namespace kvxtest;
@@ -229,6 +232,54 @@ TEST(BatchToolTest, RenderOfAMissingOrBrokenDrawingFails) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"broken.korvexDWG"});
+}
+
+// A conversion never writes over its own input, under any of its names;
+// resave may, since it writes the same drawing back.
+TEST(BatchToolTest, AConversionOntoItsInputIsRefused) {
+    ForgetTheDisplay();
+    CTempFolder folder;
+    const std::string drawing = folder / "drawing.korvexDWG";
+    const Bytes original = ReadFileBytes(KVX_SAMPLE);
+    WriteFileBytes(drawing, original);
+    std::filesystem::create_symlink("drawing.korvexDWG", folder / "link.korvexDWG");
+    std::filesystem::create_hard_link(drawing, folder / "hard.korvexDWG");
+    for (const char* command : {"export-dxf", "render"}) {
+        for (const std::string& out :
+             {drawing, folder / "link.korvexDWG", folder / "hard.korvexDWG"}) {
+            const CommandResult run = Korvexcad({std::string(command), drawing, out});
+            EXPECT_EQ(run.exitCode, 1) << command << " " << out;
+            EXPECT_NE(run.err.find("is the input drawing"), std::string::npos) << run.err;
+            EXPECT_EQ(ReadFileBytes(drawing), original) << command << " " << out;
+        }
+    }
+    const CommandResult run = Korvexcad({"resave", drawing, drawing});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadFileBytes(drawing), original);
+    auto names = folder.Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"drawing.korvexDWG", "hard.korvexDWG", "link.korvexDWG"}));
+}
+
+// Standard output is a pipe here: written as it is, not renamed over.
+TEST(BatchToolTest, ExportToStandardOutput) {
+    const CommandResult run = Korvexcad({"export-dxf", KVX_SAMPLE, "/dev/stdout"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    auto doc = ReadBytes(ReadFileBytes(KVX_SAMPLE));
+    EXPECT_EQ(run.out, DxfOf(*doc));
+}
+
+TEST(BatchToolTest, AReadOnlyOutputIsRefusedWithTheReason) {
+    CTempFolder folder;
+    const std::string out = folder / "kept.korvexDWG";
+    WriteFileBytes(out, Bytes{'o', 'l', 'd'});
+    ASSERT_EQ(chmod(out.c_str(), 0444), 0);
+    const CommandResult run = Korvexcad({"resave", KVX_SAMPLE, out});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("Failed to save document. (Permission denied)"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadFileBytes(out), (Bytes{'o', 'l', 'd'}));
 }
 
 } // namespace
