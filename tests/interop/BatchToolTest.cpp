@@ -282,4 +282,19 @@ TEST(BatchToolTest, AReadOnlyOutputIsRefusedWithTheReason) {
     EXPECT_EQ(ReadFileBytes(out), (Bytes{'o', 'l', 'd'}));
 }
 
+// Only regular files are read: an endless device or a FIFO that nobody
+// writes to fails at once instead of growing or waiting for ever.
+TEST(BatchToolTest, InputsThatAreNotFilesAreRefused) {
+    CTempFolder folder;
+    const std::string fifo = folder / "pipe.korvexDWG";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& in : {std::string("/dev/zero"), fifo, folder / ""}) {
+        const CommandResult run = Korvexcad({"dump", in});
+        EXPECT_EQ(run.exitCode, 1) << in;
+        EXPECT_NE(run.err.find("Failed to open document."), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty()) << in;
+    }
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"pipe.korvexDWG"});
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/stat.h>
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -258,4 +259,20 @@ TEST(CArchive, FileLoadEndsAtTheSizeAtOpening) {
     } catch (const CArchiveException& e) {
         EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
     }
+}
+
+// Reading opens regular files only: a device that never ends, a FIFO that
+// nobody writes to and a folder are refused at once.
+TEST(CFile, OnlyRegularFilesOpenForReading) {
+    const auto folder = std::filesystem::temp_directory_path() / "kvx_file_kinds";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    const std::string fifo = (folder / "pipe").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/dev/zero"), fifo, folder.string()}) {
+        CFile f;
+        EXPECT_THROW(f.Open(path, CFile::modeRead), CFileException) << path;
+        EXPECT_FALSE(f.IsOpen()) << path;
+    }
+    std::filesystem::remove_all(folder);
 }
