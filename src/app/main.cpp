@@ -8,6 +8,7 @@
 #include "persistence/SafeFileWriter.h"
 #include "platform/core/Archive.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/OsPath.h"
 #include "platform/core/String.h"
 #include "platform/qt/ImageDC.h"
 #include "shell/GuiMain.h"
@@ -53,7 +54,7 @@ void Tell(const std::string& path, const CString& message) {
 
 bool Read(CKorvexCADDoc& doc, const std::string& path) {
     CString message;
-    if (ReadDrawingFile(doc, CString(path), &message))
+    if (ReadDrawingFile(doc, PathFromOs(path), &message))
         return true;
     Tell(path, message);
     return false;
@@ -115,9 +116,14 @@ int Dump(const std::string& in) {
     CKorvexCADDoc doc;
     if (!Read(doc, in))
         return kExitFailure;
-    const std::string json = DumpDrawingJson(doc) + "\n";
-    if (std::fwrite(json.data(), 1, json.size(), stdout) != json.size() ||
-        std::fflush(stdout) != 0) {
+    // Written as it is made: the text of a large drawing is never whole in memory.
+    bool written = true;
+    const auto put = [&written](std::string_view piece) {
+        written = written && std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
+    };
+    WriteDrawingJson(doc, put);
+    put("\n");
+    if (!written || std::fflush(stdout) != 0) {
         std::fprintf(stderr, "korvexcad: could not write the dump\n");
         return kExitFailure;
     }

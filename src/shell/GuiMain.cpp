@@ -1,6 +1,7 @@
 #include "shell/GuiMain.h"
 
 #include "platform/core/Module.h"
+#include "platform/core/OsPath.h"
 #include "platform/msg/MessageQueue.h"
 #include "shell/KorvexCADApp.h"
 #include "shell/MainFrame.h"
@@ -16,8 +17,9 @@ int RunGui(int argc, char** argv, const std::vector<std::string>& files) {
     QApplication::setApplicationName(QStringLiteral("korvexCAD"));
     QApplication::setOrganizationName(QStringLiteral("Tamsel"));
     QStringList arguments;
+    // Names the system gives, kept whole even when they are not UTF-8.
     for (const std::string& file : files)
-        arguments << QString::fromStdString(file);
+        arguments << QString::fromStdU16String(PathFromOs(file).str());
     QString drawing =
         arguments.isEmpty() ? QString() : QFileInfo(arguments.front()).absoluteFilePath();
 

@@ -297,4 +297,32 @@ TEST(BatchToolTest, InputsThatAreNotFilesAreRefused) {
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"pipe.korvexDWG"});
 }
 
+// A name that is not UTF-8 is written, read and converted as the bytes it is.
+TEST(BatchToolTest, ANameThatIsNotUtf8IsReadBack) {
+    CTempFolder folder;
+    const std::string name = "caf\xE9 \xFF\x80.korvexDWG";
+    const std::string drawing = folder / name, again = folder / ("copy " + name);
+    const std::string dxf = folder / "caf\xE9.dxf";
+    CommandResult run = Korvexcad({"resave", KVX_SAMPLE, drawing});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadFileBytes(drawing), ReadFileBytes(KVX_SAMPLE));
+    run = Korvexcad({"resave", drawing, again});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadFileBytes(again), ReadFileBytes(KVX_SAMPLE));
+    run = Korvexcad({"export-dxf", drawing, dxf});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    auto doc = ReadBytes(ReadFileBytes(KVX_SAMPLE));
+    const Bytes written = ReadFileBytes(dxf);
+    EXPECT_EQ(std::string(written.begin(), written.end()), DxfOf(*doc));
+    run = Korvexcad({"dump", drawing});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.front(), '{');
+    auto names = folder.Names();
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> want{"caf\xE9 \xFF\x80.korvexDWG", "caf\xE9.dxf",
+                                  "copy caf\xE9 \xFF\x80.korvexDWG"};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(names, want);
+}
+
 } // namespace
