@@ -63,8 +63,13 @@ TEST_F(MainFrameTest, ADrawingWhoseNameIsNotUtf8OpensAndSaves) {
     CKorvexCADDoc again;
     ASSERT_TRUE(ReadDrawingFile(again, PathFromOs(bytes)));
     EXPECT_EQ(again.m_settings.gridOn, app->doc.m_settings.gridOn);
-    EXPECT_EQ(QDir(docs).entryList(QDir::Files).size(), 1);
+    const std::filesystem::path folder = QFile::encodeName(docs).toStdString();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              1);
     EXPECT_TRUE(std::filesystem::is_regular_file(bytes));
+    // Qt's temporary folder could not remove a name it cannot spell.
+    std::filesystem::remove(bytes);
 }
 
 TEST_F(MainFrameTest, TheCloseControlSendsCommandOne) {
