@@ -26,7 +26,7 @@ void BatchMessage(QtMsgType type, const QMessageLogContext& context, const QStri
     std::fprintf(stderr, "korvexcad: %s\n", text.toLocal8Bit().constData());
 }
 
-bool Set(const char* name) {
+bool NonEmpty(const char* name) {
     const char* value = std::getenv(name);
     return value && *value;
 }
@@ -73,15 +73,15 @@ void DropQtMessages() {
 bool HasDisplay() {
     const QByteArray platforms = qgetenv("QT_QPA_PLATFORM");
     if (platforms.isEmpty())
-        return Set("DISPLAY") || Set("WAYLAND_DISPLAY");
+        return NonEmpty("DISPLAY") || NonEmpty("WAYLAND_DISPLAY");
     // "name:options", or a list of them separated by ';' tried in turn.
     for (const QByteArray& entry : platforms.split(';')) {
         const QByteArray name = entry.split(':').front().trimmed();
         if (name == "xcb") {
-            if (Set("DISPLAY"))
+            if (NonEmpty("DISPLAY"))
                 return true;
         } else if (name.startsWith("wayland")) {
-            if (Set("WAYLAND_DISPLAY"))
+            if (NonEmpty("WAYLAND_DISPLAY"))
                 return true;
         } else if (!name.isEmpty()) {
             return true; // offscreen, minimal, vnc, ...: no display needed
