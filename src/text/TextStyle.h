@@ -10,8 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
-// Line spacing, as a multiple of the text height, before a font is loaded.
-constexpr double kDefaultLineSpacing = static_cast<double>(1.6666666f);
+// Line spacing, as a multiple of the text height, before a font is loaded: a
+// double, not the single-precision value a font file's header would give.
+constexpr double kDefaultLineSpacing = 1.6666666;
 
 // A named text style: a font and the defaults of the texts that use it. The
 // font is read the first time one of its glyphs is needed.
@@ -28,8 +29,9 @@ public:
     // A name differing only in case keeps the loaded glyphs.
     void SetFontName(const CString& newName);
     void UnloadFont();
-    // Reads FONTS/<fontName>.kvxfnt beside the program once; a file that
-    // cannot be opened is tried again on the next call.
+    // Reads FONTS/<fontName>.kvxfnt beside the program once. A font that is
+    // not there (or cannot be opened) is not looked for again until the font
+    // name changes; another drawing has styles of its own, which look afresh.
     void LoadFont();
     // The glyph of a code, else the "?" glyph, else null.
     const CGlyph* GetGlyph(std::uint16_t code);
@@ -48,6 +50,8 @@ public:
 
 private:
     void ReadFont(const std::vector<std::uint8_t>& bytes);
+
+    bool m_fontMissing = false;
 };
 
 // name -> style, owning its styles.

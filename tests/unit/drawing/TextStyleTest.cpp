@@ -104,17 +104,46 @@ TEST_F(TextStyleFont, ExactSpellingWinsOverOtherCase) {
     EXPECT_EQ(style.GetGlyph('A')->advance, 3.0f);
 }
 
-TEST_F(TextStyleFont, MissingFileNeverLoadsAndIsTriedAgain) {
+// A missing font is looked for once: glyph requests do not list the folder
+// again until the font name changes, or another drawing brings its own style.
+TEST_F(TextStyleFont, MissingFileIsLookedForOnceUntilTheNameChanges) {
     CTextStyle style = Style("LATER");
-    EXPECT_EQ(style.GetGlyph('A'), nullptr);
-    EXPECT_EQ(style.GetGlyph('A'), nullptr);
+    const unsigned long long before = FontFolderListings();
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(style.GetGlyph('A'), nullptr);
+    EXPECT_EQ(FontFolderListings(), before + 1);
     EXPECT_FALSE(style.fontLoaded);
     EXPECT_EQ(style.lineSpacing, kDefaultLineSpacing);
 
+    // The file arriving later is not seen by the style that missed it.
     WriteFont("LATER.kvxfnt", {Bar('A', 1.0f)}, 2.0f);
+    EXPECT_EQ(style.GetGlyph('A'), nullptr);
+    EXPECT_EQ(FontFolderListings(), before + 1);
+
+    // A style of another drawing looks afresh and finds it.
+    CTextStyle other = Style("LATER");
+    EXPECT_NE(other.GetGlyph('A'), nullptr);
+    EXPECT_EQ(FontFolderListings(), before + 2);
+
+    // So does the first style once its font name changes, even back again.
+    style.SetFontName("ELSEWHERE");
+    EXPECT_EQ(style.GetGlyph('A'), nullptr);
+    EXPECT_EQ(FontFolderListings(), before + 3);
+    style.SetFontName("LATER");
     EXPECT_NE(style.GetGlyph('A'), nullptr);
     EXPECT_TRUE(style.fontLoaded);
     EXPECT_EQ(style.lineSpacing, 2.0);
+    EXPECT_EQ(FontFolderListings(), before + 4);
+    // A loaded font lists nothing more.
+    EXPECT_NE(style.GetGlyph('A'), nullptr);
+    EXPECT_EQ(FontFolderListings(), before + 4);
+
+    // A name differing only in case is another name as well.
+    CTextStyle cased = Style("MISSING");
+    EXPECT_EQ(cased.GetGlyph('A'), nullptr);
+    WriteFont("Missing.kvxfnt", {Bar('A', 1.0f)});
+    cased.SetFontName("Missing");
+    EXPECT_NE(cased.GetGlyph('A'), nullptr);
 }
 
 TEST_F(TextStyleFont, NameThatLeavesTheFontFolderFindsNothing) {
@@ -241,13 +270,18 @@ TEST_F(TextStyleFont, AssignmentKeepsGlyphsOnlyForTheSameFont) {
     EXPECT_TRUE(target.glyphs.empty());
 }
 
-// The fonts the build ships beside the program.
+// The fonts the build ships beside the program. Their header holds the line
+// spacing as a float, so a loaded style has that float widened, a little off
+// the double it starts with.
+constexpr double kShippedLineSpacing = static_cast<double>(1.6666666f);
+static_assert(kShippedLineSpacing != kDefaultLineSpacing);
+
 TEST(ShippedFonts, TxtCoversPrintableAsciiWithCapitalHeightOne) {
     SetModuleFileNameForTesting(CString());
     CTextStyle style("STANDARD", "TXT", 0.0, 1.0, 0.0, false, false);
     ASSERT_NE(style.GetGlyph('H'), nullptr) << "FONTS/TXT.kvxfnt beside the test program";
     EXPECT_TRUE(style.fontLoaded);
-    EXPECT_EQ(style.lineSpacing, kDefaultLineSpacing);
+    EXPECT_EQ(style.lineSpacing, kShippedLineSpacing);
     for (char16_t c = 32; c <= 126; ++c) {
         auto it = style.glyphs.find(c);
         ASSERT_NE(it, style.glyphs.end()) << "code " << int(c);
@@ -291,7 +325,7 @@ TEST(ShippedFonts, EveryFontCoversPrintableAsciiAndItsOwnLetters) {
         CTextStyle style("S", c.font, 0.0, 1.0, 0.0, false, false);
         style.LoadFont();
         ASSERT_TRUE(style.fontLoaded) << c.font;
-        EXPECT_EQ(style.lineSpacing, kDefaultLineSpacing) << c.font;
+        EXPECT_EQ(style.lineSpacing, kShippedLineSpacing) << c.font;
         for (std::uint16_t code = 32; code <= 126; ++code)
             EXPECT_TRUE(style.glyphs.count(code)) << c.font << " code " << code;
         for (std::uint16_t code : c.letters) {
