@@ -15,12 +15,6 @@ CRotation2D CEllipseFrame::Turn() const {
     return turn;
 }
 
-CPoint2D CEllipseFrame::PointAt(double t, const CRotation2D& turn) const {
-    CPoint2D p(centre.x + radius * std::cos(t), centre.y + radius * ratio * std::sin(t));
-    turn.Apply(p);
-    return p;
-}
-
 CPoint2D CEllipseFrame::ToCircle(const CPoint2D& p) const {
     CPoint2D q = p;
     CRotation2D(centre, -rotation).Apply(q);
@@ -141,13 +135,15 @@ void ExtendRange(double& lo, double& hi, double v) {
     hi = std::max(hi, v);
 }
 
-// The extremes of one coordinate that the parameters a0 to a1 (less than two
-// turns apart) sweep through.
+// The extremes of one coordinate that the parameters a0 to a1 (less than a
+// turn apart, a0 of moderate size) sweep through.
 void ExtendAxis(double& lo, double& hi, double centre, double r, const AxisWave& w, double a0,
                 double a1) {
-    double k = std::ceil((a0 + w.psi) / kPi);
-    for (int i = 0; i < 3 && k * kPi - w.psi <= a1; ++i, k += 1)
-        ExtendRange(lo, hi, centre + r * w.m * (std::fmod(k, 2.0) == 0 ? 1.0 : -1.0));
+    const double first = std::ceil((a0 + w.psi) * (1 / kPi));
+    const double reach = r * w.m;
+    auto k = static_cast<long long>(first);
+    for (double t = first * kPi - w.psi; t <= a1; t += kPi, ++k)
+        ExtendRange(lo, hi, k % 2 == 0 ? centre + reach : centre - reach);
 }
 } // namespace
 
@@ -158,7 +154,8 @@ void ExtendByArc(CBox2D& box, const CEllipseFrame& f, double a0, double a1) {
     AxisWave wx, wy;
     AxisWaves(f, turn.cosA, turn.sinA, wx, wy);
     const double r = std::fabs(f.radius);
-    if (a1 - a0 >= kTwoPi) {
+    // Far out the parameter's multiples of pi are lost in rounding.
+    if (a1 - a0 >= kTwoPi || !(std::fabs(a0) < 1e9)) {
         ExtendRange(box.minX, box.maxX, f.centre.x - r * wx.m);
         ExtendRange(box.minX, box.maxX, f.centre.x + r * wx.m);
         ExtendRange(box.minY, box.maxY, f.centre.y - r * wy.m);

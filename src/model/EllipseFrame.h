@@ -6,6 +6,8 @@
 #include "model/geometry/Rotation2D.h"
 #include "model/geometry/Transform2D.h"
 
+#include <cmath>
+
 // The placement of an ellipse: centre, major radius, ratio of the other half
 // axis to it, and the direction of the major axis. Its "circle space" is the
 // plane turned by -rotation about the centre with y stretched by 1/ratio, where
@@ -23,7 +25,11 @@ struct CEllipseFrame {
     // The turn by rotation about the centre, for mapping many points with one
     // cosine and sine; the two forms below give what the one-point forms give.
     CRotation2D Turn() const;
-    CPoint2D PointAt(double t, const CRotation2D& turn) const;
+    CPoint2D PointAt(double t, const CRotation2D& turn) const {
+        CPoint2D p(centre.x + radius * std::cos(t), centre.y + radius * ratio * std::sin(t));
+        turn.Apply(p);
+        return p;
+    }
     CPoint2D FromCircle(const CPoint2D& q, const CRotation2D& turn) const;
     // Of the circle, in circle space.
     CPoint2D CirclePoint(double t) const;
