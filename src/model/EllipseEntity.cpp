@@ -19,7 +19,7 @@ CEllipseEntity::CEllipseEntity(const CDrawingSettings& s, const CPoint2D& c, dou
 CEllipseEntity::CEllipseEntity(const CDrawingSettings& s, const CPoint2D& p, const CPoint2D& q,
                                bool diameter)
     : CEntity(s) {
-    centre = diameter ? CPoint2D((p.x + q.x) / 2, (p.y + q.y) / 2) : p;
+    centre = diameter ? (p + q) / 2 : p;
     radius = Distance(centre, q);
 }
 
