@@ -152,7 +152,7 @@ int CEllipseEntity::Intersect(const CEntity& other, CPointList& out) const {
 
 CBox2D CEllipseEntity::GetExtents() const {
     CBox2D box;
-    ExtendByArc(box, Frame(), 0, kTwoPi);
+    ExtendByEllipse(box, Frame());
     return box.IsFinite() ? box : CBox2D();
 }
 

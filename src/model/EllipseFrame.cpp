@@ -147,24 +147,37 @@ void ExtendAxis(double& lo, double& hi, double centre, double r, const AxisWave&
 }
 } // namespace
 
-void ExtendByArc(CBox2D& box, const CEllipseFrame& f, double a0, double a1) {
-    if (!IsFiniteFrame(f) || !std::isfinite(a0) || !std::isfinite(a1))
+namespace {
+void ExtendByWhole(CBox2D& box, const CEllipseFrame& f, const AxisWave& wx, const AxisWave& wy) {
+    const double r = std::fabs(f.radius);
+    ExtendRange(box.minX, box.maxX, f.centre.x - r * wx.m);
+    ExtendRange(box.minX, box.maxX, f.centre.x + r * wx.m);
+    ExtendRange(box.minY, box.maxY, f.centre.y - r * wy.m);
+    ExtendRange(box.minY, box.maxY, f.centre.y + r * wy.m);
+}
+} // namespace
+
+void ExtendByEllipse(CBox2D& box, const CEllipseFrame& f) {
+    if (!IsFiniteFrame(f))
         return;
     const CRotation2D turn = f.Turn();
     AxisWave wx, wy;
     AxisWaves(f, turn.cosA, turn.sinA, wx, wy);
-    const double r = std::fabs(f.radius);
-    // Far out the parameter's multiples of pi are lost in rounding.
-    if (a1 - a0 >= kTwoPi || !(std::fabs(a0) < 1e9)) {
-        ExtendRange(box.minX, box.maxX, f.centre.x - r * wx.m);
-        ExtendRange(box.minX, box.maxX, f.centre.x + r * wx.m);
-        ExtendRange(box.minY, box.maxY, f.centre.y - r * wy.m);
-        ExtendRange(box.minY, box.maxY, f.centre.y + r * wy.m);
+    ExtendByWhole(box, f, wx, wy);
+}
+
+void ExtendByArc(CBox2D& box, const CEllipseFrame& f, double a0, double a1) {
+    if (!IsFiniteFrame(f) || !std::isfinite(a0) || !std::isfinite(a1))
         return;
-    }
+    const CRotation2D turn = f.Turn();
     box.Extend(f.PointAt(a0, turn));
     box.Extend(f.PointAt(a1, turn));
-    if (a1 > a0) {
+    AxisWave wx, wy;
+    AxisWaves(f, turn.cosA, turn.sinA, wx, wy);
+    // Far out the parameter's multiples of pi are lost in rounding.
+    if (a1 - a0 >= kTwoPi || !(std::fabs(a0) < 1e9)) {
+        ExtendByWhole(box, f, wx, wy);
+    } else if (a1 > a0) {
         ExtendAxis(box.minX, box.maxX, f.centre.x, f.radius, wx, a0, a1);
         ExtendAxis(box.minY, box.maxY, f.centre.y, f.radius, wy, a0, a1);
     }

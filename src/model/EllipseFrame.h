@@ -35,10 +35,12 @@ struct CEllipseFrame {
     CPoint2D CirclePoint(double t) const;
 };
 
-// Extends box by the part of the ellipse from parameter a0 to a1, counter-
-// clockwise: its end points (as PointAt gives them) and every axis extreme it
-// sweeps through. A sweep of a full turn or more gives the whole ellipse, a1
-// below a0 only the two end points. Nothing when a value is not finite.
+// Extends box by the whole ellipse; nothing when a value is not finite.
+void ExtendByEllipse(CBox2D& box, const CEllipseFrame& f);
+// The same for the part from parameter a0 to a1, counter-clockwise: its end
+// points (as PointAt gives them) and every axis extreme it sweeps through. A
+// sweep of a full turn or more adds the whole ellipse, a1 below a0 no more
+// than the end points.
 void ExtendByArc(CBox2D& box, const CEllipseFrame& f, double a0, double a1);
 // The same for the curve whose radius runs linearly with the parameter from r0
 // at a0 to r1 at a1 (f's radius is not used): an edge of a tapered band.
