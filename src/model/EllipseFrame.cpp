@@ -145,9 +145,7 @@ void ExtendAxis(double& lo, double& hi, double centre, double r, const AxisWave&
     for (double t = first * kPi - w.psi; t <= a1; t += kPi, ++k)
         ExtendRange(lo, hi, k % 2 == 0 ? centre + reach : centre - reach);
 }
-} // namespace
 
-namespace {
 void ExtendByWhole(CBox2D& box, const CEllipseFrame& f, const AxisWave& wx, const AxisWave& wy) {
     const double r = std::fabs(f.radius);
     ExtendRange(box.minX, box.maxX, f.centre.x - r * wx.m);
