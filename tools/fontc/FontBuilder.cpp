@@ -18,7 +18,8 @@ const CHersheyGlyph& Slot(const CFontSpec& fontDef,
     const std::vector<CHersheyGlyph>& glyphs = sources[static_cast<size_t>(source)];
     const int index = code - CFontBuilder::kFirstCode;
     if (index < 0 || static_cast<size_t>(index) >= glyphs.size()) {
-        throw std::runtime_error(fontDef.name + ": " + fontDef.sources[static_cast<size_t>(source)] +
+        throw std::runtime_error(fontDef.name + ": " +
+                                 fontDef.sources[static_cast<size_t>(source)] +
                                  " has no glyph for code " + std::to_string(code));
     }
     return glyphs[static_cast<size_t>(index)];
@@ -27,7 +28,8 @@ const CHersheyGlyph& Slot(const CFontSpec& fontDef,
 } // namespace
 
 std::vector<CVectorGlyph>
-CFontBuilder::Build(const CFontSpec& fontDef, const std::vector<std::vector<CHersheyGlyph>>& sources) {
+CFontBuilder::Build(const CFontSpec& fontDef,
+                    const std::vector<std::vector<CHersheyGlyph>>& sources) {
     struct CEntry {
         std::uint16_t code;
         const CHersheyGlyph* glyph;

@@ -23,7 +23,7 @@ CFontSpec Greek() {
         const char offset = static_cast<char>(i);
         fontDef.aliases.push_back({kGreekCapitals[i], 0, static_cast<char>('A' + offset)});
         fontDef.aliases.push_back({static_cast<std::uint16_t>(kGreekCapitals[i] + 0x20), 0,
-                                static_cast<char>('a' + offset)});
+                                   static_cast<char>('a' + offset)});
     }
     // Theta and Upsilon are drawn in their symbol forms, so those codes share the glyphs; the
     // final sigma has no glyph of its own and falls back to the medial one.

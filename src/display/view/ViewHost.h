@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/gdi/GdiTypes.h"
-#include "platform/gdi/ScrollBar.h"
+#include "platform/msg/ScrollBar.h"
 
 class CDC;
 

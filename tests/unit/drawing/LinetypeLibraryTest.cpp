@@ -100,7 +100,8 @@ TEST_F(LinetypeLibrary, FoundBesideTheProgram) {
 TEST_F(LinetypeLibrary, ShippedLibraryHasTheDraftingLinetypes) {
     // Test programs are built into the program's folder.
     CLinetypeArray got;
-    ASSERT_TRUE(LoadLinetypeLibraryFrom(FolderOf(GetModuleFileName()) + CString("korvexcad.LTS"), got));
+    ASSERT_TRUE(
+        LoadLinetypeLibraryFrom(FolderOf(GetModuleFileName()) + CString("korvexcad.LTS"), got));
     std::vector<std::string> names = Names(got);
     for (const char* base :
          {"DASHED", "HIDDEN", "CENTER", "PHANTOM", "DOT", "DASHDOT", "BORDER", "DIVIDE"})
