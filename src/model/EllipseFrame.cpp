@@ -205,7 +205,9 @@ void ExtendByTaperedArc(CBox2D& box, const CEllipseFrame& f, double a0, double a
         return;
     AxisWave wx, wy;
     AxisWaves(f, turn.cosA, turn.sinA, wx, wy);
-    if (sweep > 2 * kTwoPi) { // no real band turns this often: the larger ellipse will do
+    // No real band turns this often or lies this far out in its parameter:
+    // the larger ellipse will do.
+    if (sweep > 2 * kTwoPi || !(std::fabs(a0) < 1e9)) {
         const double r = std::max(std::fabs(r0), std::fabs(r1));
         box.Extend(f.centre.x - r * wx.m, f.centre.y - r * wy.m);
         box.Extend(f.centre.x + r * wx.m, f.centre.y + r * wy.m);
@@ -226,7 +228,8 @@ void ExtendByTaperedArc(CBox2D& box, const CEllipseFrame& f, double a0, double a
         const double zero = a0 - r0 / slope;
         if (zero > a0 && zero < a1)
             cuts[n++] = zero;
-        for (double k = std::ceil((a0 + w.psi - kHalfPi) / kPi); n < 11; k += 1) {
+        double k = std::ceil((a0 + w.psi - kHalfPi) / kPi);
+        for (int i = 0; i < 8; ++i, k += 1) {
             const double t = kHalfPi + k * kPi - w.psi;
             if (t >= a1)
                 break;
