@@ -19,7 +19,7 @@ CEllipseEntity::CEllipseEntity(const CDrawingSettings& s, const CPoint2D& c, dou
 CEllipseEntity::CEllipseEntity(const CDrawingSettings& s, const CPoint2D& p, const CPoint2D& q,
                                bool diameter)
     : CEntity(s) {
-    centre = diameter ? CPoint2D((p.x + q.x) / 2, (p.y + q.y) / 2) : p;
+    centre = diameter ? (p + q) / 2 : p;
     radius = Distance(centre, q);
 }
 
@@ -152,7 +152,7 @@ int CEllipseEntity::Intersect(const CEntity& other, CPointList& out) const {
 
 CBox2D CEllipseEntity::GetExtents() const {
     CBox2D box;
-    ExtendByArc(box, Frame(), 0, kTwoPi);
+    ExtendByEllipse(box, Frame());
     return box.IsFinite() ? box : CBox2D();
 }
 

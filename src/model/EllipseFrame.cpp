@@ -15,12 +15,6 @@ CRotation2D CEllipseFrame::Turn() const {
     return turn;
 }
 
-CPoint2D CEllipseFrame::PointAt(double t, const CRotation2D& turn) const {
-    CPoint2D p(centre.x + radius * std::cos(t), centre.y + radius * ratio * std::sin(t));
-    turn.Apply(p);
-    return p;
-}
-
 CPoint2D CEllipseFrame::ToCircle(const CPoint2D& p) const {
     CPoint2D q = p;
     CRotation2D(centre, -rotation).Apply(q);
@@ -141,33 +135,47 @@ void ExtendRange(double& lo, double& hi, double v) {
     hi = std::max(hi, v);
 }
 
-// The extremes of one coordinate that the parameters a0 to a1 (less than two
-// turns apart) sweep through.
+// The extremes of one coordinate that the parameters a0 to a1 (less than a
+// turn apart, a0 of moderate size) sweep through.
 void ExtendAxis(double& lo, double& hi, double centre, double r, const AxisWave& w, double a0,
                 double a1) {
-    double k = std::ceil((a0 + w.psi) / kPi);
-    for (int i = 0; i < 3 && k * kPi - w.psi <= a1; ++i, k += 1)
-        ExtendRange(lo, hi, centre + r * w.m * (std::fmod(k, 2.0) == 0 ? 1.0 : -1.0));
+    const double first = std::ceil((a0 + w.psi) * (1 / kPi));
+    const double reach = r * w.m;
+    auto k = static_cast<long long>(first);
+    for (double t = first * kPi - w.psi; t <= a1; t += kPi, ++k)
+        ExtendRange(lo, hi, k % 2 == 0 ? centre + reach : centre - reach);
+}
+
+void ExtendByWhole(CBox2D& box, const CEllipseFrame& f, const AxisWave& wx, const AxisWave& wy) {
+    const double r = std::fabs(f.radius);
+    ExtendRange(box.minX, box.maxX, f.centre.x - r * wx.m);
+    ExtendRange(box.minX, box.maxX, f.centre.x + r * wx.m);
+    ExtendRange(box.minY, box.maxY, f.centre.y - r * wy.m);
+    ExtendRange(box.minY, box.maxY, f.centre.y + r * wy.m);
 }
 } // namespace
+
+void ExtendByEllipse(CBox2D& box, const CEllipseFrame& f) {
+    if (!IsFiniteFrame(f))
+        return;
+    const CRotation2D turn = f.Turn();
+    AxisWave wx, wy;
+    AxisWaves(f, turn.cosA, turn.sinA, wx, wy);
+    ExtendByWhole(box, f, wx, wy);
+}
 
 void ExtendByArc(CBox2D& box, const CEllipseFrame& f, double a0, double a1) {
     if (!IsFiniteFrame(f) || !std::isfinite(a0) || !std::isfinite(a1))
         return;
     const CRotation2D turn = f.Turn();
-    AxisWave wx, wy;
-    AxisWaves(f, turn.cosA, turn.sinA, wx, wy);
-    const double r = std::fabs(f.radius);
-    if (a1 - a0 >= kTwoPi) {
-        ExtendRange(box.minX, box.maxX, f.centre.x - r * wx.m);
-        ExtendRange(box.minX, box.maxX, f.centre.x + r * wx.m);
-        ExtendRange(box.minY, box.maxY, f.centre.y - r * wy.m);
-        ExtendRange(box.minY, box.maxY, f.centre.y + r * wy.m);
-        return;
-    }
     box.Extend(f.PointAt(a0, turn));
     box.Extend(f.PointAt(a1, turn));
-    if (a1 > a0) {
+    AxisWave wx, wy;
+    AxisWaves(f, turn.cosA, turn.sinA, wx, wy);
+    // Far out the parameter's multiples of pi are lost in rounding.
+    if (a1 - a0 >= kTwoPi || !(std::fabs(a0) < 1e9)) {
+        ExtendByWhole(box, f, wx, wy);
+    } else if (a1 > a0) {
         ExtendAxis(box.minX, box.maxX, f.centre.x, f.radius, wx, a0, a1);
         ExtendAxis(box.minY, box.maxY, f.centre.y, f.radius, wy, a0, a1);
     }
@@ -197,7 +205,9 @@ void ExtendByTaperedArc(CBox2D& box, const CEllipseFrame& f, double a0, double a
         return;
     AxisWave wx, wy;
     AxisWaves(f, turn.cosA, turn.sinA, wx, wy);
-    if (sweep > 2 * kTwoPi) { // no real band turns this often: the larger ellipse will do
+    // No real band turns this often or lies this far out in its parameter:
+    // the larger ellipse will do.
+    if (sweep > 2 * kTwoPi || !(std::fabs(a0) < 1e9)) {
         const double r = std::max(std::fabs(r0), std::fabs(r1));
         box.Extend(f.centre.x - r * wx.m, f.centre.y - r * wy.m);
         box.Extend(f.centre.x + r * wx.m, f.centre.y + r * wy.m);
@@ -218,7 +228,8 @@ void ExtendByTaperedArc(CBox2D& box, const CEllipseFrame& f, double a0, double a
         const double zero = a0 - r0 / slope;
         if (zero > a0 && zero < a1)
             cuts[n++] = zero;
-        for (double k = std::ceil((a0 + w.psi - kHalfPi) / kPi); n < 11; k += 1) {
+        double k = std::ceil((a0 + w.psi - kHalfPi) / kPi);
+        for (int i = 0; i < 8; ++i, k += 1) {
             const double t = kHalfPi + k * kPi - w.psi;
             if (t >= a1)
                 break;

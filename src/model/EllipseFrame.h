@@ -6,6 +6,8 @@
 #include "model/geometry/Rotation2D.h"
 #include "model/geometry/Transform2D.h"
 
+#include <cmath>
+
 // The placement of an ellipse: centre, major radius, ratio of the other half
 // axis to it, and the direction of the major axis. Its "circle space" is the
 // plane turned by -rotation about the centre with y stretched by 1/ratio, where
@@ -23,16 +25,22 @@ struct CEllipseFrame {
     // The turn by rotation about the centre, for mapping many points with one
     // cosine and sine; the two forms below give what the one-point forms give.
     CRotation2D Turn() const;
-    CPoint2D PointAt(double t, const CRotation2D& turn) const;
+    CPoint2D PointAt(double t, const CRotation2D& turn) const {
+        CPoint2D p(centre.x + radius * std::cos(t), centre.y + radius * ratio * std::sin(t));
+        turn.Apply(p);
+        return p;
+    }
     CPoint2D FromCircle(const CPoint2D& q, const CRotation2D& turn) const;
     // Of the circle, in circle space.
     CPoint2D CirclePoint(double t) const;
 };
 
-// Extends box by the part of the ellipse from parameter a0 to a1, counter-
-// clockwise: its end points (as PointAt gives them) and every axis extreme it
-// sweeps through. A sweep of a full turn or more gives the whole ellipse, a1
-// below a0 only the two end points. Nothing when a value is not finite.
+// Extends box by the whole ellipse; nothing when a value is not finite.
+void ExtendByEllipse(CBox2D& box, const CEllipseFrame& f);
+// The same for the part from parameter a0 to a1, counter-clockwise: its end
+// points (as PointAt gives them) and every axis extreme it sweeps through. A
+// sweep of a full turn or more adds the whole ellipse, a1 below a0 no more
+// than the end points.
 void ExtendByArc(CBox2D& box, const CEllipseFrame& f, double a0, double a1);
 // The same for the curve whose radius runs linearly with the parameter from r0
 // at a0 to r1 at a1 (f's radius is not used): an edge of a tapered band.

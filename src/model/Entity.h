@@ -68,7 +68,7 @@ public:
     virtual CEntity& CopyFrom(const CEntity& other);
     virtual void Translate(const CPoint2D& v) = 0;
     virtual void Transform(const CTransform2D& t) = 0;
-    virtual void TranslateBack(const CPoint2D& v) { Translate(CPoint2D(-v.x, -v.y)); }
+    virtual void TranslateBack(const CPoint2D& v) { Translate(-v); }
     virtual void Rotate(const CRotation2D& r) = 0;
     virtual int GetTypeCode() const = 0;
     virtual int Load(CArchive& ar) = 0;

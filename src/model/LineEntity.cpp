@@ -80,7 +80,7 @@ double CLineEntity::NearestPoint(const CPoint2D& p, CPoint2D& out) const {
 
 double CLineEntity::NearestSnapPoint(const CPoint2D& p, CPoint2D& out) const {
     out = Distance(p, start) < Distance(p, end) ? start : end;
-    const CPoint2D mid((start.x + end.x) / 2, (start.y + end.y) / 2);
+    const CPoint2D mid = (start + end) / 2;
     if (Distance(p, mid) < Distance(p, out))
         out = mid;
     return Distance(p, out);
@@ -127,6 +127,6 @@ CBox2D CLineEntity::GetSnapExtents() const {
     if (box.IsEmpty())
         return box;
     // The midpoint as the snap query computes it; it overflows for huge ends.
-    box.Extend(CPoint2D((start.x + end.x) / 2, (start.y + end.y) / 2));
+    box.Extend((start + end) / 2);
     return box.IsFinite() ? box : CBox2D();
 }

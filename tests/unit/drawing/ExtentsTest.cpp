@@ -442,6 +442,14 @@ TEST(EntityExtents, DegenerateGeometryIsAPointOrNothing) {
     EXPECT_EQ(dot.GetExtents(), CBox2D(3, 4, 3, 4));
     CArcEntity arcDot(settings, CPoint2D(-1, 2), 0, 0.5, 1.5);
     EXPECT_EQ(arcDot.GetSnapExtents(), CBox2D(-1, 2, -1, 2));
+    // Parameters far beyond any turn still give a box that holds the ends.
+    CPolylineArcSegment far(settings, CPoint2D(0, 0), CPoint2D(4, 0), CPoint2D(0, 4), 1, 3,
+                            CArcEntity::kCentreStartEnd);
+    far.startAngle = 1e300;
+    far.endAngle = 1e300 + 1e284;
+    const CBox2D farBox = far.GetExtents();
+    EXPECT_TRUE(farBox.Contains(far.StartPoint()) && farBox.Contains(far.EndPoint()));
+    EXPECT_TRUE(CBox2D(-5.5, -5.5, 5.5, 5.5).Contains(farBox)) << Describe(farBox);
     CInsertEntity empty(settings, "B", CPoint2D(5, 5), 1, 1, 0);
     EXPECT_TRUE(empty.GetExtents().IsEmpty());
     EXPECT_TRUE(empty.GetSnapExtents().IsEmpty());
