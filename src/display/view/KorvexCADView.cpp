@@ -63,12 +63,10 @@ POINT CKorvexCADView::WorldToScreen(const CPoint2D& w) const {
     return Settings() ? GetMapping().WorldToScreen(w) : POINT{};
 }
 
-// Commands start here. A command may run inside another that waits for a
-// point (zoom, the grid and snap switches and the property dialogs run inside a
-// waiting draw command). The rule for such an inner command: it never deletes
-// or changes an entity that an outer command holds (its preview, its picked
-// entities, the ones it is building); only the outer command, once it runs
-// again, changes those, and every change goes through the document.
+// The view's own commands start here (the drawing commands start in the
+// command registry). They run inside a waiting command, so the rule for an
+// inner command holds: never delete or change an entity an outer command
+// holds; only the view and the settings, through the document.
 bool CKorvexCADView::ExecuteCommand(int id) {
     if (id == kCmdZoomAll) {
         OnZoomAll();
