@@ -53,8 +53,13 @@ public:
     void EndEntityChange(CEntity* e);
     template <class Change> void ChangeEntity(CEntity* e, Change&& change) {
         BeginEntityChange(e);
+        // Told even when the change throws: the index must get the entity back.
+        struct End {
+            CKorvexCADDoc& doc;
+            CEntity* e;
+            ~End() { doc.EndEntityChange(e); }
+        } end{*this, e};
         change(*e);
-        EndEntityChange(e);
     }
     // Destroys the drawing's entities and takes every entity of fresh, in its
     // order, in one operation (a loaded file); fresh ends empty.
@@ -66,8 +71,11 @@ public:
     // before it becomes a block), told as a replacement.
     template <class Edit> void EditAllEntities(Edit&& edit) {
         BeginReplace();
+        struct End {
+            CKorvexCADDoc& doc;
+            ~End() { doc.EndReplace(); }
+        } end{*this};
         edit(m_entities);
-        EndReplace();
     }
     // The position of e in the list, or null; a walk of the list.
     POSITION FindEntity(const CEntity* e) const { return m_entities.Find(e); }

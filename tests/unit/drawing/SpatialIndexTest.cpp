@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -271,4 +272,20 @@ TEST(DrawOrder, KeysFollowTheListThroughCrowdedInsertions) {
                   [](const CEntity* a, const CEntity* b) { return CDrawOrder::IsBefore(*a, *b); });
         EXPECT_EQ(byKey, expected) << c.name;
     }
+}
+
+TEST(SpatialIndex, AChangeThatThrowsStillLeavesTheEntityFindable) {
+    RandomDrawing r(9);
+    auto* line = new CLineEntity(r.doc.m_settings, CPoint2D(0, 0), CPoint2D(1, 1));
+    r.doc.AppendEntity(line);
+    ASSERT_EQ(r.doc.GetSpatialIndex().GetCount(), 1);
+    EXPECT_THROW(r.doc.ChangeEntity(line,
+                                    [](CEntity& e) {
+                                        e.Translate(CPoint2D(10, 0));
+                                        throw std::runtime_error("half done");
+                                    }),
+                 std::runtime_error);
+    std::vector<CEntity*> found;
+    r.doc.GetSpatialIndex().FindDrawn(CBox2D(9, -1, 12, 2), found);
+    EXPECT_EQ(found, std::vector<CEntity*>{line});
 }
