@@ -342,3 +342,46 @@ TEST_F(PointInputTest, ASnapSwitchRunsInsideAWaitingRequest) {
 }
 
 } // namespace
+
+namespace {
+
+struct DialogCase {
+    const char* name;
+    int panelResult;
+    int flags;
+    int expected;
+};
+
+class DialogTest : public PointInputTest, public ::testing::WithParamInterface<DialogCase> {};
+
+TEST_P(DialogTest, ThePanelsResultEndsTheRequest) {
+    const DialogCase& c = GetParam();
+    std::vector<int> seenFlags;
+    view.runCoordEntry = [&](const CPoint2D& base, const CPoint2D&, CPoint2D& out, unsigned,
+                             int flags) {
+        seenFlags.push_back(flags);
+        out = CPoint2D(base.x + 5, base.y + 6);
+        return c.panelResult;
+    };
+    Answer answer;
+    RunCommand([&] { answer = Ask(c.flags, CPoint2D(1, 1), CPoint2D(2, 2)); });
+    script.Command(&frame, ID_PROMPT_DIALOG);
+    TapAt(30, 40); // ends a request the panel left waiting
+    RunScript();
+    EXPECT_EQ(answer.state, c.expected);
+    EXPECT_EQ(seenFlags, std::vector<int>{c.flags});
+    if (c.panelResult == 1)
+        EXPECT_EQ(answer.point, CPoint2D(6, 7));
+    if (c.expected != Dialog)
+        EXPECT_EQ(view.inputState, Idle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panel, DialogTest,
+    ::testing::Values(DialogCase{"Typed", 1, 0, Accepted}, DialogCase{"Cancelled", 2, 0, Cancelled},
+                      DialogCase{"NoInputIsOutside", 7, 0, Outside},
+                      DialogCase{"NoInputWaitsOnWithoutDragUpdates", 7, NoDragUpdates, Accepted},
+                      DialogCase{"NoPanel", 0, 0, Dialog}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
