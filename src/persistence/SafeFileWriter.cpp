@@ -28,7 +28,7 @@ std::string NameOf(const std::string& path) {
 
 constexpr std::uint64_t kWriteOutStep = 4 << 20;
 
-// Asks the system to start writing a range to the disk, without waiting. Only
+// Asks the kernel to start writing a range to the disk, without waiting. Only
 // a hint: where it is not supported the final flush does all the work.
 void StartWriteOut(int fd, std::uint64_t offset, std::uint64_t length) {
 #ifdef SYNC_FILE_RANGE_WRITE

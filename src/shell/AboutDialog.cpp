@@ -1,5 +1,6 @@
 #include "shell/AboutDialog.h"
 
+#include "platform/qt/QtDialog.h"
 #include "resources/CommandIds.h"
 #include "shell/CommandIcons.h"
 #include "shell/HelpTopic.h"
@@ -30,5 +31,5 @@ void ShowAboutBox(QWidget* parent) {
                      [] { ShowHelp(CString("*korvexCAD_SM2DT.HTM")); });
     QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
     layout->addWidget(buttons);
-    box.exec();
+    CQtDialog(&box, nullptr).DoModal();
 }

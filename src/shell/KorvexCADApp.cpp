@@ -16,7 +16,7 @@
 #include <QScreen>
 
 namespace {
-// The visible stand-in for the device's title-bar OK.
+// Ctrl+W does what the Close button does: command 1 closes the drawing.
 const ACCEL kCloseAccelerator[] = {{FVIRTKEY | FCONTROL, 'W', ID_OK}};
 } // namespace
 
@@ -44,6 +44,7 @@ bool CKorvexCADApp::InitInstance(const QStringList& arguments) {
     m_frame = std::make_unique<CMainFrame>(&doc, &view, highResolution);
     m_frame->openedWithFile = openedWithFile;
     m_frame->SetApplication(this);
+    m_frame->SetCommands(&commands);
     if (!m_frame->OnCreate())
         return false;
     m_messages = std::make_unique<CQtUserMessages>(m_frame.get());

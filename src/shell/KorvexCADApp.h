@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/CommandRegistry.h"
 #include "display/view/KorvexCADView.h"
 #include "document/KorvexCADDoc.h"
 #include "platform/msg/CmdTarget.h"
@@ -36,6 +37,8 @@ public:
 
     CKorvexCADDoc doc;
     CKorvexCADView view;
+    // The drawing commands, which the frame asks before the view.
+    CCommandRegistry commands;
 
 private:
     bool PreTranslate(const struct MSG& msg);

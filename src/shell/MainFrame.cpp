@@ -7,6 +7,7 @@
 #include "platform/core/UserMessages.h"
 #include "platform/msg/CmdUI.h"
 #include "platform/msg/MessagePump.h"
+#include "platform/qt/QtDialog.h"
 #include "resources/CommandIds.h"
 #include "resources/ShellTables.h"
 #include "resources/StringTable.h"
@@ -67,7 +68,7 @@ bool CMainFrame::OnCreate() {
     mainMenuBar = new CCommandBar(IDR_MAINFRAME, this, m_menuHolder);
     mainMenuBar->setObjectName(QStringLiteral("mainMenuBar"));
     menus->addWidget(mainMenuBar);
-    // The device's title-bar OK: closes the drawing.
+    // The Close button sends command 1 (OK), which closes the drawing.
     m_closeButton = new QToolButton(mainMenuBar);
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
     m_closeButton->setText(QStringLiteral("Close"));
@@ -286,16 +287,29 @@ QString CMainFrame::DefaultSaveAsPath(int& filter) {
     QString proposed = ToQ(ProposedSaveAsName(*m_doc));
     if (QFileInfo(proposed).isRelative() && m_docList && !m_docList->Folder().isEmpty())
         proposed = QDir(m_docList->Folder()).filePath(proposed);
-    QString selected;
-    QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Save Drawing As"), proposed,
-        QStringLiteral("KorvexCAD Drawing (*.korvexDWG);;DXF Drawing (*.dxf)"), &selected);
-    if (path.isEmpty())
-        return path;
-    filter = selected.contains(QStringLiteral("*.dxf")) ? 2 : 1;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += filter == 2 ? QStringLiteral(".dxf") : QStringLiteral(".korvexDWG");
-    return path;
+    // Qt's own dialog, not the desktop's, so it runs on our loop like every
+    // other window; replacing a file is asked there too.
+    QFileDialog dialog(this, QStringLiteral("Save Drawing As"), QFileInfo(proposed).absolutePath(),
+                       QStringLiteral("KorvexCAD Drawing (*.korvexDWG);;DXF Drawing (*.dxf)"));
+    dialog.setObjectName(QStringLiteral("saveAsDialog"));
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.selectFile(QFileInfo(proposed).fileName());
+    for (;;) {
+        if (CQtDialog(&dialog, nullptr).DoModal() != IDOK || dialog.selectedFiles().isEmpty())
+            return QString();
+        QString path = dialog.selectedFiles().front();
+        filter = dialog.selectedNameFilter().contains(QStringLiteral("*.dxf")) ? 2 : 1;
+        if (QFileInfo(path).suffix().isEmpty())
+            path += filter == 2 ? QStringLiteral(".dxf") : QStringLiteral(".korvexDWG");
+        if (!QFileInfo::exists(path))
+            return path;
+        CString question =
+            CString::Formatted(CString("%s already exists.\nDo you want to replace it?"),
+                               FromQ(QFileInfo(path).fileName()));
+        if (AfxMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION) == IDYES)
+            return path;
+    }
 }
 
 bool CMainFrame::SaveDocument() {
@@ -384,13 +398,13 @@ void CMainFrame::RenameOrMoveSelected() {
         if (askRenameTarget) {
             target = askRenameTarget(path);
         } else {
-            bool ok = false;
-            target =
-                QInputDialog::getText(this, QStringLiteral("Rename/Move"),
-                                      QStringLiteral("New name, or a path to move the drawing to:"),
-                                      QLineEdit::Normal, QFileInfo(path).fileName(), &ok);
-            if (!ok)
-                target.clear();
+            QInputDialog input(this);
+            input.setObjectName(QStringLiteral("renameDialog"));
+            input.setWindowTitle(QStringLiteral("Rename/Move"));
+            input.setLabelText(QStringLiteral("New name, or a path to move the drawing to:"));
+            input.setTextValue(QFileInfo(path).fileName());
+            if (CQtDialog(&input, nullptr).DoModal() == IDOK)
+                target = input.textValue();
         }
         if (target.isEmpty())
             continue;

@@ -1,15 +1,18 @@
 #pragma once
 
-#include "platform/core/UserMessages.h"
+#include "platform/msg/ModalUserMessages.h"
 
 class QWidget;
 
-// Message boxes on the screen, over the main window.
-class CQtUserMessages : public IUserMessages {
+// Message boxes on the screen, over the main window, answered on our loop.
+class CQtUserMessages : public CModalUserMessages {
 public:
     explicit CQtUserMessages(QWidget* parent = nullptr) : m_parent(parent) {}
     void SetParent(QWidget* parent) { m_parent = parent; }
-    int MessageBox(const CString& text, const CString& caption, unsigned type) override;
+
+protected:
+    std::unique_ptr<CMessageBoxDialog> MakeBox(const CString& text, const CString& caption,
+                                               unsigned type) override;
 
 private:
     QWidget* m_parent;

@@ -48,7 +48,7 @@ bool IsSafeFontName(const CString& name) {
     for (char16_t c : name.view())
         if (c == u'/' || c == u'\\' || c == 0)
             return false;
-    // "C:name" is relative to another drive's folder on the system the
+    // "C:name" is relative to another drive's folder on Windows, where the
     // drawing may come from.
     if (name.GetLength() >= 2 && name[1] == u':')
         return false;

@@ -158,7 +158,7 @@ std::vector<double> DashMiddles(double dash, double gap, double length) {
     return middles;
 }
 
-// The selection mesh on the device grid: set bits show the sheet.
+// The selection mesh on the pixel grid: set bits show the sheet.
 bool MeshBitSet(int x, int y) {
     return (kSelectionPattern[y % 8] >> (7 - x % 8)) & 1;
 }

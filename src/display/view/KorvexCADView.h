@@ -5,8 +5,8 @@
 #include "model/geometry/Point2D.h"
 #include "platform/core/Document.h"
 #include "platform/gdi/Bitmap.h"
-#include "platform/gdi/ScrollBar.h"
 #include "platform/gdi/Wnd.h"
+#include "platform/msg/ScrollBar.h"
 
 #include <functional>
 

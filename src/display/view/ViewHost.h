@@ -2,7 +2,7 @@
 
 #include "platform/core/String.h"
 #include "platform/gdi/GdiTypes.h"
-#include "platform/gdi/ScrollBar.h"
+#include "platform/msg/ScrollBar.h"
 
 class CDC;
 class CPoint2D;

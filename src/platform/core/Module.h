@@ -2,8 +2,7 @@
 
 #include "platform/core/String.h"
 
-// The full path of the running program, as the system's data files are found
-// beside it.
+// The full path of the running program: its data files are found beside it.
 CString GetModuleFileName();
 // Tests point the program's folder elsewhere; an empty path restores the real one.
 void SetModuleFileNameForTesting(const CString& path);

@@ -1,6 +1,6 @@
 #pragma once
 
-// Root of the system's class hierarchy. It carries no run-time type information:
+// Root of our class hierarchy. It carries no run-time type information:
 // kinds are told by type codes and kind queries.
 class CObject {
 public:

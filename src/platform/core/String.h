@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-// A UTF-16 string: the system's strings are UTF-16 throughout, in memory and in files.
+// A UTF-16 string: our strings are UTF-16 throughout, in memory and in files.
 class CString {
 public:
     CString() = default;

@@ -2,7 +2,7 @@
 
 #include "platform/core/String.h"
 
-// Buttons, icons and answers of a message box, in the system's numbering.
+// Buttons, icons and answers of a message box, by the numbers our callers use.
 enum : unsigned {
     MB_OK = 0x00,
     MB_OKCANCEL = 0x01,

@@ -84,7 +84,7 @@ void CBitmap::DeleteObject() {
 
 COLORREF CBitmap::GetPixel(int x, int y) const {
     if (!Contains(x, y))
-        return 0xFFFFFFFFu; // outside, as the system reports it
+        return 0xFFFFFFFFu; // outside the bitmap: no colour at all
     if (IsMonochrome()) {
         const std::uint8_t byte = Bits()[static_cast<std::size_t>(y) * m_stride + x / 8];
         return (byte >> (7 - x % 8)) & 1 ? 0xFFFFFF : 0;

@@ -9,7 +9,7 @@
 
 class CDC;
 
-// Pixel memory: large bitmaps sit on huge pages where the system offers them,
+// Pixel memory: large bitmaps sit on huge pages where the kernel offers them,
 // since drawing scatters writes over the whole picture and would otherwise
 // spend much of its time on page-table walks.
 template <class T> struct PixelAllocator {

@@ -7,8 +7,8 @@
 
 class CBitmap;
 
-// The drawing surface the system's code draws on. Plain C++: entities draw
-// through it, and an image-backed implementation lives on the window side.
+// The drawing surface entities and the view draw on. Plain C++; the
+// image-backed implementation lives on the window side.
 class CDC {
 public:
     virtual ~CDC() = default;

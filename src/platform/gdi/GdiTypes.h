@@ -27,7 +27,7 @@ enum : int { TRANSPARENT = 1, OPAQUE = 2 };
 // Block transfer operations.
 enum : std::uint32_t { SRCCOPY = 0x00CC0020, SRCINVERT = 0x00660046 };
 
-// A solid pen; the system only ever draws with width 1.
+// A solid pen; the program only ever draws with width 1.
 struct CPen {
     COLORREF color = 0;
     int width = 1;

@@ -5,6 +5,9 @@
 #include <algorithm>
 
 bool CFrameWnd::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
+    // The commands work on the active view's drawing; without one they are not asked.
+    if (m_view && m_commands && m_commands->OnCmdMsg(id, code, ui))
+        return true;
     if (m_view && m_view->OnCmdMsg(id, code, ui))
         return true;
     if (m_document && m_document != m_view && m_document->OnCmdMsg(id, code, ui))

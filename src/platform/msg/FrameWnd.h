@@ -6,8 +6,9 @@
 
 class CCmdUI;
 
-// A frame window's command side: commands go to the active view, then its
-// document, then the frame itself, then the application. While one command
+// A frame window's command side: commands go to the registered commands, then
+// the active view, then its document, then the frame itself, then the
+// application. While one command
 // runs (waiting for points in a nested loop) another may arrive; the
 // commands of the replacement list cancel the running one instead of running
 // inside it.
@@ -20,6 +21,8 @@ public:
     CCmdTarget* GetActiveView() const { return m_view; }
     CCmdTarget* GetActiveDocument() const { return m_document; }
     void SetApplication(CCmdTarget* app) { m_app = app; }
+    // The drawing commands, asked before the view while there is one.
+    void SetCommands(CCmdTarget* commands) { m_commands = commands; }
 
     // A listed command arriving while another runs posts cancelId, then itself.
     void SetReplacementList(std::vector<UINT> ids, UINT cancelId);
@@ -34,6 +37,7 @@ public:
 private:
     void UpdateCmdUIOf(CCmdUI& ui);
 
+    CCmdTarget* m_commands = nullptr;
     CCmdTarget* m_view = nullptr;
     CCmdTarget* m_document = nullptr;
     CCmdTarget* m_app = nullptr;

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-// The message vocabulary of the system: window messages in the system's
-// numbering, with their parameter words.
+// Our message vocabulary: the window messages by number, with their
+// parameter words.
 using UINT = unsigned int;
 using WORD = std::uint16_t;
 using WPARAM = std::uintptr_t;

@@ -1,5 +1,6 @@
 #include "platform/msg/ScriptedMessageSource.h"
 
+#include "platform/msg/Dialog.h"
 #include "platform/msg/MessageQueue.h"
 
 void CScriptedMessageSource::PenDown(CMsgWnd* wnd, int x, int y, UINT keyState) {
@@ -42,6 +43,13 @@ void CScriptedMessageSource::TimerElapses(CMsgWnd* wnd, UINT id) {
     m_steps.push_back([this, wnd, id](CMessageQueue& queue) {
         if (IsTimerRunning(wnd, id))
             queue.Post(MSG{wnd, WM_TIMER, id, 0, 0});
+    });
+}
+
+void CScriptedMessageSource::AnswerDialog(UINT id) {
+    m_steps.push_back([id](CMessageQueue& queue) {
+        if (CDialog* dialog = CDialog::ActiveDialog())
+            queue.Post(MSG{dialog, WM_COMMAND, MAKEWPARAM(id, 0), 0, 0});
     });
 }
 

@@ -24,7 +24,10 @@ public:
     void Message(CMsgWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam, UINT keyState = 0);
     // The timer's WM_TIMER, if it is running when the step comes.
     void TimerElapses(CMsgWnd* wnd, UINT id);
-    // Runs code as a step, e.g. to answer a dialog the command has opened.
+    // Presses a button of the innermost open dialog: its command (IDOK,
+    // IDYES, ...) is posted to the dialog. Nothing happens when none is open.
+    void AnswerDialog(UINT id);
+    // Runs code as a step, e.g. to look at a dialog the command has opened.
     void Call(std::function<void()> action);
 
     std::size_t Remaining() const { return m_steps.size(); }

@@ -1,6 +1,6 @@
 #pragma once
 
-// The scroll codes and virtual keys come with the message vocabulary.
+// The scroll codes and virtual keys are part of the message vocabulary.
 #include "platform/msg/MsgTypes.h"
 
 // Scroll bars: which bar, and the state a window gives it. All values are in
