@@ -9,7 +9,7 @@
 #include "platform/msg/MessageQueue.h"
 #include "resources/CommandIds.h"
 #include "shell/CommandPalette.h"
-#include "shell/CoordEntryDlg.h"
+#include "shell/CoordEntryWindow.h"
 #include "shell/MainFrame.h"
 #include "shell/QtEventSource.h"
 #include "shell/ShellMessages.h"
@@ -71,9 +71,9 @@ CDrawingPane::CDrawingPane(CMainFrame* frame, CKorvexCADView* view, bool large, 
     MapViewMessages(
         *this, *m_view, [this] { m_frame->CloseDrawing(); },
         [this] { m_frame->PostMessage(WM_CLOSE); });
-    m_view->runCoordEntry = [this](const CPoint2D& base, const CPoint2D& def, CPoint2D& out,
-                                   unsigned help, int flags) {
-        return RunCoordEntryDlg(this, base, def, out, help, flags);
+    m_view->makeCoordEntryDlg = [this](const CPoint2D& base, const CPoint2D& def, unsigned help,
+                                       int flags) {
+        return MakeCoordEntryWindow(this, base, def, help, flags);
     };
     // Long previews give way to the next pen move.
     SetPenMovePendingQuery([](void*) { return IsPenMoveWaiting(); }, nullptr);
@@ -92,7 +92,7 @@ CDrawingPane::CDrawingPane(CMainFrame* frame, CKorvexCADView* view, bool large, 
 CDrawingPane::~CDrawingPane() {
     m_viewWidget->viewport()->removeEventFilter(this);
     m_view->SetMessageWindow(nullptr);
-    m_view->runCoordEntry = nullptr;
+    m_view->makeCoordEntryDlg = nullptr;
     SetPenMovePendingQuery(nullptr, nullptr);
 }
 

@@ -1,5 +1,6 @@
 #include "InputFixture.h"
 
+#include "display/view/CoordEntryDlg.h"
 #include "platform/msg/CmdUI.h"
 
 #include <array>
@@ -347,41 +348,50 @@ namespace {
 
 struct DialogCase {
     const char* name;
-    int panelResult;
+    std::u16string x, y;
+    std::vector<UINT> answers; // commands to the panel, in order
     int flags;
     int expected;
 };
 
 class DialogTest : public PointInputTest, public ::testing::WithParamInterface<DialogCase> {};
 
-TEST_P(DialogTest, ThePanelsResultEndsTheRequest) {
+TEST_P(DialogTest, ThePanelRunsOnOurLoopAndItsAnswerEndsTheRequest) {
     const DialogCase& c = GetParam();
-    std::vector<int> seenFlags;
-    view.runCoordEntry = [&](const CPoint2D& base, const CPoint2D&, CPoint2D& out, unsigned,
-                             int flags) {
-        seenFlags.push_back(flags);
-        out = CPoint2D(base.x + 5, base.y + 6);
-        return c.panelResult;
-    };
     Answer answer;
     RunCommand([&] { answer = Ask(c.flags, CPoint2D(1, 1), CPoint2D(2, 2)); });
     script.Command(&frame, ID_PROMPT_DIALOG);
+    for (UINT id : c.answers)
+        script.Call([&c, id] {
+            auto* panel = dynamic_cast<CCoordEntryDlg*>(CDialog::ActiveDialog());
+            ASSERT_NE(panel, nullptr);
+            panel->Entry().xText = c.x;
+            panel->Entry().yText = c.y;
+            panel->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        });
     TapAt(30, 40); // ends a request the panel left waiting
     RunScript();
     EXPECT_EQ(answer.state, c.expected);
-    EXPECT_EQ(seenFlags, std::vector<int>{c.flags});
-    if (c.panelResult == 1)
-        EXPECT_EQ(answer.point, CPoint2D(6, 7));
-    if (c.expected != Dialog)
-        EXPECT_EQ(view.inputState, Idle);
+    if (c.expected == Accepted)
+        EXPECT_EQ(answer.point, c.flags & NoDragUpdates ? CPoint2D(30, 40) : CPoint2D(4, 6));
+    EXPECT_EQ(view.inputState, Idle);
+    EXPECT_EQ(CDialog::ActiveDialog(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Panel, DialogTest,
-    ::testing::Values(DialogCase{"Typed", 1, 0, Accepted}, DialogCase{"Cancelled", 2, 0, Cancelled},
-                      DialogCase{"NoInputIsOutside", 7, 0, Outside},
-                      DialogCase{"NoInputWaitsOnWithoutDragUpdates", 7, NoDragUpdates, Accepted},
-                      DialogCase{"NoPanel", 0, 0, Dialog}),
+    ::testing::Values(
+        DialogCase{"Typed", u"4", u"6", {IDOK}, 0, Accepted},
+        DialogCase{"Cancelled", u"4", u"6", {IDCANCEL}, 0, Cancelled},
+        DialogCase{"NoInputIsOutside", u"", u"", {CCoordEntryDlg::kNoInputButton}, 0, Outside},
+        DialogCase{"NoInputWaitsOnWithoutDragUpdates",
+                   u"",
+                   u"",
+                   {CCoordEntryDlg::kNoInputButton},
+                   NoDragUpdates,
+                   Accepted},
+        // A number that cannot be read keeps the panel open.
+        DialogCase{"UnreadableStaysOpen", u"4", u"six", {IDOK, IDCANCEL}, 0, Cancelled}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,15 +1,16 @@
 #include "UiFixture.h"
 
+#include "display/view/CoordEntryDlg.h"
 #include "display/view/KorvexCADView.h"
 #include "display/view/SetPreview.h"
 #include "model/geometry/Geometry.h"
 #include "platform/core/Numbers.h"
 #include "resources/CommandIds.h"
-#include "shell/CoordEntryDlg.h"
 #include "shell/DrawingPane.h"
 #include "shell/PromptBar.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -36,13 +37,16 @@ protected:
     CKorvexCADView& view() { return app->view; }
     // Answers the open coordinate-entry panel.
     void AnswerPanel(const QString& x, const QString& y) {
+        // As a user types and presses OK in the panel's window.
         script.Call([this, x, y] {
-            auto* dlg = frame->Pane()->findChild<CCoordEntryDlg*>();
-            ASSERT_NE(dlg, nullptr);
-            ASSERT_TRUE(dlg->isVisible());
-            dlg->XEdit()->setText(x);
-            dlg->YEdit()->setText(y);
-            dlg->OkButton()->click();
+            auto* window = frame->Pane()->findChild<QDialog*>(QStringLiteral("coordEntryDlg"));
+            ASSERT_NE(window, nullptr);
+            ASSERT_TRUE(window->isVisible());
+            auto* xEdit = window->findChild<QLineEdit*>(QStringLiteral("xEdit"));
+            auto* yEdit = window->findChild<QLineEdit*>(QStringLiteral("yEdit"));
+            xEdit->setText(x);
+            yEdit->setText(y);
+            window->accept();
         });
     }
     void Send(QEvent* event) {
@@ -75,7 +79,8 @@ TEST_F(PointInputUiTest, CancellingThePanelCancelsTheRequest) {
     const CPoint2D size = settings().viewSize;
     script.Command(frame, ID_ZOOM_WINDOW);
     script.Command(frame, ID_PROMPT_DIALOG);
-    script.Call([this] { frame->Pane()->findChild<CCoordEntryDlg*>()->reject(); });
+    script.Call(
+        [this] { frame->Pane()->findChild<QDialog*>(QStringLiteral("coordEntryDlg"))->reject(); });
     Pump();
     EXPECT_EQ(settings().viewSize, size);
     EXPECT_EQ(view().activeCommandId, 0);

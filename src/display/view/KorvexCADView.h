@@ -9,9 +9,11 @@
 #include "platform/msg/ScrollBar.h"
 
 #include <functional>
+#include <memory>
 
 class CDC;
 class CDCFactory;
+class CCoordEntryDlg;
 class CDrawingSettings;
 class CEntity;
 class CKorvexCADDoc;
@@ -138,10 +140,12 @@ public:
     void BeginCommand(int commandId);
     void EndCommand();
 
-    // Runs the coordinate-entry panel (installed by the window side): base,
-    // default, the point typed, the help string and the flags; gives 1 with
-    // a point, 2 cancelled, 7 "No input". Without it the request returns Dialog.
-    std::function<int(const CPoint2D&, const CPoint2D&, CPoint2D&, unsigned, int)> runCoordEntry;
+    // Makes the coordinate-entry panel that "Enter required data via
+    // dialogue" runs; the window side gives it a window. Without it the panel
+    // runs windowless, answered by the commands posted to it.
+    std::function<std::unique_ptr<CCoordEntryDlg>(const CPoint2D& base, const CPoint2D& def,
+                                                  unsigned helpId, int flags)>
+        makeCoordEntryDlg;
 
     bool suppressPaint = false;
     int cursorRadius = 0;

@@ -2,6 +2,7 @@
 // the nested wait that GetPoint runs.
 #include "display/view/KorvexCADView.h"
 
+#include "display/view/CoordEntryDlg.h"
 #include "display/view/Snapping.h"
 #include "display/view/ViewCommands.h"
 #include "document/KorvexCADDoc.h"
@@ -206,7 +207,12 @@ int CKorvexCADView::GetPoint(const CPoint2D& base, const CPoint2D& def, CPoint2D
             HidePromptBar();
             return DefaultTaken;
         case Dialog: {
-            const int typed = runCoordEntry ? runCoordEntry(base, def, out, helpId, flags) : 0;
+            std::unique_ptr<CCoordEntryDlg> panel =
+                makeCoordEntryDlg ? makeCoordEntryDlg(base, def, helpId, flags)
+                                  : std::make_unique<CCoordEntryDlg>(base, def, helpId, flags);
+            const int typed = panel->DoModal();
+            if (typed == CCoordEntry::kTyped)
+                out = panel->Value();
             if (typed == 1) {
                 inputState = Idle;
                 HidePromptBar();
