@@ -7,6 +7,8 @@
 #include "persistence/DxfDrawingExport.h"
 #include "persistence/SafeFileWriter.h"
 #include "platform/core/Archive.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/OsPath.h"
 #include "platform/core/String.h"
 #include "platform/qt/ImageDC.h"
 #include "shell/GuiMain.h"
@@ -24,6 +26,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -51,7 +54,7 @@ void Tell(const std::string& path, const CString& message) {
 
 bool Read(CKorvexCADDoc& doc, const std::string& path) {
     CString message;
-    if (ReadDrawingFile(doc, CString(path), &message))
+    if (ReadDrawingFile(doc, PathFromOs(path), &message))
         return true;
     Tell(path, message);
     return false;
@@ -61,10 +64,30 @@ bool Write(const std::string& path, const std::function<void(CArchive&)>& write)
     try {
         WriteFileSafely(path, write);
         return true;
+    } catch (const CFileException& e) {
+        // The system's reason beside ours: "Permission denied", "No space left".
+        std::string text = "Failed to save document.";
+        if (e.m_osError)
+            text += std::string(" (") + std::strerror(e.m_osError) + ")";
+        Tell(path, CString(text));
+        return false;
     } catch (const std::exception&) {
         Tell(path, "Failed to save document.");
         return false;
     }
+}
+
+// A conversion must not put its output in place of its own input: the
+// drawing would be gone. Links and other names of the same file count too.
+bool IsTheInput(const std::string& in, const std::string& out) {
+    struct stat a {
+    }, b{};
+    if (stat(in.c_str(), &a) != 0 || stat(out.c_str(), &b) != 0)
+        return false;
+    if (a.st_dev != b.st_dev || a.st_ino != b.st_ino)
+        return false;
+    Tell(out, "The output is the input drawing; it is left as it is.");
+    return true;
 }
 
 int New(const std::string& out) {
@@ -81,6 +104,8 @@ int Resave(const std::string& in, const std::string& out) {
 }
 
 int ExportDxfFile(const std::string& in, const std::string& out) {
+    if (IsTheInput(in, out))
+        return kExitFailure;
     CKorvexCADDoc doc;
     if (!Read(doc, in))
         return kExitFailure;
@@ -91,9 +116,14 @@ int Dump(const std::string& in) {
     CKorvexCADDoc doc;
     if (!Read(doc, in))
         return kExitFailure;
-    const std::string json = DumpDrawingJson(doc) + "\n";
-    if (std::fwrite(json.data(), 1, json.size(), stdout) != json.size() ||
-        std::fflush(stdout) != 0) {
+    // Written as it is made: the text of a large drawing is never whole in memory.
+    bool written = true;
+    const auto put = [&written](std::string_view piece) {
+        written = written && std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
+    };
+    WriteDrawingJson(doc, put);
+    put("\n");
+    if (!written || std::fflush(stdout) != 0) {
         std::fprintf(stderr, "korvexcad: could not write the dump\n");
         return kExitFailure;
     }
@@ -121,6 +151,8 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 // What the view paints for a client area of the size given, from the
 // drawing's saved view window, saved as PNG.
 int Paint(const std::string& in, const std::string& out, int width, int height) {
+    if (IsTheInput(in, out))
+        return kExitFailure;
     CKorvexCADDoc doc;
     if (!Read(doc, in))
         return kExitFailure;

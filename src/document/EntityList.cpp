@@ -101,9 +101,8 @@ int CEntityList::IntersectAll(const CEntity& other, CPointList& out) const {
 }
 
 void CEntityList::MoveAllFrom(CEntityList& other) {
-    for (CEntity* e : other)
-        AddTail(e);
-    other.RemoveAll();
+    // The nodes move too: a drawing just read is not held twice over.
+    SpliceTail(other);
 }
 
 void CEntityList::CopyAllFrom(const CEntityList& other) {

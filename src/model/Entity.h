@@ -119,8 +119,8 @@ public:
     CLayer* layer = nullptr;
     bool selected = false;
     bool valid = true;
-    COLORREF rgb = 0;
     std::int16_t colorIndex = -1;
+    COLORREF rgb = 0;
     CLinetype* linetype = nullptr;
 
 protected:

@@ -7,6 +7,7 @@
 #include "platform/core/Archive.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/File.h"
+#include "platform/core/OsPath.h"
 #include "platform/core/UserMessages.h"
 
 #include <cerrno>
@@ -60,7 +61,7 @@ BOOL ReadDrawingFile(CKorvexCADDoc& doc, const CString& path, CString* message) 
     try {
         auto fresh = std::make_unique<CKorvexCADDoc>();
         {
-            CFile file(path.ToUtf8(), CFile::modeRead);
+            CFile file(PathToOs(path), CFile::modeRead);
             CArchive ar(file, CArchive::load);
             ReadDrawing(ar, *fresh);
         }
@@ -88,7 +89,7 @@ BOOL OpenDrawingFile(CKorvexCADDoc& doc, const CString& path) {
 
 BOOL SaveDrawingFile(CKorvexCADDoc& doc, const CString& path) {
     try {
-        WriteFileSafely(path.ToUtf8(), [&](CArchive& ar) { WriteDrawing(ar, doc); });
+        WriteFileSafely(PathToOs(path), [&](CArchive& ar) { WriteDrawing(ar, doc); });
     } catch (const std::exception&) {
         AfxMessageBox(kFailedToSave, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
@@ -100,7 +101,7 @@ BOOL SaveDrawingFile(CKorvexCADDoc& doc, const CString& path) {
 
 BOOL ExportDxfFile(CKorvexCADDoc& doc, const CString& path) {
     try {
-        WriteFileSafely(path.ToUtf8(), [&](CArchive& ar) { ExportDxf(ar, doc); });
+        WriteFileSafely(PathToOs(path), [&](CArchive& ar) { ExportDxf(ar, doc); });
     } catch (const CFileException& e) {
         AfxMessageBox(IsCreateFailure(e) ? kInvalidFilename : kFailedToSave,
                       MB_OK | MB_ICONEXCLAMATION);

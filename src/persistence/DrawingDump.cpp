@@ -16,9 +16,24 @@
 
 namespace {
 
+// The text gathers in a piece of at most about 64 KiB, which goes to the sink
+// whenever a record ends beyond that: a drawing of any size dumps in little
+// memory.
 class CJsonWriter {
 public:
+    explicit CJsonWriter(const JsonSink& sink) : m_sink(sink) { out.reserve(kPiece + 4096); }
     std::string out;
+
+    // Between records: hands the text on once the piece is full.
+    void Spill() {
+        if (out.size() >= kPiece)
+            Finish();
+    }
+    void Finish() {
+        if (!out.empty())
+            m_sink(out);
+        out.clear();
+    }
 
     void Open(char c) {
         Separate();
@@ -133,6 +148,8 @@ private:
             out += static_cast<char>(0x80 | (c & 0x3F));
         }
     }
+    static constexpr size_t kPiece = 64 * 1024;
+    const JsonSink& m_sink;
     bool m_first = true;
 };
 
@@ -218,15 +235,23 @@ void DumpEntity(CJsonWriter& w, const CEntity& e) {
 
 void DumpEntities(CJsonWriter& w, const CEntityList& list) {
     w.Open('[');
-    for (const CEntity* e : list)
+    for (const CEntity* e : list) {
         DumpEntity(w, *e);
+        w.Spill();
+    }
     w.Close(']');
 }
 
 } // namespace
 
 std::string DumpDrawingJson(const CKorvexCADDoc& doc) {
-    CJsonWriter w;
+    std::string json;
+    WriteDrawingJson(doc, [&json](std::string_view piece) { json += piece; });
+    return json;
+}
+
+void WriteDrawingJson(const CKorvexCADDoc& doc, const JsonSink& sink) {
+    CJsonWriter w(sink);
     w.Open('{');
 
     w.Key("linetypes");
@@ -315,5 +340,5 @@ std::string DumpDrawingJson(const CKorvexCADDoc& doc) {
     w.Key("entities");
     DumpEntities(w, doc.m_entities);
     w.Close('}');
-    return w.out;
+    w.Finish();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 class CKorvexCADDoc;
 
@@ -10,3 +12,8 @@ class CKorvexCADDoc;
 // text that reads back to the same double; non-finite ones are the strings
 // "nan", "inf" and "-inf".
 std::string DumpDrawingJson(const CKorvexCADDoc& doc);
+
+// The same text handed to sink in pieces as it is made, without the whole of
+// it in memory at once.
+using JsonSink = std::function<void(std::string_view piece)>;
+void WriteDrawingJson(const CKorvexCADDoc& doc, const JsonSink& sink);

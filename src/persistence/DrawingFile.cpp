@@ -46,14 +46,14 @@ template <class T> void Forget(std::vector<T*>& ordinals, const T* record) {
         ordinals[i] = nullptr;
 }
 
-// Enters a record read from the file; one of the same name read earlier is
-// destroyed, and its ordinal then names nothing.
+// Enters a record read from the file, with one look-up of its name; one of the
+// same name read earlier is destroyed, and its ordinal then names nothing.
 template <class Table, class T>
 void Enter(Table& table, const CString& key, std::unique_ptr<T> record, std::vector<T*>& ordinals) {
-    T* old = table.Find(key);
-    if (old) {
+    record->fileIndex = static_cast<int>(ordinals.size());
+    ordinals.push_back(record.get());
+    if (T* old = table.Displace(key, record.release())) {
         Forget(ordinals, old);
-        table.RemoveKey(key);
         if constexpr (requires { old->builtIn; }) {
             if (!old->builtIn)
                 delete old;
@@ -61,9 +61,6 @@ void Enter(Table& table, const CString& key, std::unique_ptr<T> record, std::vec
             delete old;
         }
     }
-    record->fileIndex = static_cast<int>(ordinals.size());
-    ordinals.push_back(record.get());
-    table.SetAt(key, record.release());
 }
 
 void WriteLinetypes(CArchive& ar, CKorvexCADDoc& doc) {
@@ -200,9 +197,8 @@ void ReadBlocks(CArchive& ar, CKorvexCADDoc& doc) {
         def->basePoint = ReadPoint(ar);
         def->frameSize = ReadPoint(ar);
         def->entities.Serialize(ar);
-        const CString key = def->name.Upper();
-        doc.m_blocks.DeleteBlock(key);
-        doc.m_blocks.SetAt(key, def.release());
+        delete doc.m_blocks.Displace(def->name.Upper(), def.get());
+        def.release();
     }
 }
 

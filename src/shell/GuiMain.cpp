@@ -1,6 +1,7 @@
 #include "shell/GuiMain.h"
 
 #include "platform/core/Module.h"
+#include "platform/core/OsPath.h"
 #include "platform/msg/MessageQueue.h"
 #include "shell/KorvexCADApp.h"
 #include "shell/MainFrame.h"
@@ -11,13 +12,32 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <cerrno>
+#include <unistd.h>
+
+namespace {
+std::string AbsoluteName(const std::string& file) {
+    if (file.empty() || file.front() == '/')
+        return file;
+    std::vector<char> folder(4096);
+    while (!getcwd(folder.data(), folder.size())) {
+        if (errno != ERANGE)
+            return file;
+        folder.resize(folder.size() * 2);
+    }
+    return std::string(folder.data()) + "/" + file;
+}
+} // namespace
+
 int RunGui(int argc, char** argv, const std::vector<std::string>& files) {
     QApplication qt(argc, argv);
     QApplication::setApplicationName(QStringLiteral("korvexCAD"));
     QApplication::setOrganizationName(QStringLiteral("Tamsel"));
     QStringList arguments;
+    // Names the system gives, kept whole even when they are not UTF-8: made
+    // absolute here, as bytes, since Qt's own joining would not keep them.
     for (const std::string& file : files)
-        arguments << QString::fromStdString(file);
+        arguments << QString::fromStdU16String(PathFromOs(AbsoluteName(file)).str());
     QString drawing =
         arguments.isEmpty() ? QString() : QFileInfo(arguments.front()).absoluteFilePath();
 

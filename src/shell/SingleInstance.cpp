@@ -1,5 +1,7 @@
 #include "shell/SingleInstance.h"
 
+#include "platform/core/OsPath.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLocalSocket>
@@ -86,8 +88,12 @@ bool CSingleInstance::HandOver(const QString& drawingPath, int timeoutMs) {
     socket.connectToServer(SocketPath());
     if (!socket.waitForConnected(timeoutMs))
         return false;
+    // The name goes as the system's bytes, whatever they are.
     QByteArray request =
-        drawingPath.isEmpty() ? QByteArray(kRaise) : QByteArray(kOpen) + drawingPath.toUtf8();
+        drawingPath.isEmpty()
+            ? QByteArray(kRaise)
+            : QByteArray(kOpen) +
+                  QByteArray::fromStdString(PathToOs(CString(drawingPath.toStdU16String())));
     socket.write(request + '\n');
     if (!socket.waitForBytesWritten(timeoutMs))
         return false;
@@ -108,7 +114,8 @@ void CSingleInstance::OnConnection() {
             line.chop(1); // the newline; a path may end in spaces
             QString path;
             if (line.startsWith(kOpen))
-                path = QString::fromUtf8(line.mid(int(sizeof kOpen) - 1));
+                path = QString::fromStdU16String(
+                    PathFromOs(line.mid(int(sizeof kOpen) - 1).toStdString()).str());
             else if (line != kRaise)
                 return socket->disconnectFromServer();
             socket->write(kAnswer);

@@ -11,6 +11,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const CString kFontExtension(".kvxfnt");
+unsigned long long g_listings = 0;
 
 // Empty when the program's own path is unknown: a relative "FONTS" would
 // depend on the working folder.
@@ -27,6 +28,7 @@ template <class F> void ForEachFontFolderFile(F f) {
     const fs::path folder = FontFolder();
     if (folder.empty())
         return;
+    ++g_listings;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code typeError;
@@ -74,6 +76,10 @@ std::string FindFontFile(const CString& fontName) {
         }
     });
     return best.string();
+}
+
+unsigned long long FontFolderListings() {
+    return g_listings;
 }
 
 std::vector<CString> ListFontNames() {

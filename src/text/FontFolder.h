@@ -20,3 +20,7 @@ std::string FindFontFile(const CString& fontName);
 // The names of every .kvxfnt file of the font folder, without the extension,
 // sorted without regard to case.
 std::vector<CString> ListFontNames();
+
+// How many times the font folder has been listed so far: a missing font must
+// not make every glyph request list it again.
+unsigned long long FontFolderListings();

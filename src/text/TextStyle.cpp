@@ -34,6 +34,8 @@ CTextStyle& CTextStyle::operator=(const CTextStyle& other) {
         return *this;
     if (fontName.CompareNoCase(other.fontName) != 0)
         UnloadFont();
+    if (!(fontName == other.fontName))
+        m_fontMissing = false;
     name = other.name;
     fontName = other.fontName;
     height = other.height;
@@ -48,17 +50,23 @@ CTextStyle& CTextStyle::operator=(const CTextStyle& other) {
 void CTextStyle::SetFontName(const CString& newName) {
     if (newName.CompareNoCase(fontName) != 0)
         UnloadFont();
+    if (!(newName == fontName))
+        m_fontMissing = false;
     fontName = newName;
 }
 
 void CTextStyle::UnloadFont() {
     glyphs.clear();
     fontLoaded = 0;
+    m_fontMissing = false;
 }
 
 void CTextStyle::LoadFont() {
-    if (fontLoaded || fontName.IsEmpty())
+    if (fontLoaded || m_fontMissing || fontName.IsEmpty())
         return;
+    // Every search lists the font folder: a failure is remembered, or each
+    // glyph of every text would list it again.
+    m_fontMissing = true;
     const std::string path = FindFontFile(fontName);
     if (path.empty())
         return;
@@ -71,6 +79,7 @@ void CTextStyle::LoadFont() {
         return;
     }
     ReadFont(bytes);
+    m_fontMissing = !fontLoaded;
 }
 
 void CTextStyle::ReadFont(const std::vector<std::uint8_t>& bytes) {

@@ -28,8 +28,9 @@ public:
     // A name differing only in case keeps the loaded glyphs.
     void SetFontName(const CString& newName);
     void UnloadFont();
-    // Reads FONTS/<fontName>.kvxfnt beside the program once; a file that
-    // cannot be opened is tried again on the next call.
+    // Reads FONTS/<fontName>.kvxfnt beside the program once. A font that is
+    // not there (or cannot be opened) is not looked for again until the font
+    // name changes; another drawing has styles of its own, which look afresh.
     void LoadFont();
     // The glyph of a code, else the "?" glyph, else null.
     const CGlyph* GetGlyph(std::uint16_t code);
@@ -48,6 +49,8 @@ public:
 
 private:
     void ReadFont(const std::vector<std::uint8_t>& bytes);
+
+    bool m_fontMissing = false;
 };
 
 // name -> style, owning its styles.

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 using namespace kvxtest;
@@ -229,6 +232,97 @@ TEST(BatchToolTest, RenderOfAMissingOrBrokenDrawingFails) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"broken.korvexDWG"});
+}
+
+// A conversion never writes over its own input, under any of its names;
+// resave may, since it writes the same drawing back.
+TEST(BatchToolTest, AConversionOntoItsInputIsRefused) {
+    ForgetTheDisplay();
+    CTempFolder folder;
+    const std::string drawing = folder / "drawing.korvexDWG";
+    const Bytes original = ReadFileBytes(KVX_SAMPLE);
+    WriteFileBytes(drawing, original);
+    std::filesystem::create_symlink("drawing.korvexDWG", folder / "link.korvexDWG");
+    std::filesystem::create_hard_link(drawing, folder / "hard.korvexDWG");
+    for (const char* command : {"export-dxf", "render"}) {
+        for (const std::string& out :
+             {drawing, folder / "link.korvexDWG", folder / "hard.korvexDWG"}) {
+            const CommandResult run = Korvexcad({std::string(command), drawing, out});
+            EXPECT_EQ(run.exitCode, 1) << command << " " << out;
+            EXPECT_NE(run.err.find("is the input drawing"), std::string::npos) << run.err;
+            EXPECT_EQ(ReadFileBytes(drawing), original) << command << " " << out;
+        }
+    }
+    const CommandResult run = Korvexcad({"resave", drawing, drawing});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadFileBytes(drawing), original);
+    auto names = folder.Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"drawing.korvexDWG", "hard.korvexDWG", "link.korvexDWG"}));
+}
+
+// Standard output is a pipe here: written as it is, not renamed over.
+TEST(BatchToolTest, ExportToStandardOutput) {
+    const CommandResult run = Korvexcad({"export-dxf", KVX_SAMPLE, "/dev/stdout"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    auto doc = ReadBytes(ReadFileBytes(KVX_SAMPLE));
+    EXPECT_EQ(run.out, DxfOf(*doc));
+}
+
+TEST(BatchToolTest, AReadOnlyOutputIsRefusedWithTheReason) {
+    CTempFolder folder;
+    const std::string out = folder / "kept.korvexDWG";
+    WriteFileBytes(out, Bytes{'o', 'l', 'd'});
+    ASSERT_EQ(chmod(out.c_str(), 0444), 0);
+    const CommandResult run = Korvexcad({"resave", KVX_SAMPLE, out});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("Failed to save document. (Permission denied)"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadFileBytes(out), (Bytes{'o', 'l', 'd'}));
+}
+
+// Only regular files are read: an endless device or a FIFO that nobody
+// writes to fails at once instead of growing or waiting for ever.
+TEST(BatchToolTest, InputsThatAreNotFilesAreRefused) {
+    CTempFolder folder;
+    const std::string fifo = folder / "pipe.korvexDWG";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& in : {std::string("/dev/zero"), fifo, folder / ""}) {
+        const CommandResult run = Korvexcad({"dump", in});
+        EXPECT_EQ(run.exitCode, 1) << in;
+        EXPECT_NE(run.err.find("Failed to open document."), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty()) << in;
+    }
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"pipe.korvexDWG"});
+}
+
+// A name that is not UTF-8 is written, read and converted as the bytes it is.
+TEST(BatchToolTest, ANameThatIsNotUtf8IsReadBack) {
+    CTempFolder folder;
+    const std::string name = "caf\xE9 \xFF\x80.korvexDWG";
+    const std::string drawing = folder / name, again = folder / ("copy " + name);
+    const std::string dxf = folder / "caf\xE9.dxf";
+    CommandResult run = Korvexcad({"resave", KVX_SAMPLE, drawing});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadFileBytes(drawing), ReadFileBytes(KVX_SAMPLE));
+    run = Korvexcad({"resave", drawing, again});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadFileBytes(again), ReadFileBytes(KVX_SAMPLE));
+    run = Korvexcad({"export-dxf", drawing, dxf});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    auto doc = ReadBytes(ReadFileBytes(KVX_SAMPLE));
+    const Bytes written = ReadFileBytes(dxf);
+    EXPECT_EQ(std::string(written.begin(), written.end()), DxfOf(*doc));
+    run = Korvexcad({"dump", drawing});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.front(), '{');
+    auto names = folder.Names();
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> want{"caf\xE9 \xFF\x80.korvexDWG", "caf\xE9.dxf",
+                                  "copy caf\xE9 \xFF\x80.korvexDWG"};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(names, want);
 }
 
 } // namespace

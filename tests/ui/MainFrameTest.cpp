@@ -1,7 +1,7 @@
 #include "UiFixture.h"
 
 #include "display/view/KorvexCADView.h"
-
+#include "platform/core/OsPath.h"
 #include "platform/core/UserMessages.h"
 #include "platform/msg/CmdUI.h"
 #include "resources/CommandIds.h"
@@ -9,6 +9,8 @@
 
 #include <QKeyEvent>
 #include <QToolButton>
+
+#include <filesystem>
 
 namespace {
 
@@ -42,6 +44,33 @@ TEST_F(MainFrameTest, ADrawingOnTheCommandLineIsOpened) {
     EXPECT_TRUE(app->openedWithFile);
     EXPECT_FALSE(frame->IsDocumentListShown());
     EXPECT_EQ(QString::fromStdU16String(app->doc.GetPathName().str()), path);
+}
+
+// A name that is not UTF-8 opens, and the drawing saves back under it.
+TEST_F(MainFrameTest, ADrawingWhoseNameIsNotUtf8OpensAndSaves) {
+    QDir().mkpath(docs);
+    const std::string bytes = QFile::encodeName(docs).toStdString() + "/caf\xE9 \xFF.korvexDWG";
+    {
+        CKorvexCADDoc doc;
+        doc.OnNewDocument();
+        ASSERT_TRUE(SaveDrawingFile(doc, PathFromOs(bytes)));
+    }
+    ASSERT_TRUE(std::filesystem::is_regular_file(bytes));
+    Start({QString::fromStdU16String(PathFromOs(bytes).str())});
+    ASSERT_FALSE(frame->IsDocumentListShown());
+    EXPECT_EQ(PathToOs(app->doc.GetPathName()), bytes);
+    app->doc.m_settings.gridOn = !app->doc.m_settings.gridOn;
+    ASSERT_TRUE(frame->SaveDocument());
+    CKorvexCADDoc again;
+    ASSERT_TRUE(ReadDrawingFile(again, PathFromOs(bytes)));
+    EXPECT_EQ(again.m_settings.gridOn, app->doc.m_settings.gridOn);
+    const std::filesystem::path folder = QFile::encodeName(docs).toStdString();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(bytes));
+    // Qt's temporary folder could not remove a name it cannot spell.
+    std::filesystem::remove(bytes);
 }
 
 TEST_F(MainFrameTest, TheCloseControlSendsCommandOne) {

@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "persistence/DocumentFiles.h"
+#include "platform/core/OsPath.h"
 #include "shell/SingleInstance.h"
 
 #include <QEventLoop>
@@ -23,29 +24,34 @@ protected:
     QString folder;
 };
 
+// The name arrives as the bytes it was, also when they are not UTF-8.
 TEST_F(SingleInstanceTest, ALaterStartHandsItsDrawingToTheFirst) {
-    CSingleInstance first(QStringLiteral("/usr/bin/korvexcad"), folder);
-    ASSERT_TRUE(first.BecomePrimary());
-    QString received = QStringLiteral("(nothing)");
-    QEventLoop loop;
-    QObject::connect(&first, &CSingleInstance::activationRequested, [&](const QString& path) {
-        received = path;
-        loop.quit();
-    });
+    for (const std::string bytes : {"/home/u/plan 2.korvexDWG", "/home/u/caf\xE9 \xFF.korvexDWG"}) {
+        CSingleInstance first(QStringLiteral("/usr/bin/korvexcad"), folder);
+        ASSERT_TRUE(first.BecomePrimary());
+        QString received = QStringLiteral("(nothing)");
+        QEventLoop loop;
+        QObject::connect(&first, &CSingleInstance::activationRequested, [&](const QString& path) {
+            received = path;
+            loop.quit();
+        });
 
-    // The second start runs beside the first, as another process would.
-    std::atomic<int> result{-1};
-    std::thread second([&] {
-        CSingleInstance later(QStringLiteral("/usr/bin/korvexcad"), folder);
-        bool primary = later.BecomePrimary();
-        bool handed = !primary && later.HandOver(QStringLiteral("/home/u/plan 2.korvexDWG"));
-        result = handed ? 1 : 0;
-    });
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit); // a safety net, not a measurement
-    loop.exec();
-    second.join();
-    EXPECT_EQ(result.load(), 1);
-    EXPECT_EQ(received, QStringLiteral("/home/u/plan 2.korvexDWG"));
+        // The second start runs beside the first, as another process would.
+        const QString sent = QString::fromStdU16String(PathFromOs(bytes).str());
+        std::atomic<int> result{-1};
+        std::thread second([&] {
+            CSingleInstance later(QStringLiteral("/usr/bin/korvexcad"), folder);
+            bool primary = later.BecomePrimary();
+            bool handed = !primary && later.HandOver(sent);
+            result = handed ? 1 : 0;
+        });
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit); // a safety net, not a measurement
+        loop.exec();
+        second.join();
+        EXPECT_EQ(result.load(), 1) << bytes;
+        EXPECT_EQ(received, sent) << bytes;
+        EXPECT_EQ(PathToOs(CString(received.toStdU16String())), bytes);
+    }
 }
 
 TEST_F(SingleInstanceTest, AnotherProgramPathIsAnotherProgram) {

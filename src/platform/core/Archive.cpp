@@ -47,7 +47,7 @@ char16_t Cp1252ToUtf16(std::uint8_t b) {
 }
 
 CArchive::CArchive(const std::uint8_t* data, size_t size)
-    : m_mode(load), m_data(data), m_size(size) {}
+    : m_mode(load), m_window(data), m_next(data), m_end(data + size), m_size(size) {}
 
 CArchive::CArchive(std::vector<std::uint8_t>& out, Mode mode) : m_mode(store), m_out(&out) {
     if (mode != store)
@@ -56,26 +56,13 @@ CArchive::CArchive(std::vector<std::uint8_t>& out, Mode mode) : m_mode(store), m
 
 CArchive::CArchive(CFile& file, Mode mode) : m_mode(mode), m_file(&file) {
     if (mode == load) {
-        // Drawings are read whole: it lets every length be checked against the
-        // bytes that really remain. The buffer is left uninitialised for the
-        // read to fill.
-        const auto length = static_cast<size_t>(file.GetLength());
-        m_loaded.reset(new std::uint8_t[length]);
-        const size_t got = file.Read(m_loaded.get(), length);
-        m_data = m_loaded.get();
-        m_size = got;
-        // A file that grew meanwhile: take the rest as well.
-        std::uint8_t chunk[4096];
-        size_t n = file.Read(chunk, sizeof chunk);
-        if (n) {
-            m_owned.assign(m_loaded.get(), m_loaded.get() + got);
-            m_loaded.reset();
-            do
-                m_owned.insert(m_owned.end(), chunk, chunk + n);
-            while ((n = file.Read(chunk, sizeof chunk)));
-            m_data = m_owned.data();
-            m_size = m_owned.size();
-        }
+        // The file's size now is the end: every length is checked against the
+        // bytes that really remain, and a file that grows meanwhile (or never
+        // ends) is not followed. The window is left uninitialised for reads
+        // to fill.
+        m_size = file.GetLength() - std::min(file.GetLength(), file.GetPosition());
+        m_loaded.reset(new std::uint8_t[kFileChunk]);
+        m_window = m_next = m_end = m_loaded.get();
     } else {
         m_owned.resize(kFileChunk);
         m_put = m_owned.data();
@@ -134,15 +121,60 @@ void CArchive::Close() {
 void CArchive::Require(std::uint64_t count) const {
     if (m_mode != load)
         throw CArchiveException(CArchiveException::writeOnly);
-    if (count > m_size - m_pos)
+    if (count > m_size - Position())
         throw CArchiveException(CArchiveException::endOfFile);
 }
 
-void CArchive::Read(void* data, size_t count) {
+void CArchive::Fill(size_t count) {
     Require(count);
-    if (count)
-        std::memcpy(data, m_data + m_pos, count);
-    m_pos += count;
+    const size_t kept = static_cast<size_t>(m_end - m_next);
+    if (!m_file || count > kFileChunk)
+        throw CArchiveException(CArchiveException::endOfFile);
+    std::uint8_t* const window = m_loaded.get();
+    if (kept)
+        std::memmove(window, m_next, kept);
+    m_windowAt = Position();
+    m_window = m_next = window;
+    m_end = window + kept;
+    // Never past the end the archive was made with, whatever the file does.
+    const std::uint64_t left = m_size - m_windowAt - kept;
+    const size_t wanted = static_cast<size_t>(std::min<std::uint64_t>(kFileChunk - kept, left));
+    size_t got = 0;
+    while (got < wanted) {
+        const size_t n = m_file->Read(window + kept + got, wanted - got);
+        if (n == 0)
+            break;
+        got += n;
+    }
+    m_end += got;
+    // A file that shrank meanwhile ends where it ends now.
+    if (static_cast<size_t>(m_end - m_next) < count)
+        throw CArchiveException(CArchiveException::endOfFile);
+}
+
+void CArchive::ReadMore(void* data, size_t count) {
+    Require(count);
+    auto* out = static_cast<std::uint8_t*>(data);
+    const size_t kept = static_cast<size_t>(m_end - m_next);
+    if (kept)
+        std::memcpy(out, m_next, kept);
+    m_next += kept;
+    out += kept;
+    count -= kept;
+    if (count < kFileChunk) {
+        std::memcpy(out, Take(count), count);
+        return;
+    }
+    // A large piece goes from the file straight to the caller.
+    size_t got = 0;
+    while (got < count) {
+        const size_t n = m_file ? m_file->Read(out + got, count - got) : 0;
+        if (n == 0)
+            throw CArchiveException(CArchiveException::endOfFile);
+        got += n;
+    }
+    m_windowAt = Position() + count;
+    m_window = m_next = m_end = m_loaded.get();
 }
 
 #define KVX_ARCHIVE_VALUE(T, Name)                                                                 \
@@ -157,10 +189,7 @@ void CArchive::Read(void* data, size_t count) {
         return *this;                                                                              \
     }                                                                                              \
     T CArchive::Read##Name() {                                                                     \
-        Require(sizeof(T));                                                                        \
-        T v = FromLE<T>(m_data + m_pos);                                                           \
-        m_pos += sizeof(T);                                                                        \
-        return v;                                                                                  \
+        return FromLE<T>(Take(sizeof(T)));                                                         \
     }
 
 KVX_ARCHIVE_VALUE(std::uint8_t, U8)
@@ -183,10 +212,7 @@ CArchive& CArchive::operator>>(double& v) {
 }
 
 double CArchive::ReadF64() {
-    Require(8);
-    std::uint64_t bits = FromLE<std::uint64_t>(m_data + m_pos);
-    m_pos += 8;
-    return std::bit_cast<double>(bits);
+    return std::bit_cast<double>(FromLE<std::uint64_t>(Take(8)));
 }
 
 void CArchive::WriteString(const CString& s) {
@@ -241,12 +267,19 @@ CString CArchive::ReadString() {
     };
     bool wide = false;
     std::uint64_t length = readLength(wide);
-    Require(wide ? length * 2 : length);
+    const size_t unit = wide ? 2 : 1;
+    Require(length * unit);
     std::u16string text;
     text.resize(static_cast<size_t>(length));
-    const std::uint8_t* p = m_data + m_pos;
-    for (size_t i = 0; i < text.size(); ++i)
-        text[i] = wide ? FromLE<std::uint16_t>(p + 2 * i) : Cp1252ToUtf16(p[i]);
-    m_pos += wide ? length * 2 : length;
+    // The code units as they come through the window.
+    for (size_t at = 0; at < text.size();) {
+        if (m_end - m_next < static_cast<std::ptrdiff_t>(unit))
+            Fill(unit);
+        const size_t n = std::min(text.size() - at, static_cast<size_t>(m_end - m_next) / unit);
+        const std::uint8_t* p = Take(n * unit);
+        for (size_t i = 0; i < n; ++i)
+            text[at + i] = wide ? FromLE<std::uint16_t>(p + 2 * i) : Cp1252ToUtf16(p[i]);
+        at += n;
+    }
     return CString(std::move(text));
 }

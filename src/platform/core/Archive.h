@@ -19,7 +19,9 @@ public:
 
 // A storing or loading stream of little-endian values over a byte buffer or a
 // file. Reading past the end raises CArchiveException(endOfFile); a length read
-// from the stream is never trusted beyond the bytes that remain.
+// from the stream is never trusted beyond the bytes that remain. Over a file,
+// the end is the size the file had when the archive was made, and the bytes
+// pass through a window of the archive's own, never the whole file at once.
 class CArchive {
 public:
     enum Mode { store = 0, load = 1 };
@@ -49,9 +51,17 @@ public:
         WriteMore(data, count);
     }
     // Reads exactly count bytes or raises endOfFile.
-    void Read(void* data, size_t count);
+    void Read(void* data, size_t count) {
+        if (count <= static_cast<size_t>(m_end - m_next)) {
+            if (count)
+                std::memcpy(data, m_next, count);
+            m_next += count;
+            return;
+        }
+        ReadMore(data, count);
+    }
     // Bytes left to read (loading only).
-    std::uint64_t Remaining() const { return m_size - m_pos; }
+    std::uint64_t Remaining() const { return m_size - Position(); }
     // Raises endOfFile unless at least count bytes are left.
     void Require(std::uint64_t count) const;
     // Writes buffered bytes to the file.
@@ -103,15 +113,33 @@ public:
 
 private:
     void WriteMore(const void* data, size_t count);
+    void ReadMore(void* data, size_t count);
+    // The next count bytes (at most the window's size), now in the window.
+    const std::uint8_t* Take(size_t count) {
+        if (count > static_cast<size_t>(m_end - m_next))
+            Fill(count);
+        const std::uint8_t* p = m_next;
+        m_next += count;
+        return p;
+    }
+    // Brings at least count more bytes into the window, or raises endOfFile.
+    void Fill(size_t count);
+    std::uint64_t Position() const {
+        return m_windowAt + static_cast<std::uint64_t>(m_next - m_window);
+    }
 
     Mode m_mode;
     CFile* m_file = nullptr;
     std::vector<std::uint8_t>* m_out = nullptr;
     std::vector<std::uint8_t> m_owned;
+    // Loading: the bytes at hand, from m_window (which is the byte at the
+    // offset m_windowAt) to m_end; m_next is the next to read.
     std::unique_ptr<std::uint8_t[]> m_loaded;
-    const std::uint8_t* m_data = nullptr;
+    const std::uint8_t* m_window = nullptr;
+    const std::uint8_t* m_next = nullptr;
+    const std::uint8_t* m_end = nullptr;
+    std::uint64_t m_windowAt = 0;
     std::uint64_t m_size = 0;
-    std::uint64_t m_pos = 0;
     // The free part of the chunk a storing archive over a file fills.
     std::uint8_t* m_put = nullptr;
     std::uint8_t* m_limit = nullptr;

@@ -2,7 +2,9 @@
 
 #include "platform/core/Exceptions.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,24 +35,53 @@ void CFile::Open(const std::string& path, Mode mode) {
     Close();
     m_path = path;
     m_mode = mode;
-    m_fp = std::fopen(path.c_str(), mode == modeRead ? "rb" : "wb");
+    if (mode == modeWrite) {
+        m_fp = std::fopen(path.c_str(), "wb");
+        if (!m_fp)
+            throw CFileException(CauseOf(errno), path, errno);
+        return;
+    }
+    // Without O_NONBLOCK a FIFO nobody writes to would hold the open for ever.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw CFileException(CauseOf(errno), path, errno);
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        close(fd);
+        throw CFileException(err == EISDIR ? CFileException::accessDenied
+                                           : CFileException::genericException,
+                             path, err);
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    m_fp = fdopen(fd, "rb");
+    if (!m_fp) {
+        const int err = errno;
+        close(fd);
+        throw CFileException(CauseOf(err), path, err);
+    }
+    m_readLeft = m_openLength = static_cast<std::uint64_t>(st.st_size);
+}
+
+void CFile::Adopt(int fd, const std::string& path) {
+    Close();
+    m_path = path;
+    m_mode = modeWrite;
+    m_fp = fdopen(fd, "wb");
     if (!m_fp)
         throw CFileException(CauseOf(errno), path, errno);
-    if (mode == modeRead) {
-        struct stat st {};
-        if (fstat(fileno(m_fp), &st) == 0 && S_ISDIR(st.st_mode)) {
-            Close();
-            throw CFileException(CFileException::accessDenied, path, EISDIR);
-        }
-    }
 }
 
 size_t CFile::Read(void* buffer, size_t count) {
-    if (!m_fp || count == 0)
+    if (!m_fp || m_mode != modeRead)
+        return 0;
+    count = static_cast<size_t>(std::min<std::uint64_t>(count, m_readLeft));
+    if (count == 0)
         return 0;
     size_t n = std::fread(buffer, 1, count, m_fp);
     if (n < count && std::ferror(m_fp))
         throw CFileException(CFileException::genericException, m_path, errno);
+    m_readLeft -= n;
     return n;
 }
 
@@ -62,6 +93,8 @@ void CFile::Write(const void* buffer, size_t count) {
 }
 
 std::uint64_t CFile::GetLength() const {
+    if (m_fp && m_mode == modeRead)
+        return m_openLength;
     struct stat st {};
     if (!m_fp || fstat(fileno(m_fp), &st) != 0)
         return 0;

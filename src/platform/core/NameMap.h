@@ -3,15 +3,21 @@
 #include "platform/core/String.h"
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
 
 // A map from name to record whose iteration order the drawing file depends on:
 // case-sensitive keys, hash h = h * 33 + c over the UTF-16 code units (unsigned
 // 32-bit, from 0), 17 buckets, a new key at the head of its bucket's chain,
 // iteration by bucket index and each chain from its head. Records are not owned
-// here; the tables built on it decide what clearing destroys.
+// here; the tables built on it decide what clearing destroys. The chains only
+// keep that order: names are found through a hash index beside them, so a
+// table of many names costs the same per name as one of few.
 template <class T> class CNameMap {
     struct Assoc {
         Assoc* next;
+        Assoc* prev;
         CString key;
         T* value;
     };
@@ -47,29 +53,43 @@ public:
     }
     // An existing key keeps its place and takes the new value.
     void SetAt(const CString& key, T* value) {
-        if (Assoc* a = const_cast<Assoc*>(FindAssoc(key))) {
-            a->value = value;
-            return;
+        auto [at, added] = m_index.try_emplace(key.view(), nullptr);
+        if (!added)
+            at->second->value = value;
+        else
+            Link(at, key, value, nullptr, Head(key));
+    }
+    // The key takes the value at the head of its chain, as if it had been
+    // removed and set again; returns the value it had (null when new).
+    T* Displace(const CString& key, T* value) {
+        auto [at, added] = m_index.try_emplace(key.view(), nullptr);
+        if (added) {
+            Link(at, key, value, nullptr, Head(key));
+            return nullptr;
         }
-        Assoc*& head = m_buckets[HashKey(key) % kBuckets];
-        head = new Assoc{head, key, value};
-        ++m_count;
+        Assoc* a = at->second;
+        T* old = a->value;
+        a->value = value;
+        if (a->prev) {
+            Unchain(a);
+            Chain(a, nullptr, Head(key));
+        }
+        return old;
     }
     // Unlinks the key; the record is not destroyed.
     bool RemoveKey(const CString& key) {
-        Assoc** link = &m_buckets[HashKey(key) % kBuckets];
-        for (; *link; link = &(*link)->next) {
-            if ((*link)->key == key) {
-                Assoc* gone = *link;
-                *link = gone->next;
-                delete gone;
-                --m_count;
-                return true;
-            }
-        }
-        return false;
+        auto at = m_index.find(key.view());
+        if (at == m_index.end())
+            return false;
+        Assoc* gone = at->second;
+        m_index.erase(at);
+        Unchain(gone);
+        delete gone;
+        --m_count;
+        return true;
     }
     void RemoveAll() {
+        m_index.clear();
         for (Assoc*& head : m_buckets) {
             while (head) {
                 Assoc* next = head->next;
@@ -78,6 +98,41 @@ public:
             }
         }
         m_count = 0;
+    }
+
+    // A key's place in the iteration order, as the key after it in its chain
+    // (none when it is the last, or absent): what InsertBefore needs to put a
+    // removed key back where it was.
+    std::optional<CString> FollowerOf(const CString& key) const {
+        const Assoc* a = FindAssoc(key);
+        if (!a || !a->next)
+            return std::nullopt;
+        return a->next->key;
+    }
+    // A new key placed just before follower in its chain (at the chain's
+    // tail when there is none, or it is not in the key's chain); an existing
+    // key keeps its place and takes the value.
+    void InsertBefore(const CString& key, T* value, const std::optional<CString>& follower) {
+        auto [at, added] = m_index.try_emplace(key.view(), nullptr);
+        if (!added) {
+            at->second->value = value;
+            return;
+        }
+        const unsigned bucket = HashKey(key) % kBuckets;
+        Assoc* next = nullptr;
+        if (follower) {
+            auto f = m_index.find(follower->view());
+            if (f != m_index.end() && HashKey(f->second->key) % kBuckets == bucket)
+                next = f->second;
+        }
+        Assoc* prev = nullptr;
+        if (next) {
+            prev = next->prev;
+        } else {
+            for (Assoc* a = m_buckets[bucket]; a; a = a->next)
+                prev = a;
+        }
+        Link(at, key, value, prev, next);
     }
 
     class iterator {
@@ -110,13 +165,45 @@ public:
     iterator end() const { return iterator(this, kBuckets, nullptr); }
 
 private:
+    using Index = std::unordered_map<std::u16string_view, Assoc*>;
+
     const Assoc* FindAssoc(const CString& key) const {
-        for (const Assoc* a = m_buckets[HashKey(key) % kBuckets]; a; a = a->next)
-            if (a->key == key)
-                return a;
-        return nullptr;
+        auto at = m_index.find(key.view());
+        return at == m_index.end() ? nullptr : at->second;
+    }
+    Assoc*& Head(const CString& key) { return m_buckets[HashKey(key) % kBuckets]; }
+    // A new record between prev and next in the key's chain; the index entry
+    // at views the record's own copy of the name from now on.
+    void Link(typename Index::iterator at, const CString& key, T* value, Assoc* prev, Assoc* next) {
+        Assoc* a = new Assoc{nullptr, nullptr, key, value};
+        Chain(a, prev, next);
+        ++m_count;
+        auto node = m_index.extract(at);
+        node.key() = a->key.view();
+        node.mapped() = a;
+        m_index.insert(std::move(node));
+    }
+    void Chain(Assoc* a, Assoc* prev, Assoc* next) {
+        a->prev = prev;
+        a->next = next;
+        if (next)
+            next->prev = a;
+        if (prev)
+            prev->next = a;
+        else
+            Head(a->key) = a;
+    }
+    void Unchain(Assoc* a) {
+        if (a->prev)
+            a->prev->next = a->next;
+        else
+            Head(a->key) = a->next;
+        if (a->next)
+            a->next->prev = a->prev;
+        a->next = a->prev = nullptr;
     }
 
     Assoc* m_buckets[kBuckets] = {};
     int m_count = 0;
+    Index m_index;
 };

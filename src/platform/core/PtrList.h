@@ -145,6 +145,21 @@ public:
         m_head = m_tail = nullptr;
         m_count = 0;
     }
+    // Moves every element of other, in order, to the end of this list; the
+    // positions stay valid and now belong here. other ends empty.
+    void SpliceTail(CPtrList& other) {
+        if (&other == this || !other.m_head)
+            return;
+        other.m_head->prev = m_tail;
+        if (m_tail)
+            m_tail->next = other.m_head;
+        else
+            m_head = other.m_head;
+        m_tail = other.m_tail;
+        m_count += other.m_count;
+        other.m_head = other.m_tail = nullptr;
+        other.m_count = 0;
+    }
     // Empties the list, destroying the elements when the list owns them.
     void Clear() {
         if (m_owning)

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/stat.h>
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -162,4 +163,116 @@ TEST(CArchive, FileStoreGivesTheBytesOfABufferStore) {
     ASSERT_FALSE(reported.empty());
     EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
     EXPECT_EQ(reported.back(), expected.size());
+}
+
+namespace {
+struct TempFile {
+    std::filesystem::path path;
+    explicit TempFile(const char* name) : path(std::filesystem::temp_directory_path() / name) {}
+    ~TempFile() { std::filesystem::remove(path); }
+    void Write(const Bytes& bytes) const {
+        CFile f(path.string(), CFile::modeWrite);
+        f.Write(bytes.data(), bytes.size());
+        f.Close();
+    }
+};
+} // namespace
+
+// Values and strings that straddle the edges of the window a file is read
+// through come out as from the same bytes in memory.
+TEST(CArchive, FileLoadReadsAcrossTheWindowAsMemoryDoes) {
+    const CString wide(std::u16string(40000, u'\u0416'));
+    const Bytes bytes = Store([&](CArchive& ar) {
+        for (int i = 0; i < 9000; ++i)
+            ar << std::uint8_t(i) << static_cast<double>(i) << std::int16_t(-i);
+        ar << wide;
+        ar << std::int32_t(-7);
+        Bytes narrow = {5, 'a', 0x80, 'c', 'd', 'e'};
+        for (int i = 0; i < 20000; ++i)
+            ar.Write(narrow.data(), narrow.size());
+        const Bytes block(150000, 0x5A);
+        ar.Write(block.data(), block.size());
+        ar << CString("end");
+    });
+    const auto read = [&](CArchive& ar) {
+        for (int i = 0; i < 9000; ++i) {
+            ASSERT_EQ(ar.ReadU8(), std::uint8_t(i));
+            ASSERT_EQ(ar.ReadF64(), static_cast<double>(i));
+            ASSERT_EQ(ar.ReadI16(), std::int16_t(-i));
+        }
+        EXPECT_EQ(ar.ReadString(), wide);
+        EXPECT_EQ(ar.ReadI32(), -7);
+        for (int i = 0; i < 20000; ++i)
+            ASSERT_EQ(ar.ReadString(), CString(u"a\u20ACcde"));
+        Bytes block(150000);
+        ar.Read(block.data(), block.size());
+        EXPECT_EQ(block, Bytes(150000, 0x5A));
+        EXPECT_EQ(ar.ReadString(), CString("end"));
+        EXPECT_EQ(ar.Remaining(), 0u);
+        EXPECT_THROW(ar.ReadU8(), CArchiveException);
+    };
+    {
+        CArchive ar(bytes);
+        read(ar);
+    }
+    TempFile temp("kvx_archive_window.bin");
+    temp.Write(bytes);
+    CFile f(temp.path.string(), CFile::modeRead);
+    CArchive ar(f, CArchive::load);
+    EXPECT_EQ(ar.Remaining(), bytes.size());
+    read(ar);
+}
+
+// The end is the size the file had when it was opened: what is appended
+// later is never read, and a file cut short ends where it now ends.
+TEST(CArchive, FileLoadEndsAtTheSizeAtOpening) {
+    const Bytes bytes(200000, 0x11);
+    TempFile temp("kvx_archive_grows.bin");
+    temp.Write(bytes);
+    {
+        CFile f(temp.path.string(), CFile::modeRead);
+        std::FILE* more = std::fopen(temp.path.c_str(), "ab");
+        ASSERT_NE(more, nullptr);
+        const Bytes extra(100000, 0x22);
+        std::fwrite(extra.data(), 1, extra.size(), more);
+        std::fclose(more);
+        CArchive ar(f, CArchive::load);
+        EXPECT_EQ(ar.Remaining(), bytes.size());
+        Bytes got(bytes.size());
+        ar.Read(got.data(), got.size());
+        EXPECT_EQ(got, bytes);
+        try {
+            ar.ReadU8();
+            ADD_FAILURE() << "read past the size at opening";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+        }
+    }
+    temp.Write(bytes);
+    CFile f(temp.path.string(), CFile::modeRead);
+    CArchive ar(f, CArchive::load);
+    std::filesystem::resize_file(temp.path, 1000);
+    try {
+        for (size_t i = 0; i < bytes.size(); i += 8)
+            ar.ReadF64();
+        ADD_FAILURE() << "read past the end of a file cut short";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+    }
+}
+
+// Reading opens regular files only: a device that never ends, a FIFO that
+// nobody writes to and a folder are refused at once.
+TEST(CFile, OnlyRegularFilesOpenForReading) {
+    const auto folder = std::filesystem::temp_directory_path() / "kvx_file_kinds";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    const std::string fifo = (folder / "pipe").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/dev/zero"), fifo, folder.string()}) {
+        CFile f;
+        EXPECT_THROW(f.Open(path, CFile::modeRead), CFileException) << path;
+        EXPECT_FALSE(f.IsOpen()) << path;
+    }
+    std::filesystem::remove_all(folder);
 }

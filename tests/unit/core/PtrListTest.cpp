@@ -69,3 +69,26 @@ TEST(CPtrList, OwningListDestroysReferringListDoesNot) {
         EXPECT_EQ(owner.RemoveHead(), nullptr);
     }
 }
+
+// Splicing moves the nodes themselves: order kept, positions still valid.
+TEST(CPtrList, SpliceTailMovesEveryNodeInOrder) {
+    int alive = 0;
+    CPtrList<Counted> to(true), from(true);
+    to.AddTail(new Counted(1, &alive));
+    from.AddTail(new Counted(2, &alive));
+    const POSITION three = from.AddTail(new Counted(3, &alive));
+    to.SpliceTail(from);
+    EXPECT_EQ(Values(to), (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(from.IsEmpty());
+    EXPECT_EQ(to.GetCount(), 3);
+    EXPECT_EQ(to.GetAt(three)->value, 3);
+    EXPECT_EQ(to.GetTail()->value, 3);
+    to.InsertAfter(three, new Counted(4, &alive));
+    EXPECT_EQ(Values(to), (std::vector<int>{1, 2, 3, 4}));
+    CPtrList<Counted> empty(true);
+    empty.SpliceTail(to);
+    EXPECT_EQ(Values(empty), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(empty.GetHead()->value, 1);
+    empty.Clear();
+    EXPECT_EQ(alive, 0);
+}

@@ -104,17 +104,46 @@ TEST_F(TextStyleFont, ExactSpellingWinsOverOtherCase) {
     EXPECT_EQ(style.GetGlyph('A')->advance, 3.0f);
 }
 
-TEST_F(TextStyleFont, MissingFileNeverLoadsAndIsTriedAgain) {
+// A missing font is looked for once: glyph requests do not list the folder
+// again until the font name changes, or another drawing brings its own style.
+TEST_F(TextStyleFont, MissingFileIsLookedForOnceUntilTheNameChanges) {
     CTextStyle style = Style("LATER");
-    EXPECT_EQ(style.GetGlyph('A'), nullptr);
-    EXPECT_EQ(style.GetGlyph('A'), nullptr);
+    const unsigned long long before = FontFolderListings();
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(style.GetGlyph('A'), nullptr);
+    EXPECT_EQ(FontFolderListings(), before + 1);
     EXPECT_FALSE(style.fontLoaded);
     EXPECT_EQ(style.lineSpacing, kDefaultLineSpacing);
 
+    // The file arriving later is not seen by the style that missed it.
     WriteFont("LATER.kvxfnt", {Bar('A', 1.0f)}, 2.0f);
+    EXPECT_EQ(style.GetGlyph('A'), nullptr);
+    EXPECT_EQ(FontFolderListings(), before + 1);
+
+    // A style of another drawing looks afresh and finds it.
+    CTextStyle other = Style("LATER");
+    EXPECT_NE(other.GetGlyph('A'), nullptr);
+    EXPECT_EQ(FontFolderListings(), before + 2);
+
+    // So does the first style once its font name changes, even back again.
+    style.SetFontName("ELSEWHERE");
+    EXPECT_EQ(style.GetGlyph('A'), nullptr);
+    EXPECT_EQ(FontFolderListings(), before + 3);
+    style.SetFontName("LATER");
     EXPECT_NE(style.GetGlyph('A'), nullptr);
     EXPECT_TRUE(style.fontLoaded);
     EXPECT_EQ(style.lineSpacing, 2.0);
+    EXPECT_EQ(FontFolderListings(), before + 4);
+    // A loaded font lists nothing more.
+    EXPECT_NE(style.GetGlyph('A'), nullptr);
+    EXPECT_EQ(FontFolderListings(), before + 4);
+
+    // A name differing only in case is another name as well.
+    CTextStyle cased = Style("MISSING");
+    EXPECT_EQ(cased.GetGlyph('A'), nullptr);
+    WriteFont("Missing.kvxfnt", {Bar('A', 1.0f)});
+    cased.SetFontName("Missing");
+    EXPECT_NE(cased.GetGlyph('A'), nullptr);
 }
 
 TEST_F(TextStyleFont, NameThatLeavesTheFontFolderFindsNothing) {

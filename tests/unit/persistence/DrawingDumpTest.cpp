@@ -68,3 +68,38 @@ TEST(DrawingDumpTest, EveryEntityKindWithItsFields) {
 }
 
 } // namespace
+
+namespace {
+// Pieces of a dump as they are handed on.
+std::vector<std::string> DumpPieces(const CKorvexCADDoc& doc) {
+    std::vector<std::string> pieces;
+    WriteDrawingJson(doc, [&pieces](std::string_view piece) { pieces.emplace_back(piece); });
+    return pieces;
+}
+} // namespace
+
+// A large drawing's dump comes in bounded pieces that make up the whole text.
+TEST(DrawingDumpTest, ALargeDrawingIsWrittenInPieces) {
+    auto doc = NewDrawing();
+    constexpr int kLines = 20000;
+    for (int i = 0; i < kLines; ++i)
+        doc->m_entities.AddTail(
+            new CLineEntity(doc->m_settings, CPoint2D(i, 0.5), CPoint2D(i + 0.25, -i)));
+    const std::vector<std::string> pieces = DumpPieces(*doc);
+    ASSERT_GT(pieces.size(), 10u);
+    std::string whole;
+    for (const std::string& piece : pieces) {
+        EXPECT_LE(piece.size(), 64u * 1024 + 1024);
+        EXPECT_FALSE(piece.empty());
+        whole += piece;
+    }
+    EXPECT_EQ(whole.front(), '{');
+    EXPECT_EQ(whole.back(), '}');
+    size_t lines = 0;
+    for (size_t at = 0; (at = whole.find("{\"type\":1,", at)) != std::string::npos; ++at)
+        ++lines;
+    EXPECT_EQ(lines, static_cast<size_t>(kLines));
+    EXPECT_NE(whole.find("\"start\":[19999,0.5],\"end\":[19999.25,-19999]}]}"), std::string::npos);
+    // A small drawing is one piece.
+    EXPECT_EQ(DumpPieces(*NewDrawing()).size(), 1u);
+}
