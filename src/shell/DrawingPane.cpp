@@ -59,9 +59,11 @@ CDrawingPane::CDrawingPane(CMainFrame* frame, CKorvexCADView* view, bool large, 
     layout->addWidget(m_viewWidget);
     m_viewWidget->viewport()->installEventFilter(this);
     m_palette = new CCommandPalette(this, frame, large, m_viewWidget->viewport());
-    m_palette->SetHasEntities([this] {
-        CKorvexCADDoc* doc = m_view->GetDocument();
-        return doc && doc->m_entities.GetCount() > 0;
+    // The cells follow the commands' update handlers, as menus and tool bar do.
+    m_palette->SetIsEnabled([this](unsigned id) {
+        CCmdUI ui(id);
+        m_frame->UpdateCmdUI(ui);
+        return ui.IsEnabled();
     });
 
     m_viewWidget->viewport()->setMouseTracking(true);
