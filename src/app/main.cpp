@@ -1,4 +1,6 @@
 #include "app/ImageViewHost.h"
+#include "app/PictureFormats.h"
+#include "app/QtMessages.h"
 #include "display/view/KorvexCADView.h"
 #include "document/KorvexCADDoc.h"
 #include "persistence/DocumentFiles.h"
@@ -36,14 +38,18 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 const char kUsage[] = "usage: korvexcad [FILE]\n"
-                      "       korvexcad new OUT.korvexDWG\n"
+                      "       korvexcad new [--force] OUT.korvexDWG\n"
                       "       korvexcad resave IN.korvexDWG OUT.korvexDWG\n"
                       "       korvexcad export-dxf IN.korvexDWG OUT.dxf\n"
                       "       korvexcad dump IN.korvexDWG\n"
                       "       korvexcad render IN.korvexDWG OUT.png [--size WxH]\n"
-                      "       korvexcad -- FILE   (a drawing whose name looks like a subcommand)\n";
+                      "                (OUT.jpg, OUT.jpeg or OUT.bmp for a picture of that type)\n"
+                      "       korvexcad -- FILE   (a drawing whose name looks like a subcommand)\n"
+                      "       korvexcad --version\n";
 
-int Usage() {
+// What was wrong, then how it is used.
+int UsageError(const std::string& what) {
+    std::fprintf(stderr, "korvexcad: %s\n", what.c_str());
     std::fputs(kUsage, stderr);
     return kExitUsage;
 }
@@ -77,6 +83,7 @@ bool Write(const std::string& path, const std::function<void(CArchive&)>& write)
     }
 }
 
+<<<<<<< HEAD
 // A conversion must not put its output in place of its own input: the
 // drawing would be gone. Links and other names of the same file count too.
 bool IsTheInput(const std::string& in, const std::string& out) {
@@ -91,6 +98,21 @@ bool IsTheInput(const std::string& in, const std::string& out) {
 }
 
 int New(const std::string& out) {
+=======
+// A file, a folder or even a dangling link under the name.
+bool Exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// An existing file is a drawing someone may want: replaced only on request.
+int New(const std::string& out, bool force) {
+    if (!force && Exists(out)) {
+        std::fprintf(stderr, "korvexcad: %s: the file exists; give --force to overwrite it\n",
+                     out.c_str());
+        return kExitFailure;
+    }
+>>>>>>> install
     CKorvexCADDoc doc;
     doc.OnNewDocument();
     return Write(out, [&](CArchive& ar) { WriteDrawing(ar, doc); }) ? kExitOk : kExitFailure;
@@ -148,24 +170,35 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     return number(s, s + x, width) && number(s + x + 1, s + text.size(), height);
 }
 
+// new [--force] OUT, the option before or after the name.
+int NewCommand(const std::vector<std::string>& args) {
+    std::vector<std::string> names;
+    bool force = false;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] != "--force")
+            names.push_back(args[i]);
+        else if (force)
+            return UsageError("--force given twice");
+        else
+            force = true;
+    }
+    return names.size() == 1 ? New(names[0], force) : UsageError("new takes one file name");
+}
+
 // What the view paints for a client area of the size given, from the
+<<<<<<< HEAD
 // drawing's saved view window, saved as PNG.
 int Paint(const std::string& in, const std::string& out, int width, int height) {
     if (IsTheInput(in, out))
         return kExitFailure;
+=======
+// drawing's saved view window, saved in the format given.
+int Paint(const std::string& in, const std::string& out, const std::string& format, int width,
+          int height) {
+>>>>>>> install
     CKorvexCADDoc doc;
     if (!Read(doc, in))
         return kExitFailure;
-
-    // The view writes a line of text while it renders, and text needs the
-    // window system's fonts: the offscreen platform, whatever the environment
-    // names, so that no display is ever touched.
-    static char name[] = "korvexcad", platformFlag[] = "-platform", platform[] = "offscreen";
-    static char* qtArgv[] = {name, platformFlag, platform, nullptr};
-    static int qtArgc = 3;
-    std::unique_ptr<QGuiApplication> qt;
-    if (!QCoreApplication::instance())
-        qt = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
 
     CImageViewHost host(width, height);
     if (!host.IsValid())
@@ -177,20 +210,37 @@ int Paint(const std::string& in, const std::string& out, int width, int height) 
     view.SetDCFactory(&factory);
     view.OnDraw(host.ScreenDC());
 
-    QByteArray png;
-    QBuffer buffer(&png);
+    QByteArray picture;
+    QBuffer buffer(&picture);
     buffer.open(QIODevice::WriteOnly);
-    if (!BitmapImage(host.Screen()).save(&buffer, "PNG")) {
+    // Thin lines on black blur at JPEG's usual quality.
+    if (!BitmapImage(host.Screen()).save(&buffer, format.c_str(), format == "jpeg" ? 95 : -1)) {
         Tell(out, "Failed to save document.");
         return kExitFailure;
     }
-    return Write(out, [&](CArchive& ar) { ar.Write(png.constData(), png.size()); }) ? kExitOk
-                                                                                    : kExitFailure;
+    return Write(out, [&](CArchive& ar) { ar.Write(picture.constData(), picture.size()); })
+               ? kExitOk
+               : kExitFailure;
 }
 
 int Render(const std::string& in, const std::string& out, int width, int height) {
+    // The view writes a line of text while it renders, and text needs the
+    // window system's fonts: the offscreen platform, whatever the environment
+    // names, so that no display is ever touched. The image writers are Qt's
+    // plugins too.
+    static char name[] = "korvexcad", platformFlag[] = "-platform", platform[] = "offscreen";
+    static char* qtArgv[] = {name, platformFlag, platform, nullptr};
+    static int qtArgc = 3;
+    std::unique_ptr<QGuiApplication> qt;
+    if (!QCoreApplication::instance())
+        qt = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
+
+    const std::string format = PictureFormatOf(out);
+    if (format.empty())
+        return UsageError(out + ": not a picture type render writes; end the name in " +
+                          PictureExtensions());
     try {
-        return Paint(in, out, width, height);
+        return Paint(in, out, format, width, height);
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "korvexcad: no memory for a %dx%d image\n", width, height);
         return kExitFailure;
@@ -207,16 +257,17 @@ int RenderCommand(const std::vector<std::string>& args) {
             names.push_back(args[i]);
             continue;
         }
-        if (sized || ++i == args.size())
-            return Usage();
-        if (!ParseSize(args[i], width, height)) {
-            std::fprintf(stderr, "korvexcad: bad size \"%s\": expected WxH, 1 to %d pixels each\n",
-                         args[i].c_str(), kMaxRenderSide);
-            return Usage();
-        }
+        if (sized)
+            return UsageError("--size given twice");
+        if (++i == args.size())
+            return UsageError("--size needs WxH after it");
+        if (!ParseSize(args[i], width, height))
+            return UsageError("bad size \"" + args[i] + "\": expected WxH, 1 to " +
+                              std::to_string(kMaxRenderSide) + " pixels each");
         sized = true;
     }
-    return names.size() == 2 ? Render(names[0], names[1], width, height) : Usage();
+    return names.size() == 2 ? Render(names[0], names[1], width, height)
+                             : UsageError("render takes two file names");
 }
 
 // The window, on the drawing named or on the document list. A drawing that
@@ -227,34 +278,50 @@ int OpenWindow(int argc, char** argv, const std::vector<std::string>& files) {
         if (!Read(doc, file))
             return kExitFailure;
     }
+    if (!HasDisplay()) {
+        std::fprintf(stderr, "%s\n", kNoDisplayMessage);
+        return kExitFailure;
+    }
+    qInstallMessageHandler(nullptr);
+    GuardWindowStart();
     return RunGui(argc, argv, files);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    DropQtMessages(); // the window takes Qt's messages back
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty())
         return OpenWindow(argc, argv, {});
     const std::string& command = args[0];
     const size_t operands = args.size() - 1;
     if (command == "--")
-        return operands <= 1 ? OpenWindow(argc, argv, {args.begin() + 1, args.end()}) : Usage();
+        return operands <= 1 ? OpenWindow(argc, argv, {args.begin() + 1, args.end()})
+                             : UsageError("the window opens one drawing at a time");
     if (command == "new")
-        return operands == 1 ? New(args[1]) : Usage();
+        return NewCommand(args);
     if (command == "resave")
-        return operands == 2 ? Resave(args[1], args[2]) : Usage();
+        return operands == 2 ? Resave(args[1], args[2]) : UsageError("resave takes two file names");
     if (command == "export-dxf")
-        return operands == 2 ? ExportDxfFile(args[1], args[2]) : Usage();
+        return operands == 2 ? ExportDxfFile(args[1], args[2])
+                             : UsageError("export-dxf takes two file names");
     if (command == "dump")
-        return operands == 1 ? Dump(args[1]) : Usage();
+        return operands == 1 ? Dump(args[1]) : UsageError("dump takes one file name");
     if (command == "render")
         return RenderCommand(args);
     if (command == "-h" || command == "--help") {
         std::fputs(kUsage, stdout);
         return kExitOk;
     }
+    if (command == "--version") {
+        if (operands != 0)
+            return UsageError("--version takes nothing after it");
+        std::printf("korvexcad %s\n", KVX_VERSION);
+        return kExitOk;
+    }
     if (command.size() > 1 && command[0] == '-')
-        return Usage();
-    return args.size() == 1 ? OpenWindow(argc, argv, args) : Usage();
+        return UsageError("unknown option \"" + command + "\"");
+    return args.size() == 1 ? OpenWindow(argc, argv, args)
+                            : UsageError("unknown subcommand \"" + command + "\"");
 }

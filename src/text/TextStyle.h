@@ -10,8 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
-// Line spacing, as a multiple of the text height, before a font is loaded.
-constexpr double kDefaultLineSpacing = static_cast<double>(1.6666666f);
+// Line spacing, as a multiple of the text height, before a font is loaded: a
+// double, not the single-precision value a font file's header would give.
+constexpr double kDefaultLineSpacing = 1.6666666;
 
 // A named text style: a font and the defaults of the texts that use it. The
 // font is read the first time one of its glyphs is needed.

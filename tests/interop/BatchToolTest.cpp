@@ -10,7 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+<<<<<<< HEAD
 #include <sys/stat.h>
+=======
+>>>>>>> install
 #include <sys/wait.h>
 
 using namespace kvxtest;
@@ -30,10 +33,23 @@ std::string Quoted(const std::string& s) {
     return out + "'";
 }
 
-CommandResult Korvexcad(const std::vector<std::string>& args) {
+// environment: "NAME=value" to set, "-u NAME" to unset, for this run only.
+CommandResult Korvexcad(const std::vector<std::string>& args,
+                        const std::vector<std::string>& environment = {}) {
     CTempFolder scratch;
     const std::string errPath = scratch / "stderr";
-    std::string command = Quoted(KVX_PROGRAM);
+    std::string command;
+    if (!environment.empty()) {
+        // env takes its -u options before the assignments.
+        std::string unset, set;
+        for (const std::string& e : environment)
+            if (e.rfind("-u ", 0) == 0)
+                unset += " -u " + Quoted(e.substr(3));
+            else
+                set += " " + Quoted(e);
+        command = "env" + unset + set + " ";
+    }
+    command += Quoted(KVX_PROGRAM);
     for (const std::string& a : args)
         command += " " + Quoted(a);
     command += " 2>" + Quoted(errPath);
@@ -51,14 +67,60 @@ CommandResult Korvexcad(const std::vector<std::string>& args) {
     return run;
 }
 
-TEST(BatchToolTest, NewWritesAnEmptyDrawing) {
+TEST(BatchToolTest, NewWritesAnEmptyDrawingAndReplacesOneOnlyWithForce) {
+    const Bytes old{'o', 'l', 'd'};
+    struct Case {
+        const char* name;
+        bool existing;
+        std::vector<std::string> options; // before the name, after it
+        int exitCode;
+        bool written;
+    };
+    for (const Case& c : {Case{"fresh name", false, {}, 0, true},
+                          Case{"fresh name with --force", false, {"--force"}, 0, true},
+                          Case{"existing file", true, {}, 1, false},
+                          Case{"existing file, --force before", true, {"--force"}, 0, true},
+                          Case{"existing file, --force after", true, {"", "--force"}, 0, true}}) {
+        CTempFolder folder;
+        const std::string out = folder / "new.korvexDWG";
+        if (c.existing)
+            WriteFileBytes(out, old);
+        std::vector<std::string> args{"new"};
+        if (!c.options.empty() && !c.options[0].empty())
+            args.push_back(c.options[0]);
+        args.push_back(out);
+        if (c.options.size() > 1)
+            args.push_back(c.options[1]);
+        const CommandResult run = Korvexcad(args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.err;
+        EXPECT_EQ(ReadFileBytes(out), c.written ? DrawingBytes(*NewDrawing()) : old) << c.name;
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"new.korvexDWG"}) << c.name;
+        if (c.written) {
+            EXPECT_EQ(run.err, "") << c.name;
+        } else {
+            EXPECT_EQ(run.err,
+                      "korvexcad: " + out + ": the file exists; give --force to overwrite it\n");
+        }
+    }
+}
+
+TEST(BatchToolTest, NewRefusesToReplaceAFolderOrALink) {
     CTempFolder folder;
-    const std::string out = folder / "new.korvexDWG";
-    WriteFileBytes(out, Bytes{'o', 'l', 'd'}); // overwritten
-    const CommandResult run = Korvexcad({"new", out});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(ReadFileBytes(out), DrawingBytes(*NewDrawing()));
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"new.korvexDWG"});
+    std::filesystem::create_directory(folder / "drawing.korvexDWG");
+    std::filesystem::create_symlink(folder / "nowhere", folder / "link.korvexDWG");
+    for (const char* name : {"drawing.korvexDWG", "link.korvexDWG"}) {
+        const CommandResult run = Korvexcad({"new", folder / name});
+        EXPECT_EQ(run.exitCode, 1) << name;
+        EXPECT_NE(run.err.find("the file exists"), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "nowhere"));
+}
+
+TEST(BatchToolTest, VersionIsTheProjectVersion) {
+    const CommandResult run = Korvexcad({"--version"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, std::string("korvexcad ") + KVX_VERSION + "\n");
+    EXPECT_EQ(run.err, "");
 }
 
 TEST(BatchToolTest, ResaveGivesTheSameFile) {
@@ -120,12 +182,33 @@ TEST(BatchToolTest, UnwritableOutputFails) {
     EXPECT_NE(run.err.find("Failed to save document."), std::string::npos) << run.err;
 }
 
-TEST(BatchToolTest, UsageErrors) {
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"new"}, {"resave", "a"}, {"dump", "a", "b"}, {"export-dxf"}, {"-x"}, {"a", "b"}}) {
-        const CommandResult run = Korvexcad(args);
-        EXPECT_EQ(run.exitCode, 2) << args[0];
-        EXPECT_NE(run.err.find("usage:"), std::string::npos);
+// What was wrong comes first, on a line of its own, then the usage.
+TEST(BatchToolTest, UsageErrorsSayWhatWasWrong) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* what;
+    };
+    for (const Case& c : {
+             Case{{"new"}, "new takes one file name"},
+             Case{{"new", "a", "b"}, "new takes one file name"},
+             Case{{"new", "--force", "a", "--force"}, "--force given twice"},
+             Case{{"resave", "a"}, "resave takes two file names"},
+             Case{{"dump", "a", "b"}, "dump takes one file name"},
+             Case{{"export-dxf"}, "export-dxf takes two file names"},
+             Case{{"render", "a"}, "render takes two file names"},
+             Case{{"render", "a", "b.png", "--size"}, "--size needs WxH after it"},
+             Case{{"render", "a", "b.png", "--size", "4x4", "--size", "4x4"}, "--size given twice"},
+             Case{{"-x"}, "unknown option \"-x\""},
+             Case{{"--version", "a"}, "--version takes nothing after it"},
+             Case{{"a", "b"}, "unknown subcommand \"a\""},
+             Case{{"--", "a", "b"}, "the window opens one drawing at a time"},
+         }) {
+        const CommandResult run = Korvexcad(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.what;
+        const std::string first = "korvexcad: " + std::string(c.what) + "\n";
+        EXPECT_EQ(run.err.substr(0, first.size()), first) << run.err;
+        EXPECT_EQ(run.err.find("usage:"), first.size()) << run.err;
+        EXPECT_TRUE(run.out.empty()) << c.what;
     }
 }
 
@@ -184,6 +267,122 @@ TEST(BatchToolTest, RenderPaintsTheSavedViewAsPng) {
     }
 }
 
+// How far two pictures are apart: the mean difference of a colour channel.
+double MeanDifference(const QImage& a, const QImage& b) {
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+// The output name's extension, in any case, picks the picture type: the same
+// picture as the PNG, exactly or, for JPEG, within its loss (the picture is
+// some 80 away from a black one).
+TEST(BatchToolTest, RenderWritesThePictureTypeTheNameGives) {
+    ForgetTheDisplay();
+    CTempFolder folder;
+    const std::string png = folder / "reference.png";
+    ASSERT_EQ(Korvexcad({"render", KVX_SAMPLE, png, "--size", "120x90"}).exitCode, 0);
+    QImage reference;
+    ASSERT_TRUE(reference.load(QString::fromStdString(png), "PNG"));
+    ASSERT_TRUE(HasInk(reference));
+    struct Case {
+        const char* name;
+        const char* format;
+        Bytes magic;
+        double tolerance;
+    };
+    for (const Case& c :
+         {Case{"view.jpg", "JPEG", {0xFF, 0xD8, 0xFF}, 20},
+          Case{"view.JPEG", "JPEG", {0xFF, 0xD8, 0xFF}, 20}, Case{"view.bmp", "BMP", {'B', 'M'}, 0},
+          Case{"view.Png", "PNG", {0x89, 'P', 'N', 'G'}, 0}}) {
+        const std::string out = folder / c.name;
+        const CommandResult run = Korvexcad({"render", KVX_SAMPLE, out, "--size", "120x90"});
+        ASSERT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
+        EXPECT_EQ(run.err, "") << c.name;
+        const Bytes bytes = ReadFileBytes(out);
+        ASSERT_GE(bytes.size(), c.magic.size()) << c.name;
+        EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + c.magic.size()), c.magic) << c.name;
+        QImage image;
+        ASSERT_TRUE(image.load(QString::fromStdString(out), c.format)) << c.name;
+        ASSERT_EQ(image.size(), reference.size()) << c.name;
+        EXPECT_LE(MeanDifference(image, reference), c.tolerance) << c.name;
+    }
+}
+
+TEST(BatchToolTest, RenderRefusesANameThatGivesNoPictureType) {
+    ForgetTheDisplay();
+    CTempFolder folder;
+    for (const char* name : {"view.xyz", "view", "view.ppm", "view.png.txt", "dir.png/view"}) {
+        const std::string out = folder / name;
+        const CommandResult run = Korvexcad({"render", KVX_SAMPLE, out});
+        EXPECT_EQ(run.exitCode, 2) << name;
+        const std::string first = "korvexcad: " + out +
+                                  ": not a picture type render writes; end the name in .png, .jpg,"
+                                  " .jpeg";
+        EXPECT_EQ(run.err.substr(0, first.size()), first) << run.err;
+        EXPECT_NE(run.err.find("usage:"), std::string::npos) << run.err;
+    }
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+// Qt's own warnings never reach a batch command's stderr, even when Qt is told
+// to say everything and has no runtime folder to complain about.
+TEST(BatchToolTest, BatchStderrCarriesNothingOfQt) {
+    CTempFolder folder;
+    const std::vector<std::string> chatty{"-u XDG_RUNTIME_DIR", "-u DISPLAY",
+                                          "-u WAYLAND_DISPLAY", "QT_LOGGING_RULES=*=true",
+                                          "QT_DEBUG_PLUGINS=1", "QT_QPA_PLATFORM=offscreen"};
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{"new", folder / "new.korvexDWG"},
+                                               {"resave", KVX_SAMPLE, folder / "again.korvexDWG"},
+                                               {"export-dxf", KVX_SAMPLE, folder / "sample.dxf"},
+                                               {"dump", KVX_SAMPLE},
+                                               {"render", KVX_SAMPLE, folder / "view.png"},
+                                               {"render", KVX_SAMPLE, folder / "view.jpg"},
+                                               {"--version"}}) {
+        const CommandResult run = Korvexcad(args, chatty);
+        EXPECT_EQ(run.exitCode, 0) << args[0];
+        EXPECT_EQ(run.err, "") << args[0];
+    }
+    // Failing, it says only its own message.
+    const CommandResult run =
+        Korvexcad({"render", folder / "missing.korvexDWG", folder / "x.png"}, chatty);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err,
+              "korvexcad: " + folder / "missing.korvexDWG" + ": Failed to open document.\n");
+}
+
+// No display: one line of the program's own instead of Qt's abort, whether
+// nothing names a display or the display named is not there.
+TEST(BatchToolTest, WindowWithoutADisplaySaysSoInOneLine) {
+    const std::string line =
+        "cannot open a window: no display; the batch subcommands work without one\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> environment;
+    };
+    for (const Case& c :
+         {Case{"nothing named", {"-u DISPLAY", "-u WAYLAND_DISPLAY", "-u QT_QPA_PLATFORM"}},
+          Case{"empty names", {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="}},
+          Case{"xcb without a display",
+               {"-u DISPLAY", "-u WAYLAND_DISPLAY", "QT_QPA_PLATFORM=xcb"}},
+          Case{"a display that is not there",
+               {"DISPLAY=:4711", "-u WAYLAND_DISPLAY", "-u QT_QPA_PLATFORM",
+                "-u XDG_RUNTIME_DIR"}}}) {
+        for (const auto& args : std::vector<std::vector<std::string>>{{}, {"--"}, {KVX_SAMPLE}}) {
+            const CommandResult run = Korvexcad(args, c.environment);
+            EXPECT_EQ(run.exitCode, 1) << c.name;
+            EXPECT_EQ(run.err, line) << c.name;
+            EXPECT_TRUE(run.out.empty()) << c.name;
+        }
+    }
+}
+
 TEST(BatchToolTest, RenderTakesTheSizeBeforeTheNames) {
     ForgetTheDisplay();
     CTempFolder folder;
@@ -208,7 +407,8 @@ TEST(BatchToolTest, RenderRefusesABadSize) {
              {"render", KVX_SAMPLE},
              {"render", KVX_SAMPLE, out, "--size"},
              {"render", KVX_SAMPLE, out, "extra"},
-             {"render", KVX_SAMPLE, out, "--size", "4x4", "--size", "4x4"}}) {
+             {"render", KVX_SAMPLE, out, "--size", "4x4", "--size", "4x4"},
+             {"render", KVX_SAMPLE, folder / "view.xyz"}}) {
         const CommandResult run = Korvexcad(args);
         EXPECT_EQ(run.exitCode, 2) << args.size();
         EXPECT_NE(run.err.find("usage:"), std::string::npos) << run.err;

@@ -270,13 +270,18 @@ TEST_F(TextStyleFont, AssignmentKeepsGlyphsOnlyForTheSameFont) {
     EXPECT_TRUE(target.glyphs.empty());
 }
 
-// The fonts the build ships beside the program.
+// The fonts the build ships beside the program. Their header holds the line
+// spacing as a float, so a loaded style has that float widened, a little off
+// the double it starts with.
+constexpr double kShippedLineSpacing = static_cast<double>(1.6666666f);
+static_assert(kShippedLineSpacing != kDefaultLineSpacing);
+
 TEST(ShippedFonts, TxtCoversPrintableAsciiWithCapitalHeightOne) {
     SetModuleFileNameForTesting(CString());
     CTextStyle style("STANDARD", "TXT", 0.0, 1.0, 0.0, false, false);
     ASSERT_NE(style.GetGlyph('H'), nullptr) << "FONTS/TXT.kvxfnt beside the test program";
     EXPECT_TRUE(style.fontLoaded);
-    EXPECT_EQ(style.lineSpacing, kDefaultLineSpacing);
+    EXPECT_EQ(style.lineSpacing, kShippedLineSpacing);
     for (char16_t c = 32; c <= 126; ++c) {
         auto it = style.glyphs.find(c);
         ASSERT_NE(it, style.glyphs.end()) << "code " << int(c);
@@ -320,7 +325,7 @@ TEST(ShippedFonts, EveryFontCoversPrintableAsciiAndItsOwnLetters) {
         CTextStyle style("S", c.font, 0.0, 1.0, 0.0, false, false);
         style.LoadFont();
         ASSERT_TRUE(style.fontLoaded) << c.font;
-        EXPECT_EQ(style.lineSpacing, kDefaultLineSpacing) << c.font;
+        EXPECT_EQ(style.lineSpacing, kShippedLineSpacing) << c.font;
         for (std::uint16_t code = 32; code <= 126; ++code)
             EXPECT_TRUE(style.glyphs.count(code)) << c.font << " code " << code;
         for (std::uint16_t code : c.letters) {

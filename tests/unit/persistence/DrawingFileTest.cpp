@@ -17,6 +17,9 @@ namespace {
 // Where the parts of a new drawing's file lie (no user linetypes, layer "0",
 // style "STANDARD" with font "TXT").
 constexpr size_t kLayerRecordAt = 8 + 8 + 8;
+constexpr size_t kStyleRecordAt = kLayerRecordAt + 29 + 8;
+// After the names "STANDARD" and "TXT" and the height.
+constexpr size_t kStyleLineSpacingAt = kStyleRecordAt + (12 + 16) + (12 + 6) + 8;
 constexpr size_t kSettingsAt = 8 + 8 + (8 + 29) + (8 + 86) + 8;
 constexpr size_t kEntitiesAt = kSettingsAt + 128;
 
@@ -65,6 +68,21 @@ TEST(DrawingFileTest, NewDrawingIs291BytesWithBylayerCurrent) {
     EXPECT_EQ(I32At(bytes, kSettingsAt + 108), 2);
     // Layer "0" refers to ordinal 0, which is CONTINUOUS.
     EXPECT_EQ(I32At(bytes, kLayerRecordAt + 14 + 1), 0);
+}
+
+// The style's font is not loaded yet, so its line spacing is the double
+// 1.6666666, not the font header's single-precision value widened.
+TEST(DrawingFileTest, NewDrawingStyleLineSpacingIsTheDouble) {
+    const Bytes bytes = DrawingBytes(*NewDrawing());
+    const Bytes expected = {0x44, 0x5E, 0xC5, 0x98, 0xAA, 0xAA, 0xFA, 0x3F};
+    const Bytes widenedFloat = {0x00, 0x00, 0x00, 0xA0, 0xAA, 0xAA, 0xFA, 0x3F};
+    const Bytes stored(bytes.begin() + kStyleLineSpacingAt,
+                       bytes.begin() + kStyleLineSpacingAt + 8);
+    EXPECT_EQ(stored, expected);
+    EXPECT_NE(stored, widenedFloat);
+    double value = 0;
+    std::memcpy(&value, stored.data(), sizeof value);
+    EXPECT_EQ(value, 1.6666666);
 }
 
 TEST(DrawingFileTest, LayerZeroNameBytes) {
