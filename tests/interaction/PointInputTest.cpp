@@ -236,6 +236,16 @@ TEST_F(PointInputTest, ThePromptShowsTheDefaultAngleOrDistance) {
     EXPECT_FALSE(host.promptShown);
 }
 
+TEST_F(PointInputTest, WhileThePenMovesThePromptBarShowsItsPoint) {
+    RunCommand([&] { Ask(0); });
+    script.PenDown(&viewWnd, 15, 98);
+    script.PenMove(&viewWnd, -4, 98); // outside: the prompt comes back
+    script.Command(&frame, ID_PROMPT_CANCEL);
+    RunScript();
+    EXPECT_EQ(host.prompts, (std::vector<std::string>{"1st Corner? <0, 0>", " 14.00,   3.00",
+                                                      "1st Corner? <0, 0>"}));
+}
+
 TEST_F(PointInputTest, TheQuitMessageCancelsTheWait) {
     Answer answer;
     RunCommand([&] { answer = Ask(0); });

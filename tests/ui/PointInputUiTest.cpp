@@ -164,6 +164,20 @@ TEST_F(PointInputUiTest, AStylusIsThePen) {
     EXPECT_NEAR(settings().viewSize.x, b.x - a.x, 1e-9);
 }
 
+TEST_F(PointInputUiTest, SaveAsDuringAWaitEndsTheCommandFirst) {
+    int runningWhenAsked = -1;
+    frame->askSaveAsPath = [&](const QString&, int& filter) {
+        runningWhenAsked = view().activeCommandId;
+        filter = 1;
+        return QString(); // the user cancels the file dialog
+    };
+    script.Command(frame, ID_ZOOM_WINDOW);
+    script.Command(frame, ID_FILE_SAVE_AS);
+    Pump();
+    EXPECT_EQ(runningWhenAsked, 0);
+    EXPECT_EQ(view().inputState, Idle);
+}
+
 TEST_F(PointInputUiTest, PreviewsSeeTheNextPenMoveWaiting) {
     EXPECT_FALSE(IsPenMovePending());
     Mouse(QEvent::MouseMove, QPoint(40, 40), Qt::NoButton, Qt::NoButton);
