@@ -83,7 +83,6 @@ bool Write(const std::string& path, const std::function<void(CArchive&)>& write)
     }
 }
 
-<<<<<<< HEAD
 // A conversion must not put its output in place of its own input: the
 // drawing would be gone. Links and other names of the same file count too.
 bool IsTheInput(const std::string& in, const std::string& out) {
@@ -97,8 +96,6 @@ bool IsTheInput(const std::string& in, const std::string& out) {
     return true;
 }
 
-int New(const std::string& out) {
-=======
 // A file, a folder or even a dangling link under the name.
 bool Exists(const std::string& path) {
     struct stat st;
@@ -112,7 +109,6 @@ int New(const std::string& out, bool force) {
                      out.c_str());
         return kExitFailure;
     }
->>>>>>> install
     CKorvexCADDoc doc;
     doc.OnNewDocument();
     return Write(out, [&](CArchive& ar) { WriteDrawing(ar, doc); }) ? kExitOk : kExitFailure;
@@ -186,16 +182,11 @@ int NewCommand(const std::vector<std::string>& args) {
 }
 
 // What the view paints for a client area of the size given, from the
-<<<<<<< HEAD
-// drawing's saved view window, saved as PNG.
-int Paint(const std::string& in, const std::string& out, int width, int height) {
-    if (IsTheInput(in, out))
-        return kExitFailure;
-=======
 // drawing's saved view window, saved in the format given.
 int Paint(const std::string& in, const std::string& out, const std::string& format, int width,
           int height) {
->>>>>>> install
+    if (IsTheInput(in, out))
+        return kExitFailure;
     CKorvexCADDoc doc;
     if (!Read(doc, in))
         return kExitFailure;

@@ -111,3 +111,11 @@ void CEntityList::CopyAllFrom(const CEntityList& other) {
         if (CEntity* copy = CloneEntity(*e))
             AddTail(copy);
 }
+
+CBox2D CEntityList::GetExtents() const {
+    CBox2D box;
+    for (const CEntity* e : *this)
+        if (e->IsDrawable())
+            box.Extend(e->GetExtents());
+    return box;
+}

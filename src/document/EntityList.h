@@ -34,6 +34,8 @@ public:
     using ForEachCallback = int (*)(CEntity* e, void* data);
     void ForEach(ForEachCallback callback, void* data);
     int IntersectAll(const CEntity& other, CPointList& out) const;
+    // The union of the drawable entities' extents; empty when none has any.
+    CBox2D GetExtents() const;
     // Takes every entity of the other list to the tail; the other list ends empty.
     void MoveAllFrom(CEntityList& other);
     void CopyAllFrom(const CEntityList& other);

@@ -214,3 +214,19 @@ int CArcEntity::IntersectWithCircle(const CEntity& circle, CPointList& out) cons
 int CArcEntity::Intersect(const CEntity& other, CPointList& out) const {
     return other.IntersectWithArc(*this, out);
 }
+
+CBox2D CArcEntity::GetExtents() const {
+    CBox2D box;
+    ExtendByArc(box, Frame(), startAngle, endAngle);
+    return box.IsFinite() ? box : CBox2D();
+}
+
+CBox2D CArcEntity::GetSnapExtents() const {
+    CBox2D box = GetExtents();
+    if (box.IsEmpty())
+        return box;
+    // The ends are in the extents as StartPoint and EndPoint give them.
+    box.Extend(centre);
+    box.Extend(Frame().PointAt((startAngle + endAngle) / 2));
+    return box.IsFinite() ? box : CBox2D();
+}

@@ -19,7 +19,7 @@ CEllipseEntity::CEllipseEntity(const CDrawingSettings& s, const CPoint2D& c, dou
 CEllipseEntity::CEllipseEntity(const CDrawingSettings& s, const CPoint2D& p, const CPoint2D& q,
                                bool diameter)
     : CEntity(s) {
-    centre = diameter ? CPoint2D((p.x + q.x) / 2, (p.y + q.y) / 2) : p;
+    centre = diameter ? (p + q) / 2 : p;
     radius = Distance(centre, q);
 }
 
@@ -148,4 +148,27 @@ int CEllipseEntity::IntersectWithCircle(const CEntity& other, CPointList& out) c
 
 int CEllipseEntity::Intersect(const CEntity& other, CPointList& out) const {
     return other.IntersectWithCircle(*this, out);
+}
+
+CBox2D CEllipseEntity::GetExtents() const {
+    CBox2D box;
+    ExtendByEllipse(box, Frame());
+    return box.IsFinite() ? box : CBox2D();
+}
+
+CBox2D CEllipseEntity::GetSnapExtents() const {
+    CBox2D box = GetExtents();
+    if (box.IsEmpty())
+        return box;
+    // The centre and the axis ends exactly as the snap query maps them back.
+    const CEllipseFrame f = Frame();
+    const CRotation2D turn = f.Turn();
+    const CPoint2D inCircle[] = {centre,
+                                 {centre.x, centre.y + radius},
+                                 {centre.x, centre.y - radius},
+                                 {centre.x + radius, centre.y},
+                                 {centre.x - radius, centre.y}};
+    for (const CPoint2D& q : inCircle)
+        box.Extend(f.FromCircle(q, turn));
+    return box.IsFinite() ? box : CBox2D();
 }

@@ -30,6 +30,8 @@ public:
     int IntersectWithArc(const CEntity& arc, CPointList& out) const override;
     int IntersectWithLine(const CEntity& line, CPointList& out) const override;
     int Intersect(const CEntity& other, CPointList& out) const override;
+    CBox2D GetExtents() const override;
+    CBox2D GetSnapExtents() const override;
 
     const CEllipseEntity* AsCircle() const override { return this; }
     CEllipseEntity* AsCircle() override { return this; }

@@ -68,7 +68,7 @@ public:
     virtual CEntity& CopyFrom(const CEntity& other);
     virtual void Translate(const CPoint2D& v) = 0;
     virtual void Transform(const CTransform2D& t) = 0;
-    virtual void TranslateBack(const CPoint2D& v) { Translate(CPoint2D(-v.x, -v.y)); }
+    virtual void TranslateBack(const CPoint2D& v) { Translate(-v); }
     virtual void Rotate(const CRotation2D& r) = 0;
     virtual int GetTypeCode() const = 0;
     virtual int Load(CArchive& ar) = 0;
@@ -86,7 +86,10 @@ public:
     virtual int Intersect(const CEntity& other, CPointList& out) const { return 0; }
     virtual int SelfIntersect(CPointList& out) const { return 0; }
     virtual int WriteDxf(CArchive&) const { return 1; }
-    // The world box of what the entity draws; empty when it draws nothing.
+    // The world box of what the entity draws at any zoom and linetype, pen
+    // widths aside; it also holds every point the distance query answers. The
+    // valid flag and the layer play no part. Empty when there is no geometry
+    // or a value is not finite.
     virtual CBox2D GetExtents() const { return CBox2D(); }
     // The extents widened to every snap point the entity offers, also those
     // outside what it draws (an arc's centre, a text's insertion point).

@@ -151,3 +151,17 @@ int CInsertEntity::SelfIntersect(CPointList& out) const {
     }
     return sum;
 }
+
+CBox2D CInsertEntity::GetExtents() const {
+    CBox2D box;
+    for (const CEntity* e : entities)
+        box.Extend(e->GetExtents());
+    return box;
+}
+
+CBox2D CInsertEntity::GetSnapExtents() const {
+    CBox2D box;
+    for (const CEntity* e : entities)
+        box.Extend(e->GetSnapExtents());
+    return box;
+}

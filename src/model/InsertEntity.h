@@ -32,6 +32,10 @@ public:
     int IntersectWithLine(const CEntity& line, CPointList& out) const override;
     int Intersect(const CEntity& other, CPointList& out) const override;
     int SelfIntersect(CPointList& out) const override;
+    // Over every private entity, also those on frozen layers: the box does not
+    // change with the layers' state.
+    CBox2D GetExtents() const override;
+    CBox2D GetSnapExtents() const override;
 
     const CInsertEntity* AsInsert() const override { return this; }
     CInsertEntity* AsInsert() override { return this; }

@@ -80,7 +80,7 @@ double CLineEntity::NearestPoint(const CPoint2D& p, CPoint2D& out) const {
 
 double CLineEntity::NearestSnapPoint(const CPoint2D& p, CPoint2D& out) const {
     out = Distance(p, start) < Distance(p, end) ? start : end;
-    const CPoint2D mid((start.x + end.x) / 2, (start.y + end.y) / 2);
+    const CPoint2D mid = (start + end) / 2;
     if (Distance(p, mid) < Distance(p, out))
         out = mid;
     return Distance(p, out);
@@ -114,4 +114,19 @@ int CLineEntity::IntersectWithLine(const CEntity& other, CPointList& out) const 
 
 int CLineEntity::Intersect(const CEntity& other, CPointList& out) const {
     return other.IntersectWithLine(*this, out);
+}
+
+CBox2D CLineEntity::GetExtents() const {
+    if (!IsFinite(start) || !IsFinite(end))
+        return CBox2D();
+    return CBox2D(start, end);
+}
+
+CBox2D CLineEntity::GetSnapExtents() const {
+    CBox2D box = GetExtents();
+    if (box.IsEmpty())
+        return box;
+    // The midpoint as the snap query computes it; it overflows for huge ends.
+    box.Extend((start + end) / 2);
+    return box.IsFinite() ? box : CBox2D();
 }

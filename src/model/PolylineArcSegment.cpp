@@ -132,3 +132,19 @@ double CPolylineArcSegment::NearestPoint(const CPoint2D& p, CPoint2D& out) const
         tryCap(endAngle, w1);
     return best;
 }
+
+CBox2D CPolylineArcSegment::GetExtents() const {
+    CBox2D box = CArcEntity::GetExtents();
+    if (box.IsEmpty() || !std::isfinite(startWidth) || !std::isfinite(endWidth))
+        return CBox2D();
+    if (startWidth == 0 && endWidth == 0)
+        return box;
+    // The widths as Draw clamps them; the inner edge then never passes the centre.
+    const double w0 = std::min(startWidth, 2 * radius);
+    const double w1 = std::min(endWidth, 2 * radius);
+    const CEllipseFrame f = Frame();
+    ExtendByTaperedArc(box, f, startAngle, endAngle, radius + w0 / 2, radius + w1 / 2);
+    ExtendByTaperedArc(box, f, startAngle, endAngle, std::max(0.0, radius - w0 / 2),
+                       std::max(0.0, radius - w1 / 2));
+    return box.IsFinite() ? box : CBox2D();
+}

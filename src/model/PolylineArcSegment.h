@@ -22,6 +22,8 @@ public:
     int Store(CArchive& ar) override;
     void Draw(CRenderContext& rc) override;
     double NearestPoint(const CPoint2D& p, CPoint2D& out) const override;
+    // The centre line and both edges of the band.
+    CBox2D GetExtents() const override;
 
     const CPolylineArcSegment* AsArcSegment() const override { return this; }
     CPolylineArcSegment* AsArcSegment() override { return this; }

@@ -18,22 +18,21 @@ struct Edge {
 Edge EdgeOf(const CPolylineSegment& s, int side) {
     const CPoint2D n = s.Normal();
     const double hs = side * s.startWidth / 2, he = side * s.endWidth / 2;
-    return {CPoint2D(s.start.x + hs * n.x, s.start.y + hs * n.y),
-            CPoint2D(s.end.x + he * n.x, s.end.y + he * n.y)};
+    return {s.start + hs * n, s.end + he * n};
 }
 
 // Unit direction from -> to; a collapsed edge runs along its segment.
 CPoint2D Direction(const CPoint2D& from, const CPoint2D& to, const CPolylineSegment& s, int sign) {
     const double len = Distance(from, to);
     if (len != 0)
-        return CPoint2D((to.x - from.x) / len, (to.y - from.y) / len);
+        return (to - from) / len;
     const double a = AngleOf(s.start, s.end);
     return CPoint2D(sign * std::cos(a), sign * std::sin(a));
 }
 
 // How far x lies behind `from` when measured along dir.
 double Behind(const CPoint2D& x, const CPoint2D& from, const CPoint2D& dir) {
-    return -((x.x - from.x) * dir.x + (x.y - from.y) * dir.y);
+    return -Dot(x - from, dir);
 }
 
 bool BeforeStart(const CPoint2D& x, const Edge& e, const CPolylineSegment& s) {

@@ -80,15 +80,15 @@ CPoint2D CPolylineSegment::Normal() const {
 void CPolylineSegment::SquareStart() {
     const CPoint2D n = Normal();
     const double h = startWidth / 2;
-    corners[0] = CPoint2D(start.x + h * n.x, start.y + h * n.y);
-    corners[1] = CPoint2D(start.x - h * n.x, start.y - h * n.y);
+    corners[0] = start + h * n;
+    corners[1] = start - h * n;
 }
 
 void CPolylineSegment::SquareEnd() {
     const CPoint2D n = Normal();
     const double h = endWidth / 2;
-    corners[2] = CPoint2D(end.x - h * n.x, end.y - h * n.y);
-    corners[3] = CPoint2D(end.x + h * n.x, end.y + h * n.y);
+    corners[2] = end - h * n;
+    corners[3] = end + h * n;
 }
 
 void CPolylineSegment::Draw(CRenderContext& rc) {
@@ -130,10 +130,8 @@ double CPolylineSegment::NearestPoint(const CPoint2D& p, CPoint2D& out) const {
         return best;
     const CPoint2D n = Normal();
     const double hs = startWidth / 2, he = endWidth / 2;
-    const CPoint2D sl(start.x + hs * n.x, start.y + hs * n.y);
-    const CPoint2D sr(start.x - hs * n.x, start.y - hs * n.y);
-    const CPoint2D el(end.x + he * n.x, end.y + he * n.y);
-    const CPoint2D er(end.x - he * n.x, end.y - he * n.y);
+    const CPoint2D sl = start + hs * n, sr = start - hs * n;
+    const CPoint2D el = end + he * n, er = end - he * n;
     auto tryEdge = [&](const CPoint2D& a, const CPoint2D& b) {
         CPoint2D q;
         const double d = NearestPointOnSegment(a, b, p, q);
@@ -149,4 +147,24 @@ double CPolylineSegment::NearestPoint(const CPoint2D& p, CPoint2D& out) const {
     tryEdge(sr, er);
     tryEdge(sl, el);
     return best;
+}
+
+CBox2D CPolylineSegment::GetExtents() const {
+    CBox2D box = CLineEntity::GetExtents();
+    if (box.IsEmpty() || !std::isfinite(startWidth) || !std::isfinite(endWidth))
+        return CBox2D();
+    if (startWidth == 0 && endWidth == 0)
+        return box;
+    for (const CPoint2D& c : corners) {
+        if (!IsFinite(c))
+            return CBox2D();
+        box.Extend(c);
+    }
+    const CPoint2D n = Normal();
+    const double hs = startWidth / 2, he = endWidth / 2;
+    box.Extend(start + hs * n);
+    box.Extend(start - hs * n);
+    box.Extend(end + he * n);
+    box.Extend(end - he * n);
+    return box.IsFinite() ? box : CBox2D();
 }

@@ -22,6 +22,8 @@ public:
     int Store(CArchive& ar) override;
     void Draw(CRenderContext& rc) override;
     double NearestPoint(const CPoint2D& p, CPoint2D& out) const override;
+    // The mitred outline and, for dashes and the distance query, the square ends.
+    CBox2D GetExtents() const override;
 
     const CPolylineSegment* AsLineSegment() const override { return this; }
     CPolylineSegment* AsLineSegment() override { return this; }

@@ -71,10 +71,9 @@ double CSolidEntity::NearestPoint(const CPoint2D& p, CPoint2D& out) const {
         const CPoint2D& a = corners[e[0]];
         const CPoint2D& b = corners[e[1]];
         const double n = std::ceil(Distance(a, b));
-        const CPoint2D step =
-            n != 0 ? CPoint2D((b.x - a.x) / n, (b.y - a.y) / n) : CPoint2D(b.x - a.x, b.y - a.y);
+        const CPoint2D step = n != 0 ? (b - a) / n : b - a;
         for (double k = 0; k <= n; ++k) {
-            const CPoint2D q(a.x + k * step.x, a.y + k * step.y);
+            const CPoint2D q = a + k * step;
             const double d = Distance(q, p);
             if (d < best) {
                 best = d;
@@ -119,4 +118,14 @@ int CSolidEntity::IntersectWithLine(const CEntity& line, CPointList& out) const 
 
 int CSolidEntity::Intersect(const CEntity& other, CPointList& out) const {
     return IntersectEdges(other, out);
+}
+
+CBox2D CSolidEntity::GetExtents() const {
+    CBox2D box;
+    for (const CPoint2D& c : corners) {
+        if (!IsFinite(c))
+            return CBox2D();
+        box.Extend(c);
+    }
+    return box;
 }

@@ -27,6 +27,7 @@ public:
     int IntersectWithArc(const CEntity& arc, CPointList& out) const override;
     int IntersectWithLine(const CEntity& line, CPointList& out) const override;
     int Intersect(const CEntity& other, CPointList& out) const override;
+    CBox2D GetExtents() const override;
 
     const CSolidEntity* AsSolid() const override { return this; }
     CSolidEntity* AsSolid() override { return this; }

@@ -297,3 +297,27 @@ int CTextEntity::Store(CArchive& ar) {
     WriteNameString(ar, text);
     return 1;
 }
+
+namespace {
+bool HasFinitePlacement(const CTextEntity& t) {
+    return IsFinite(t.insertionPoint) && std::isfinite(t.height) && std::isfinite(t.widthFactor) &&
+           std::isfinite(t.rotation) && std::isfinite(t.obliqueAngle);
+}
+} // namespace
+
+CBox2D CTextEntity::GetExtents() const {
+    if (!HasFinitePlacement(*this))
+        return CBox2D();
+    CBox2D box;
+    for (const Stroke& s : Layout())
+        box.Extend(s.isArc ? ArcOf(s).GetExtents() : LineOf(s).GetExtents());
+    return box.IsFinite() ? box : CBox2D();
+}
+
+CBox2D CTextEntity::GetSnapExtents() const {
+    if (!HasFinitePlacement(*this))
+        return CBox2D();
+    CBox2D box = GetExtents();
+    box.Extend(insertionPoint);
+    return box;
+}

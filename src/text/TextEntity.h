@@ -43,6 +43,9 @@ public:
     void Draw(CRenderContext& rc) override;
     double NearestPoint(const CPoint2D& p, CPoint2D& out) const override;
     double NearestSnapPoint(const CPoint2D& p, CPoint2D& out) const override;
+    // Of the glyph strokes after layout; the snap box adds the insertion point.
+    CBox2D GetExtents() const override;
+    CBox2D GetSnapExtents() const override;
 
     const CTextEntity* AsText() const override { return this; }
     CTextEntity* AsText() override { return this; }

@@ -10,10 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-<<<<<<< HEAD
 #include <sys/stat.h>
-=======
->>>>>>> install
 #include <sys/wait.h>
 
 using namespace kvxtest;
@@ -439,27 +436,34 @@ TEST(BatchToolTest, RenderOfAMissingOrBrokenDrawingFails) {
 TEST(BatchToolTest, AConversionOntoItsInputIsRefused) {
     ForgetTheDisplay();
     CTempFolder folder;
-    const std::string drawing = folder / "drawing.korvexDWG";
     const Bytes original = ReadFileBytes(KVX_SAMPLE);
-    WriteFileBytes(drawing, original);
-    std::filesystem::create_symlink("drawing.korvexDWG", folder / "link.korvexDWG");
-    std::filesystem::create_hard_link(drawing, folder / "hard.korvexDWG");
-    for (const char* command : {"export-dxf", "render"}) {
+    // A drawing is read by its content, so one named like a picture can be
+    // given to render as its own output.
+    for (const std::string command : {"export-dxf", "render"}) {
+        const std::string ext = command == "render" ? ".png" : ".korvexDWG";
+        const std::string drawing = folder / (command + ext);
+        WriteFileBytes(drawing, original);
+        std::filesystem::create_symlink(command + ext, folder / (command + "-link" + ext));
+        std::filesystem::create_hard_link(drawing, folder / (command + "-hard" + ext));
         for (const std::string& out :
-             {drawing, folder / "link.korvexDWG", folder / "hard.korvexDWG"}) {
-            const CommandResult run = Korvexcad({std::string(command), drawing, out});
+             {drawing, folder / (command + "-link" + ext), folder / (command + "-hard" + ext)}) {
+            const CommandResult run = Korvexcad({command, drawing, out});
             EXPECT_EQ(run.exitCode, 1) << command << " " << out;
             EXPECT_NE(run.err.find("is the input drawing"), std::string::npos) << run.err;
             EXPECT_EQ(ReadFileBytes(drawing), original) << command << " " << out;
         }
     }
+    const std::string drawing = folder / "drawing.korvexDWG";
+    WriteFileBytes(drawing, original);
     const CommandResult run = Korvexcad({"resave", drawing, drawing});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ReadFileBytes(drawing), original);
     auto names = folder.Names();
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names,
-              (std::vector<std::string>{"drawing.korvexDWG", "hard.korvexDWG", "link.korvexDWG"}));
+              (std::vector<std::string>{"drawing.korvexDWG", "export-dxf-hard.korvexDWG",
+                                        "export-dxf-link.korvexDWG", "export-dxf.korvexDWG",
+                                        "render-hard.png", "render-link.png", "render.png"}));
 }
 
 // Standard output is a pipe here: written as it is, not renamed over.

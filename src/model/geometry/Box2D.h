@@ -3,6 +3,7 @@
 #include "model/geometry/Point2D.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 // An axis-aligned box in world units, bounds inclusive. A default box is
@@ -20,6 +21,11 @@ struct CBox2D {
     CBox2D(const CPoint2D& a, const CPoint2D& b) : CBox2D(a.x, a.y, b.x, b.y) {}
 
     bool IsEmpty() const { return !(minX <= maxX && minY <= maxY); }
+    // All four bounds are numbers short of infinity; never so for an empty box.
+    bool IsFinite() const {
+        return std::isfinite(minX) && std::isfinite(minY) && std::isfinite(maxX) &&
+               std::isfinite(maxY);
+    }
     double Width() const { return IsEmpty() ? 0.0 : maxX - minX; }
     double Height() const { return IsEmpty() ? 0.0 : maxY - minY; }
 

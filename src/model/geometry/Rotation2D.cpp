@@ -17,10 +17,3 @@ CRotation2D::CRotation2D(const CPoint2D& centrePoint, const CPoint2D& through)
 CRotation2D CRotation2D::Inverse() const {
     return CRotation2D(centre, -angle);
 }
-
-void CRotation2D::Apply(CPoint2D& p) const {
-    const double dx = p.x - centre.x;
-    const double dy = p.y - centre.y;
-    p.x = cosA * dx - sinA * dy + centre.x;
-    p.y = cosA * dy + sinA * dx + centre.y;
-}

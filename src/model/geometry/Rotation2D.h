@@ -15,7 +15,12 @@ public:
     CRotation2D& operator=(const CRotation2D&) = default;
 
     CRotation2D Inverse() const;
-    void Apply(CPoint2D& p) const;
+    void Apply(CPoint2D& p) const {
+        const double dx = p.x - centre.x;
+        const double dy = p.y - centre.y;
+        p.x = cosA * dx - sinA * dy + centre.x;
+        p.y = cosA * dy + sinA * dx + centre.y;
+    }
 
     CPoint2D centre;
     double angle = 0.0;
