@@ -27,6 +27,6 @@ void AddCreatedEntity(CKorvexCADView& view, CEntity* entity) {
         return;
     }
     entity->RenderDirect(&view, &doc->m_settings, R2_COPYPEN, nullptr, nullptr);
-    doc->m_entities.AddTail(entity);
+    doc->AppendEntity(entity);
     doc->MarkModified(TRUE);
 }

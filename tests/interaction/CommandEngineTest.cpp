@@ -53,8 +53,8 @@ TEST_F(CommandEngineTest, ARegisteredCommandAsksItsPointsWithARubberBandAndAddsT
     script.PenMove(&viewWnd, 71, 31);
     script.PenUp(&viewWnd, 71, 31);
     RunScript();
-    ASSERT_EQ(doc.m_entities.GetCount(), 1);
-    const CLineEntity* line = doc.m_entities.GetHead()->AsLine();
+    ASSERT_EQ(doc.GetEntities().GetCount(), 1);
+    const CLineEntity* line = doc.GetEntities().GetHead()->AsLine();
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->start, CPoint2D(10, 20));
     EXPECT_EQ(line->end, CPoint2D(70, 70));
@@ -76,7 +76,7 @@ TEST_F(CommandEngineTest, ZoomAllRunsInsideTheWaitingCommandWhichKeepsWaiting) {
     TapAt(90, 90);
     RunScript();
     EXPECT_EQ(doc.m_settings.viewSize, CPoint2D(100, 100));
-    EXPECT_EQ(doc.m_entities.GetCount(), 1);
+    EXPECT_EQ(doc.GetEntities().GetCount(), 1);
 }
 
 TEST_F(CommandEngineTest, ZoomByWindowReplacesTheWaitingCommand) {
@@ -87,7 +87,7 @@ TEST_F(CommandEngineTest, ZoomByWindowReplacesTheWaitingCommand) {
     TapAt(20, 30);
     TapAt(60, 80);
     RunScript();
-    EXPECT_EQ(doc.m_entities.GetCount(), 0);
+    EXPECT_EQ(doc.GetEntities().GetCount(), 0);
     EXPECT_EQ(doc.m_settings.viewOrigin, CPoint2D(20, 30));
 }
 

@@ -83,7 +83,7 @@ protected:
 
     CLineEntity* AddLine(double x1, double y1, double x2, double y2) {
         auto* line = new CLineEntity(doc.m_settings, x1, y1, x2, y2);
-        doc.m_entities.AddTail(line);
+        doc.AppendEntity(line);
         return line;
     }
     static POINT Screen(double x, double y) {

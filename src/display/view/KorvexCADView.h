@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/render/ViewMapping.h"
 #include "display/view/InputState.h"
 #include "display/view/ViewHost.h"
 #include "model/geometry/Point2D.h"
@@ -10,12 +11,14 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CDC;
 class CDCFactory;
 class CCoordEntryDlg;
 class CDrawingSettings;
 class CEntity;
+class CRenderContext;
 class CKorvexCADDoc;
 class CMsgWnd;
 
@@ -41,6 +44,9 @@ public:
     // The client rectangle inset by 1 pixel at left and top and 2 at right and
     // bottom; the margin holds the frame.
     RECT GetDrawingArea() const;
+    // The world-to-screen mapping of the current client area and window, the
+    // same one every render context of the view uses.
+    CViewMapping GetMapping() const;
     // World units per pixel on both axes, so the whole view size fits.
     double GetUnitsPerPixel() const;
     CPoint2D ScreenToWorld(const POINT& p) const;
@@ -57,6 +63,10 @@ public:
     void OnKeyDown(UINT key);
     void OnSize(int cx, int cy);
     void OnDraw(CDC* pDC);
+    // Draws, in drawing order, the entities whose boxes come near enough to
+    // the visible window to leave a pixel in it (all of them when the window
+    // holds the whole drawing).
+    void RenderVisible(const CKorvexCADDoc& doc, CRenderContext& rc);
 
     // Sets the horizontal (SB_HORZ) or vertical (SB_VERT) bar from the limits
     // and the visible window, in pixels of the current view: the range covers
@@ -184,4 +194,5 @@ private:
     POINT m_panFrom{};
     // The prompt of the request that runs, written again after Outside.
     CString m_prompt;
+    std::vector<CEntity*> m_visible; // kept between paints to save its allocation
 };

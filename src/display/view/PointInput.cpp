@@ -128,12 +128,14 @@ void CKorvexCADView::SnapPoint() {
 
 double CKorvexCADView::NearestObjectSnap(CPoint2D& p) const {
     const CKorvexCADDoc* doc = GetDocument();
-    return doc ? NearestObjectSnapByScan(doc->m_entities, p) : kNoSnapDistance;
+    return doc ? ::NearestObjectSnap(doc->GetSpatialIndex(), doc->GetEntities(), p)
+               : kNoSnapDistance;
 }
 
 double CKorvexCADView::NearestIntersection(CPoint2D& p) const {
     const CKorvexCADDoc* doc = GetDocument();
-    return doc ? NearestIntersectionByScan(doc->m_entities, p) : kNoSnapDistance;
+    return doc ? ::NearestIntersection(doc->GetSpatialIndex(), doc->GetEntities(), p)
+               : kNoSnapDistance;
 }
 
 // --- the wait --------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "model/geometry/Point2D.h"
 
 class CEntityList;
+class CSpatialIndex;
 
 // The snap searches as straightforward walks of a drawing's entities in drawing
 // order; the indexed searches must give exactly their answers.
@@ -17,3 +18,10 @@ double NearestObjectSnapByScan(const CEntityList& entities, CPoint2D& p);
 // returns its distance; p stays and kNoSnapDistance comes back when none do.
 // The cost grows with the square of the number of entities.
 double NearestIntersectionByScan(const CEntityList& entities, CPoint2D& p);
+
+// The same answers found through the drawing's spatial index: candidates
+// nearest box first, a pair only where two boxes meet, until no box is
+// nearer than the best answer; ties are settled by drawing order as the scans
+// settle them. entities is the list the index holds.
+double NearestObjectSnap(const CSpatialIndex& index, const CEntityList& entities, CPoint2D& p);
+double NearestIntersection(const CSpatialIndex& index, const CEntityList& entities, CPoint2D& p);

@@ -97,7 +97,7 @@ void MapViewMessages(CMsgWnd& wnd, CKorvexCADView& view, std::function<void()> o
     for (const unsigned id : kModifyCommands)
         wnd.MapUpdate(id, [v](CCmdUI& ui) {
             const CKorvexCADDoc* doc = v->GetDocument();
-            if (!doc || doc->m_entities.IsEmpty())
+            if (!doc || doc->GetEntities().IsEmpty())
                 ui.Enable(false);
         });
 }
