@@ -29,7 +29,7 @@ void CKorvexCADView::OnToggleGrid() {
     CDrawingSettings* s = Settings();
     if (!s)
         return;
-    s->gridOn = !s->gridOn;
+    GetDocument()->ChangeSettings([](CDrawingSettings& w) { w.gridOn = !w.gridOn; });
     if (m_host)
         m_host->ReportButton(kCmdGrid, s->gridOn);
     // The grid is part of the rendered picture.
@@ -41,7 +41,7 @@ void CKorvexCADView::OnToggleGrid() {
 // The snap switches change nothing on the screen: the next pen move uses them.
 void CKorvexCADView::OnToggleSnap() {
     if (CDrawingSettings* s = Settings()) {
-        s->snapOn = !s->snapOn;
+        GetDocument()->ChangeSettings([](CDrawingSettings& w) { w.snapOn = !w.snapOn; });
         if (m_host)
             m_host->ReportButton(kCmdSnap, s->snapOn);
     }
@@ -49,7 +49,8 @@ void CKorvexCADView::OnToggleSnap() {
 
 void CKorvexCADView::OnToggleObjectSnap() {
     if (CDrawingSettings* s = Settings()) {
-        s->objectSnapOn = !s->objectSnapOn;
+        GetDocument()->ChangeSettings(
+            [](CDrawingSettings& w) { w.objectSnapOn = !w.objectSnapOn; });
         if (m_host)
             m_host->ReportButton(kCmdObjectSnap, s->objectSnapOn);
     }
@@ -57,7 +58,8 @@ void CKorvexCADView::OnToggleObjectSnap() {
 
 void CKorvexCADView::OnToggleIntersectionSnap() {
     if (CDrawingSettings* s = Settings()) {
-        s->intersectionSnapOn = !s->intersectionSnapOn;
+        GetDocument()->ChangeSettings(
+            [](CDrawingSettings& w) { w.intersectionSnapOn = !w.intersectionSnapOn; });
         if (m_host)
             m_host->ReportButton(kCmdIntersectionSnap, s->intersectionSnapOn);
     }

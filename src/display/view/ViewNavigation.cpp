@@ -33,10 +33,13 @@ void CKorvexCADView::ZoomAbout(POINT p, double factor) {
     if (!s || !(factor > 0) || !std::isfinite(factor))
         return;
     const CPoint2D under = ScreenToWorld(p);
-    s->viewSize = CPoint2D(s->viewSize.x * factor, s->viewSize.y * factor);
     const RECT a = GetDrawingArea();
-    const double upp = GetUnitsPerPixel();
-    s->viewOrigin = CPoint2D(under.x - (p.x - a.left) * upp, under.y - (a.bottom - p.y) * upp);
+    GetDocument()->ChangeSettings([&](CDrawingSettings& w) {
+        w.viewSize = CPoint2D(w.viewSize.x * factor, w.viewSize.y * factor);
+        // The scale of the new size, then the origin that keeps the point.
+        const double upp = GetUnitsPerPixel();
+        w.viewOrigin = CPoint2D(under.x - (p.x - a.left) * upp, under.y - (a.bottom - p.y) * upp);
+    });
     MarkModified();
     if (m_host)
         m_host->Invalidate(false);
@@ -82,7 +85,7 @@ void CKorvexCADView::PanByPixels(int dx, int dy) {
         y = s->limitsMin.y;
     if (x == before.x && y == before.y)
         return;
-    s->viewOrigin = CPoint2D(x, y);
+    GetDocument()->ChangeSettings([&](CDrawingSettings& w) { w.viewOrigin = CPoint2D(x, y); });
     UpdateScrollBar(SB_HORZ);
     UpdateScrollBar(SB_VERT);
     MarkModified();
