@@ -174,6 +174,19 @@ TEST_F(PointInputTest, ArrowKeysStepTheCursorBySnapStepsAndEnterAcceptsIt) {
     EXPECT_EQ(answer.point, CPoint2D(60, 60));
 }
 
+TEST_F(PointInputTest, WithoutGridSnapArrowKeysStepByPixels) {
+    Answer answer;
+    RunCommand([&] { answer = Ask(0); });
+    // From the middle, (50, 50): two pixels right, one down.
+    script.Key(&viewWnd, VK_RIGHT);
+    script.Key(&viewWnd, VK_RIGHT);
+    script.Key(&viewWnd, VK_DOWN);
+    script.Key(&viewWnd, VK_RETURN);
+    RunScript();
+    EXPECT_EQ(answer.state, Accepted);
+    EXPECT_EQ(answer.point, CPoint2D(52, 49));
+}
+
 TEST_F(PointInputTest, AKeyStepOutOfTheLimitsIsRefused) {
     doc.m_settings.snapOn = true;
     doc.m_settings.snapSpacing = 30;
