@@ -354,22 +354,31 @@ void CKorvexCADView::KeyCursorStep(UINT key) {
             return;
         }
     } else {
-        const double step = s->snapSpacing;
+        // Screen x grows to the right and y downwards; world y upwards.
+        int dx = 0, dy = 0;
         switch (key) {
         case VK_LEFT:
-            s->snapOn ? void(w.x -= step) : void(--p.x);
+            dx = -1;
             break;
         case VK_RIGHT:
-            s->snapOn ? void(w.x += step) : void(++p.x);
+            dx = 1;
             break;
         case VK_UP:
-            s->snapOn ? void(w.y += step) : void(--p.y);
+            dy = -1;
             break;
         case VK_DOWN:
-            s->snapOn ? void(w.y -= step) : void(++p.y);
+            dy = 1;
             break;
         default:
             return;
+        }
+        // A grid step with grid snap, a pixel without.
+        if (s->snapOn) {
+            w.x += dx * s->snapSpacing;
+            w.y -= dy * s->snapSpacing;
+        } else {
+            p.x += dx;
+            p.y += dy;
         }
     }
     if (m_host)
