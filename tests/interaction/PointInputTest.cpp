@@ -118,6 +118,22 @@ TEST_F(PointInputTest, PenMovesEndARequestOnlyWithDragUpdates) {
     EXPECT_EQ(states, (std::vector<int>{PenDown, Accepted}));
 }
 
+TEST_F(PointInputTest, OnlyMovesWithTheButtonDownAreThePenHeld) {
+    std::vector<bool> held;
+    RunCommand([&] {
+        CPoint2D p;
+        for (int i = 0; i < 3; ++i) {
+            view.GetPoint(p, p, p, IDS_ZOOM_CORNER2, 0, 0);
+            held.push_back(view.IsPenHeld());
+        }
+    });
+    script.PenDown(&viewWnd, 20, 20);
+    script.PenMove(&viewWnd, 30, 30);
+    script.PenUp(&viewWnd, 30, 30);
+    RunScript();
+    EXPECT_EQ(held, (std::vector<bool>{true, true, false}));
+}
+
 TEST_F(PointInputTest, HoveringMovesTheCursorButIsNotThePenHeld) {
     int state = -1;
     bool held = true;

@@ -36,9 +36,9 @@ void CKorvexCADView::PostToView(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CKorvexCADView::OnLButtonDown(POINT p) {
     keyCursorMoved = false;
+    m_penHeld = true;
     if (inputState != Waiting)
         return;
-    m_penHeld = true;
     if (m_host) {
         m_host->SetCapture(true);
         m_host->ShowSystemCursor(false);
@@ -48,8 +48,7 @@ void CKorvexCADView::OnLButtonDown(POINT p) {
 }
 
 void CKorvexCADView::OnMouseMove(POINT p, bool buttonDown) {
-    if (!buttonDown)
-        m_penHeld = false;
+    m_penHeld = buttonDown;
     if (inputState != Waiting) {
         // The status line follows the pointer even when nothing is asked.
         if (m_host && Inside(GetClientRect(), p) && GetDocument())
