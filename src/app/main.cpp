@@ -127,7 +127,14 @@ int ExportDxfFile(const std::string& in, const std::string& out) {
     CKorvexCADDoc doc;
     if (!Read(doc, in))
         return kExitFailure;
-    return Write(out, [&](CArchive& ar) { ExportDxf(ar, doc); }) ? kExitOk : kExitFailure;
+    int leftOut = 0;
+    if (!Write(out, [&](CArchive& ar) { leftOut = ExportDxf(ar, doc); }))
+        return kExitFailure;
+    if (leftOut > 0)
+        std::fprintf(stderr,
+                     "korvexcad: %s: %d entities with values that are not numbers were left out\n",
+                     in.c_str(), leftOut);
+    return kExitOk;
 }
 
 int Dump(const std::string& in) {
