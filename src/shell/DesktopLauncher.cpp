@@ -7,7 +7,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include <deque>
+#include <map>
 
 namespace {
 
@@ -20,25 +20,29 @@ constexpr UINT WM_KVX_LAUNCH_FAILED = WM_USER + 0x101;
 
 // Tells about failed starts from our own loop: a program ends while Qt
 // delivers its events, where no box should open.
+// Each message names its own text, so that one dropped from the queue never
+// brings another's up.
 class CLaunchFailures : public CMsgWnd {
 public:
     CLaunchFailures() {
-        MapMessage(WM_KVX_LAUNCH_FAILED, [this](WPARAM, LPARAM) -> LRESULT {
-            if (m_texts.empty())
+        MapMessage(WM_KVX_LAUNCH_FAILED, [this](WPARAM, LPARAM number) -> LRESULT {
+            auto it = m_texts.find(number);
+            if (it == m_texts.end())
                 return 0;
-            QString text = m_texts.front();
-            m_texts.pop_front();
-            AfxMessageBox(CString(text.toStdU16String()), MB_OK | MB_ICONEXCLAMATION);
+            const CString text(it->second.toStdU16String());
+            m_texts.erase(it);
+            AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
             return 0;
         });
     }
     void Tell(const QString& text) {
-        m_texts.push_back(text);
-        PostMessage(WM_KVX_LAUNCH_FAILED);
+        m_texts.emplace(++m_last, text);
+        PostMessage(WM_KVX_LAUNCH_FAILED, 0, m_last);
     }
 
 private:
-    std::deque<QString> m_texts;
+    std::map<LPARAM, QString> m_texts;
+    LPARAM m_last = 0;
 };
 
 CLaunchFailures& Failures() {

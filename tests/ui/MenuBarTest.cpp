@@ -4,8 +4,10 @@
 #include "shell/MainFrame.h"
 
 #include <QAction>
-#include <QKeyEvent>
 #include <QMenu>
+#include <QTest>
+
+#include <vector>
 
 namespace {
 
@@ -70,18 +72,20 @@ TEST_F(MenuBarTest, ItemsShowTheirShortcuts) {
     EXPECT_TRUE(frame->mainMenuBar->FindAction(57665));
 }
 
-// The key still goes through our accelerators: one command, as before.
-TEST_F(MenuBarTest, AShortcutKeyGivesItsCommandOnce) {
+// Shown, the key still goes through our accelerators, not Qt's shortcuts:
+// one key message, as before.
+TEST_F(MenuBarTest, AShownShortcutStillGoesThroughOurAccelerators) {
     Start();
     frame->NewDocument();
     QApplication::setActiveWindow(frame);
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier);
-    QApplication::sendEvent(frame, &press);
-    int commands = 0;
+    QTest::keyPress(frame, Qt::Key_Q, Qt::ControlModifier); // Qt's shortcut map first
+    std::vector<MSG> queued;
     MSG msg;
     while (ThreadMessageQueue().Peek(msg, true))
-        commands += msg.message == WM_KEYDOWN || msg.message == WM_COMMAND;
-    EXPECT_EQ(commands, 1);
+        queued.push_back(msg);
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].message, WM_KEYDOWN);
+    EXPECT_EQ(queued[0].wParam, WPARAM('Q'));
 }
 
 TEST_F(MenuBarTest, TheDocumentListsBarShowsOnlyWithTheList) {
