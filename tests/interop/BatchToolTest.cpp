@@ -350,8 +350,8 @@ TEST(BatchToolTest, BatchStderrCarriesNothingOfQt) {
     const CommandResult run =
         Korvexcad({"render", folder / "missing.korvexDWG", folder / "x.png"}, chatty);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err,
-              "korvexcad: " + folder / "missing.korvexDWG" + ": Failed to open document.\n");
+    EXPECT_EQ(run.err, "korvexcad: " + folder / "missing.korvexDWG" +
+                           ": Failed to open document. (No such file or directory)\n");
 }
 
 // No display: one line of the program's own instead of Qt's abort, whether
@@ -484,6 +484,26 @@ TEST(BatchToolTest, AReadOnlyOutputIsRefusedWithTheReason) {
     EXPECT_NE(run.err.find("Failed to save document. (Permission denied)"), std::string::npos)
         << run.err;
     EXPECT_EQ(ReadFileBytes(out), (Bytes{'o', 'l', 'd'}));
+}
+
+// A drawing that cannot be opened is told with the system's reason; a broken
+// one is the program's own finding and has none.
+TEST(BatchToolTest, AFailedOpenSaysWhy) {
+    CTempFolder folder;
+    const std::string broken = folder / "broken.korvexDWG";
+    WriteFileBytes(broken, Bytes{'x'});
+    struct Case {
+        std::string in;
+        std::string message;
+    };
+    for (const Case& c : {Case{folder / "missing.korvexDWG",
+                               "Failed to open document. (No such file or directory)"},
+                          Case{folder / "", "Failed to open document. (Is a directory)"},
+                          Case{broken, "Unexpected file format."}}) {
+        const CommandResult run = Korvexcad({"dump", c.in});
+        EXPECT_EQ(run.exitCode, 1) << c.in;
+        EXPECT_EQ(run.err, "korvexcad: " + c.in + ": " + c.message + "\n");
+    }
 }
 
 // Only regular files are read: an endless device or a FIFO that nobody
