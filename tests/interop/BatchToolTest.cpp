@@ -209,17 +209,20 @@ TEST(BatchToolTest, UsageErrorsSayWhatWasWrong) {
     }
 }
 
+// The picture is made, and a drawing that cannot be opened is told on
+// stderr, with no window system at all.
+void ForgetTheDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        unsetenv(name);
+}
+
+// Without a display the failure is told on stderr; with one, in a box.
 TEST(BatchToolTest, DoubleDashOpensAFileNamedLikeASubcommand) {
+    ForgetTheDisplay();
     CTempFolder folder;
     const CommandResult run = Korvexcad({"--", folder / "dump"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("Failed to open document."), std::string::npos) << run.err;
-}
-
-// The picture is made with no window system at all.
-void ForgetTheDisplay() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        unsetenv(name);
 }
 
 constexpr QRgb kFrame = 0xFF101010;
