@@ -2,6 +2,7 @@
 #include "document/DrawingSettings.h"
 #include "model/ArcEntity.h"
 #include "model/EllipseEntity.h"
+#include "model/PolylineArcSegment.h"
 #include "model/PolylineSegment.h"
 #include "model/geometry/Geometry.h"
 #include "support/NearPoint.h"
@@ -273,4 +274,24 @@ TEST(CEntity, ValuesThatAreNotNumbersDrawNothing) {
     }
     CLineEntity good = Line(0, 0, 50, 50);
     EXPECT_TRUE(good.HasFiniteValues());
+}
+
+// Finite values far beyond any drawing, as a damaged file may hold: the box
+// still holds the curve, and drawing converts nothing out of int's range.
+TEST(CEntity, FarOutValuesStillBoxAndDraw) {
+    CArcEntity turned(settings, CPoint2D(50, 50), 20, 0.5, 1.5);
+    turned.rotation = 1e48;
+    const CBox2D box = turned.GetExtents();
+    EXPECT_TRUE(box.Contains(turned.StartPoint()));
+    EXPECT_TRUE(box.Contains(turned.EndPoint()));
+    CPolylineArcSegment wide;
+    wide.centre = CPoint2D(50, 50);
+    wide.radius = 20;
+    wide.startAngle = 0;
+    wide.endAngle = 1;
+    wide.startWidth = -1e300;
+    wide.endWidth = 1e300;
+    wide.linetype = LinetypeContinuous();
+    ShapeScene scene;
+    EXPECT_EQ(wide.Render(scene.rc), 1);
 }
