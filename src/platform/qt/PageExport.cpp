@@ -2,6 +2,7 @@
 
 #include "document/KorvexCADDoc.h"
 #include "platform/qt/PainterPage.h"
+#include "platform/qt/PdfPage.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -15,9 +16,12 @@ bool ExportPage(CKorvexCADDoc& doc, const CPlotOptions& options, PageFormat form
     CPageLayout layout;
     if (!LayOutPage(doc, options, layout, error))
         return false;
-    const bool drawn = DrawCairoPage(
-        format, layout.widthMm, layout.heightMm,
-        [&](CVectorSurface& page) { DrawPage(doc, layout, options.monochrome, page); }, bytes);
+    const auto draw = [&](CVectorSurface& page) {
+        DrawPage(doc, layout, options.monochrome, page);
+    };
+    const bool drawn = format == PageFormat::pdf
+                           ? DrawPdfPage(layout.widthMm, layout.heightMm, draw, bytes)
+                           : DrawCairoPage(format, layout.widthMm, layout.heightMm, draw, bytes);
     if (!drawn)
         error = "the page could not be drawn";
     return drawn;
@@ -44,6 +48,16 @@ bool PaintPage(CKorvexCADDoc& doc, const CPlotOptions& options, QPagedPaintDevic
     CPainterPage page(painter, device.logicalDpiX() / 25.4);
     DrawPage(doc, layout, options.monochrome, page);
     return true;
+}
+
+bool ExportPdfWithCairo(CKorvexCADDoc& doc, const CPlotOptions& options, std::string& bytes,
+                        std::string& error) {
+    CPageLayout layout;
+    if (!LayOutPage(doc, options, layout, error))
+        return false;
+    return DrawCairoPage(
+        PageFormat::pdf, layout.widthMm, layout.heightMm,
+        [&](CVectorSurface& page) { DrawPage(doc, layout, options.monochrome, page); }, bytes);
 }
 
 bool ExportPdfWithQt(CKorvexCADDoc& doc, const CPlotOptions& options, std::string& bytes,
