@@ -7,10 +7,33 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <future>
+#include <string>
 #include <vector>
 
 namespace {
 constexpr double kPointsPerMm = 72.0 / 25.4;
+
+// Huffman codes alone: the stream is digits and spaces, which that packs to
+// about half at several times the speed of matching repeats. Empty when
+// zlib fails.
+std::vector<unsigned char> Deflate(const std::string& in) {
+    std::vector<unsigned char> out;
+    z_stream z{};
+    if (deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_HUFFMAN_ONLY) != Z_OK)
+        return out;
+    out.resize(deflateBound(&z, static_cast<uLong>(in.size())));
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    z.avail_in = static_cast<uInt>(in.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    const int result = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    if (result != Z_STREAM_END)
+        out.clear();
+    return out;
+}
 
 // The content stream: coordinates in millimetres, y down, under a matrix
 // that maps them to the page's points.
@@ -49,12 +72,34 @@ public:
         text += "c\n";
     }
     void ClosePath() override { text += "h\n"; }
-    void StrokePath() override { text += "S\n"; }
-    void FillPath() override { text += "f\n"; }
+    void StrokePath() override {
+        text += "S\n";
+        CutWhenLong();
+    }
+    void FillPath() override {
+        text += "f\n";
+        CutWhenLong();
+    }
 
+    // The page's content as streams of about kChunk bytes each, deflated on
+    // other threads while the drawing goes on; a page reads them as one.
+    void Cut() {
+        if (text.empty())
+            return;
+        chunks.push_back(
+            std::async(std::launch::async, [piece = std::move(text)] { return Deflate(piece); }));
+        text.clear();
+        text.reserve(kChunk + 4096);
+    }
     std::string text;
+    std::vector<std::future<std::vector<unsigned char>>> chunks;
 
 private:
+    static constexpr size_t kChunk = 1 << 20;
+    void CutWhenLong() {
+        if (text.size() >= kChunk)
+            Cut();
+    }
     // Thousandths of a millimetre, far below a printer's dot, written as
     // whole numbers with a decimal point put in: printing doubles costs more
     // than the rest of the page.
@@ -98,21 +143,6 @@ private:
 };
 
 // Six decimals keep a page size from rounding up into another pixel.
-bool Deflate(const std::string& in, std::vector<unsigned char>& out) {
-    z_stream z{};
-    if (deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_HUFFMAN_ONLY) != Z_OK)
-        return false;
-    out.resize(deflateBound(&z, static_cast<uLong>(in.size())));
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-    z.avail_in = static_cast<uInt>(in.size());
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-    const int result = deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return result == Z_STREAM_END;
-}
-
 std::string Number(double v) {
     char buffer[48];
     const auto [end, error] =
@@ -128,13 +158,7 @@ bool DrawPdfPage(double widthMm, double heightMm, const std::function<void(CVect
     content.text = Number(kPointsPerMm) + " 0 0 " + Number(-kPointsPerMm) + " 0 " + Number(h) +
                    " cm\n0 J 1 j\n";
     draw(content);
-
-    // Deflated by Huffman codes alone: the stream is digits and spaces, which
-    // that packs to about half at several times the speed of matching repeats.
-    std::vector<unsigned char> packed;
-    if (!Deflate(content.text, packed))
-        return false;
-    const size_t packedSize = packed.size();
+    content.Cut();
 
     bytes.clear();
     std::vector<size_t> offsets;
@@ -145,13 +169,23 @@ bool DrawPdfPage(double widthMm, double heightMm, const std::function<void(CVect
     bytes = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
     object("<< /Type /Catalog /Pages 2 0 R >>");
     object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    std::string contents;
+    for (size_t i = 0; i < content.chunks.size(); ++i)
+        contents += std::to_string(4 + i) + " 0 R ";
     object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + Number(w) + " " + Number(h) +
-           "] /Resources << >> /Contents 4 0 R >>");
-    offsets.push_back(bytes.size());
-    bytes +=
-        "4 0 obj\n<< /Length " + std::to_string(packedSize) + " /Filter /FlateDecode >>\nstream\n";
-    bytes.append(reinterpret_cast<const char*>(packed.data()), packedSize);
-    bytes += "\nendstream\nendobj\n";
+           "] /Resources << >> /Contents [" + contents + "] >>");
+    bool good = true;
+    for (auto& chunk : content.chunks) {
+        const std::vector<unsigned char> packed = chunk.get();
+        good = good && !packed.empty();
+        offsets.push_back(bytes.size());
+        bytes += std::to_string(offsets.size()) + " 0 obj\n<< /Length " +
+                 std::to_string(packed.size()) + " /Filter /FlateDecode >>\nstream\n";
+        bytes.append(reinterpret_cast<const char*>(packed.data()), packed.size());
+        bytes += "\nendstream\nendobj\n";
+    }
+    if (!good)
+        return false;
     const size_t xref = bytes.size();
     bytes += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
     for (size_t offset : offsets) {
