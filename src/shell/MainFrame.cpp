@@ -20,6 +20,7 @@
 #include "shell/DrawingPane.h"
 #include "shell/HelpTopic.h"
 #include "shell/KorvexToolBar.h"
+#include "shell/PrintDrawing.h"
 #include "shell/PromptBar.h"
 #include "shell/ShellMessages.h"
 
@@ -150,6 +151,11 @@ void CMainFrame::MapCommands() {
             SaveDocumentAs();
     });
     MapUpdate(ID_FILE_SAVE_AS, [this](CCmdUI& ui) { ui.Enable(!IsDocumentListShown()); });
+    MapCommand(ID_FILE_PRINT, [this] {
+        if (m_doc)
+            PrintDrawing(this, *m_doc);
+    });
+    MapUpdate(ID_FILE_PRINT, [this](CCmdUI& ui) { ui.Enable(!IsDocumentListShown()); });
     MapCommand(ID_APP_EXIT, [this] { PostMessage(WM_CLOSE); });
     MapCommand(ID_APP_ABOUT, [this] { ShowAboutBox(this); });
     MapCommand(ID_CONTACT, [] { ShowHelp(CString("*korvexCAD_SM2DT.HTM")); });

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 #include <QStringList>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
@@ -401,6 +402,29 @@ TEST(PageExport, SampleSvgShowsWhatItsPdfShows) {
     }
     EXPECT_GT(inked, 5000);
     EXPECT_LT(unmatched, inked / 200) << unmatched << " of " << inked << " cells";
+}
+
+// The printer path: the same page through QPainter onto a printer that
+// writes PDF.
+TEST(PageExport, PrinterPageHoldsTheWallAtItsTrueScale) {
+    Plan plan;
+    const fs::path pdf = TempDir() / "printer.pdf";
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf.string()));
+        SetPageSize(printer, A3At50());
+        QPainter painter(&printer);
+        std::string error;
+        ASSERT_TRUE(PaintPage(plan.doc, A3At50(), printer, painter, error)) << error;
+    }
+    const Picture p = Rasterise(pdf, false);
+    EXPECT_NEAR(p.width, 420 * kDotsPerMm, 1);
+    EXPECT_NEAR(p.height, 297 * kDotsPerMm, 1);
+    int longest = 0;
+    const int row = LongestRunRow(p, longest);
+    ASSERT_GE(row, 0);
+    EXPECT_NEAR(longest, 200 * kDotsPerMm, 3);
 }
 
 TEST(PageExport, BatchRefusesBadOptionsAndKeepsTheTargetOnFailure) {

@@ -46,8 +46,8 @@ bool PaperSize(const std::string& name, double& widthMm, double& heightMm) {
 
 bool LayOutPage(const CKorvexCADDoc& doc, const CPlotOptions& options, CPageLayout& layout,
                 std::string& error) {
-    double w = 0, h = 0;
-    if (!PaperSize(options.paper, w, h)) {
+    double w = options.paperWidthMm, h = options.paperHeightMm;
+    if (!(w > 0 && h > 0) && !PaperSize(options.paper, w, h)) {
         error = "unknown paper \"" + options.paper + "\": A4, A3, A2, A1, A0 or Letter";
         return false;
     }

@@ -12,6 +12,9 @@ enum class PlotArea { limits, extents, view };
 
 struct CPlotOptions {
     std::string paper = "A4";
+    // A printer's own paper, portrait, in place of the named one when both
+    // are above 0.
+    double paperWidthMm = 0, paperHeightMm = 0;
     bool landscape = false;
     // N of a scale 1:N, drawing units as millimetres; 0 fits the area to the
     // paper inside the margin.

@@ -28,8 +28,9 @@ bool ExportPage(CKorvexCADDoc& doc, const CPlotOptions& options, PageFormat form
 }
 
 void SetPageSize(QPagedPaintDevice& device, const CPlotOptions& options) {
-    double w = 0, h = 0;
-    PaperSize(options.paper, w, h);
+    double w = options.paperWidthMm, h = options.paperHeightMm;
+    if (!(w > 0 && h > 0))
+        PaperSize(options.paper, w, h);
     device.setPageSize(QPageSize(QSizeF(w, h), QPageSize::Millimeter));
     device.setPageOrientation(options.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
