@@ -296,7 +296,8 @@ QString CMainFrame::DefaultSaveAsPath(int& filter) {
     // Qt's own dialog, not the desktop's, so it runs on our loop like every
     // other window; replacing a file is asked there too.
     QFileDialog dialog(this, QStringLiteral("Save Drawing As"), QFileInfo(proposed).absolutePath(),
-                       QStringLiteral("KorvexCAD Drawing (*.korvexDWG);;DXF Drawing (*.dxf)"));
+                       QStringLiteral("KorvexCAD Drawing (*.korvexDWG);;DXF Drawing (*.dxf);;"
+                                      "PDF Page (*.pdf);;SVG Page (*.svg)"));
     dialog.setObjectName(QStringLiteral("saveAsDialog"));
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -305,9 +306,15 @@ QString CMainFrame::DefaultSaveAsPath(int& filter) {
         if (CQtDialog(&dialog, nullptr).DoModal() != IDOK || dialog.selectedFiles().isEmpty())
             return QString();
         QString path = dialog.selectedFiles().front();
-        filter = dialog.selectedNameFilter().contains(QStringLiteral("*.dxf")) ? 2 : 1;
+        const QString chosen = dialog.selectedNameFilter();
+        filter = chosen.contains(QStringLiteral("*.dxf"))   ? 2
+                 : chosen.contains(QStringLiteral("*.pdf")) ? kSaveAsPdf
+                 : chosen.contains(QStringLiteral("*.svg")) ? kSaveAsSvg
+                                                            : 1;
+        static const QString kSuffixes[] = {QStringLiteral(".korvexDWG"), QStringLiteral(".dxf"),
+                                            QStringLiteral(".pdf"), QStringLiteral(".svg")};
         if (QFileInfo(path).suffix().isEmpty())
-            path += filter == 2 ? QStringLiteral(".dxf") : QStringLiteral(".korvexDWG");
+            path += kSuffixes[filter - 1];
         if (!QFileInfo::exists(path))
             return path;
         CString question =
@@ -330,6 +337,8 @@ bool CMainFrame::SaveDocumentAs() {
                                  : DefaultSaveAsPath(filter);
     if (path.isEmpty())
         return false;
+    if (filter == kSaveAsPdf || filter == kSaveAsSvg)
+        return SavePage(*m_doc, path, filter == kSaveAsPdf ? PageFormat::pdf : PageFormat::svg);
     bool ok = SaveDrawingAs(*m_doc, FromQ(path), filter);
     if (ok && filter == 1)
         setWindowTitle(ToQ(m_doc->GetTitle()) + QStringLiteral(" - korvexCAD"));

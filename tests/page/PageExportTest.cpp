@@ -478,6 +478,31 @@ TEST(PageExport, LayoutFitsTheAreaCentredInsideTheMargin) {
     EXPECT_NE(error.find("B5"), std::string::npos);
 }
 
+TEST(PageExport, DefaultsPlotASheetsLimitsOnItsOwnPaperAtOneToOne) {
+    struct Case {
+        const char* name;
+        CPoint2D limits;
+        const char* paper;
+        bool landscape;
+        double scale; // 0: fit
+    } cases[] = {
+        {"A3 landscape sheet", {420, 297}, "A3", true, 1},
+        {"A1 portrait sheet", {594, 841}, "A1", false, 1},
+        {"no paper's size", {12000, 9000}, "A4", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CKorvexCADDoc doc;
+        doc.m_settings.limitsMin = CPoint2D(0, 0);
+        doc.m_settings.limitsMax = c.limits;
+        const CPlotOptions o = DefaultPlotOptions(doc);
+        EXPECT_EQ(o.paper, c.paper);
+        EXPECT_EQ(o.landscape, c.landscape);
+        EXPECT_EQ(o.scale, c.scale);
+        EXPECT_EQ(o.area, PlotArea::limits);
+    }
+}
+
 int main(int argc, char** argv) {
     // Nothing here needs a screen; test discovery runs without the test environment.
     qputenv("QT_QPA_PLATFORM", "offscreen");

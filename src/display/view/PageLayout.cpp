@@ -44,6 +44,22 @@ bool PaperSize(const std::string& name, double& widthMm, double& heightMm) {
     return false;
 }
 
+CPlotOptions DefaultPlotOptions(const CKorvexCADDoc& doc) {
+    CPlotOptions options;
+    options.area = PlotArea::limits;
+    const CDrawingSettings& s = doc.m_settings;
+    const double w = s.limitsMax.x - s.limitsMin.x, h = s.limitsMax.y - s.limitsMin.y;
+    options.landscape = w > h;
+    const double shortSide = std::min(w, h), longSide = std::max(w, h);
+    for (const Paper& p : kPapers) {
+        if (std::fabs(p.width - shortSide) < 1 && std::fabs(p.height - longSide) < 1) {
+            options.paper = p.name;
+            options.scale = 1;
+        }
+    }
+    return options;
+}
+
 bool LayOutPage(const CKorvexCADDoc& doc, const CPlotOptions& options, CPageLayout& layout,
                 std::string& error) {
     double w = options.paperWidthMm, h = options.paperHeightMm;

@@ -35,6 +35,10 @@ struct CPageLayout {
 // Portrait width and height of A4, A3, A2, A1, A0 or Letter (any case);
 // false for another name.
 bool PaperSize(const std::string& name, double& widthMm, double& heightMm);
+// What the program plots without asking: the drawing's limits, on a paper of
+// their size at 1:1 when they match one (as a sheet drawn in paper
+// millimetres does), else fit to A4; landscape when they are wider than tall.
+CPlotOptions DefaultPlotOptions(const CKorvexCADDoc& doc);
 // The area centred on the page; false, with the reason, when the paper is
 // unknown or there is nothing to plot.
 bool LayOutPage(const CKorvexCADDoc& doc, const CPlotOptions& options, CPageLayout& layout,
