@@ -419,8 +419,9 @@ TEST(PageExport, PrinterPageHoldsTheWallAtItsTrueScale) {
         ASSERT_TRUE(PaintPage(plan.doc, A3At50(), printer, painter, error)) << error;
     }
     const Picture p = Rasterise(pdf, false);
-    EXPECT_NEAR(p.width, 420 * kDotsPerMm, 1);
-    EXPECT_NEAR(p.height, 297 * kDotsPerMm, 1);
+    // Qt keeps page sizes in whole points: within 0.36 mm.
+    EXPECT_NEAR(p.width, 420 * kDotsPerMm, 4);
+    EXPECT_NEAR(p.height, 297 * kDotsPerMm, 4);
     int longest = 0;
     const int row = LongestRunRow(p, longest);
     ASSERT_GE(row, 0);
