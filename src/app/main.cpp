@@ -51,6 +51,7 @@ const char kUsage[] =
     "       korvexcad export-pdf IN.korvexDWG OUT.pdf [--paper A3] [--landscape]\n"
     "                [--scale 1:50 | --fit] [--area limits|extents|view] [--mono]\n"
     "       korvexcad export-svg IN.korvexDWG OUT.svg (the same options)\n"
+    "                (by default A4 portrait, --fit, --area extents)\n"
     "       korvexcad -- FILE   (a drawing whose name looks like a subcommand)\n"
     "       korvexcad --version\n";
 
