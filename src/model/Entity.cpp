@@ -1,5 +1,6 @@
 #include "model/Entity.h"
 
+#include "display/render/PageDrawing.h"
 #include "display/render/RenderContext.h"
 #include "document/DrawingSettings.h"
 #include "model/DrawnProperties.h"
@@ -72,6 +73,8 @@ int CEntity::Render(CRenderContext& rc) {
         return 0;
     if (!IsDrawable() || !HasFiniteValues())
         return 1;
+    if (rc.page)
+        return RenderOnPage(rc);
 
     rc.penWidthPixels = LineweightToPixels(DrawnLineweight(*this, rc.currentInsert));
 
@@ -101,6 +104,22 @@ int CEntity::Render(CRenderContext& rc) {
     Draw(rc);
     dc->SelectPen(oldPen);
     dc->SelectBrush(oldBrush);
+    return 1;
+}
+
+// Paper takes the lineweight as the pen's width and the dashes at their true
+// length; nothing shows as selected.
+int CEntity::RenderOnPage(CRenderContext& rc) {
+    CLinetype* lt = DrawnLinetype(*this, rc.currentInsert);
+    const double scale = rc.settings ? rc.settings->linetypeScale : 1.0;
+    if (lt->ScaledMaxGap(scale) / rc.unitsPerPixel < 1.41)
+        lt = LinetypeDcl();
+    rc.drawLinetype = lt;
+    rc.penWidthPixels = 1;
+    BeginPageEntity(rc, DrawnColor(*this, rc.currentInsert, rc.backgroundColor, false),
+                    DrawnLineweight(*this, rc.currentInsert));
+    Draw(rc);
+    EndPageEntity(rc);
     return 1;
 }
 

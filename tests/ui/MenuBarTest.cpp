@@ -34,7 +34,8 @@ const char kMainMenu[] =
     "Layer...=32824,Text Styles...=32825,Line Type/Width/Color...=32787,"
     "Drawing Settings...=32794},"
     "Menu{New=57600,Save Drawing=57603,Save Drawing As...=57604,Contact us...=32858,"
-    "About korvexCAD...=57664,Exit=57665}";
+    "About korvexCAD...=57664,Exit=57665},"
+    "File{Print...=57607}";
 
 const char kDocListMenu[] = "New=57600,Menu{Send via E-mail=57612,Rename/Move=32850,"
                             "Contact us...=32858,About korvexCAD...=57664,Exit=57665}";
