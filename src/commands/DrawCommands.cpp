@@ -21,6 +21,7 @@ void RegisterDrawCommands(CCommandRegistry& registry, CKorvexCADView& view) {
         {ID_DRAW_CIRCLE_3POINTS, [](CKorvexCADView& w) { RunCircleCommand(w, 2); }},
         {ID_DRAW_ELLIPSE_CENTER, [](CKorvexCADView& w) { RunEllipseCommand(w, 0); }},
         {ID_DRAW_ELLIPSE_AXIS, [](CKorvexCADView& w) { RunEllipseCommand(w, 1); }},
+        {ID_DRAW_POLYLINE, RunPolylineCommand},
     };
     for (const auto& [id, run] : commands)
         registry.Register(

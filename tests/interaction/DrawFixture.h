@@ -4,6 +4,8 @@
 
 #include "commands/CommandRegistry.h"
 #include "commands/DrawCommands.h"
+#include "commands/PolylineOptionsDlg.h"
+#include "display/view/CoordEntryDlg.h"
 #include "platform/msg/MessageBoxDialog.h"
 #include "platform/msg/ModalUserMessages.h"
 
@@ -21,6 +23,10 @@ protected:
         SetUserMessages(&boxes);
         doc.m_settings.currentColor = 3;
         doc.m_settings.currentLineweight = 0.5;
+        CPolylineOptionsDlg& options = CPolylineOptionsDlg::Instance();
+        options.startWidth = options.endWidth = 0.0;
+        options.mode = CPolylineOptionsDlg::kLine;
+        options.closeRequest = false;
     }
     void TearDown() override {
         SetUserMessages(nullptr);
@@ -38,6 +44,19 @@ protected:
             EXPECT_EQ(box->Text().ToUtf8(), text);
         });
         script.AnswerDialog(answer);
+    }
+    // Opens the coordinate-entry panel, lets change act on the options panel
+    // inside it, and closes it with "No input".
+    void InOptionsPanel(std::function<void(CPolylineOptionsDlg&)> change) {
+        script.Command(&frame, ID_PROMPT_DIALOG);
+        script.Call([change] {
+            auto* panel = dynamic_cast<CCoordEntryDlg*>(CDialog::ActiveDialog());
+            ASSERT_NE(panel, nullptr);
+            ASSERT_EQ(panel->Entry().embedded, &CPolylineOptionsDlg::Instance());
+            change(CPolylineOptionsDlg::Instance());
+            if (CDialog::ActiveDialog() == panel)
+                panel->SendMessage(WM_COMMAND, MAKEWPARAM(CCoordEntryDlg::kNoInputButton, 0), 0);
+        });
     }
     // The drawing's entities in drawing order.
     std::vector<CEntity*> Entities() const {
