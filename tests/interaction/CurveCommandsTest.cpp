@@ -3,6 +3,7 @@
 #include "model/ArcEntity.h"
 #include "model/EllipseEntity.h"
 #include "model/EllipticalArcEntity.h"
+#include "model/geometry/Geometry.h"
 
 #include <cmath>
 
@@ -167,6 +168,37 @@ TEST_F(CurveCommandsTest, CancellingAtTheSecondPointCreatesNothing) {
     RunScript();
     EXPECT_EQ(doc.GetEntities().GetCount(), 0);
     EXPECT_EQ(view.activeCommandId, 0);
+}
+
+TEST_F(CurveCommandsTest, LineChosenAtTheRadiusPointReplacesTheCircle) {
+    Start(ID_DRAW_CIRCLE_RADIUS);
+    TapAt(50, 50);
+    Start(ID_DRAW_LINE);
+    script.Call([this] { EXPECT_EQ(view.activeCommandId, int(ID_DRAW_LINE)); });
+    TapAt(10, 10);
+    TapAt(30, 10);
+    Cancel();
+    RunScript();
+    const auto all = Entities();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_NE(all[0]->AsLine(), nullptr);
+}
+
+TEST_F(CurveCommandsTest, ZoomAllAtTheRadiusPointLeavesTheCircleWaiting) {
+    doc.m_settings.viewSize = CPoint2D(50, 50);
+    Start(ID_DRAW_CIRCLE_RADIUS);
+    TapAt(20, 20);
+    script.Command(&frame, ID_ZOOM_ALL);
+    script.Call([this] { EXPECT_EQ(view.activeCommandId, int(ID_DRAW_CIRCLE_RADIUS)); });
+    TapAt(40, 20);
+    Cancel();
+    RunScript();
+    EXPECT_EQ(doc.m_settings.viewSize, CPoint2D(100, 100));
+    ASSERT_EQ(doc.GetEntities().GetCount(), 1);
+    // The centre was tapped in the zoomed window, the radius point after the zoom.
+    const CEllipseEntity* circle = Entities()[0]->AsCircle();
+    EXPECT_EQ(circle->centre, CPoint2D(10, 10));
+    EXPECT_NEAR(circle->radius, Distance(CPoint2D(10, 10), CPoint2D(40, 20)), kEps);
 }
 
 } // namespace
