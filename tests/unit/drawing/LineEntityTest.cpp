@@ -8,6 +8,7 @@
 #include "support/ShapeRecordingDC.h"
 #include "tables/Linetype.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -242,4 +243,34 @@ TEST(CEntity, FarReachingDashedCurvesDrawOnlyTheDashesInView) {
     coarse.rc.drawLinetype = &dashed;
     line.Draw(coarse.rc);
     EXPECT_EQ(coarse.dc.shapes.size(), 1u);
+}
+
+// A value read from a damaged file that is not a number draws nothing, of
+// whatever kind, instead of reaching the pixel conversions.
+TEST(CEntity, ValuesThatAreNotNumbersDrawNothing) {
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    CLineEntity line = Line(0, 0, inf, 50);
+    CLineEntity weighted = Line(0, 0, 50, 50);
+    weighted.lineweight = nan;
+    CEllipseEntity circle(settings, CPoint2D(50, 50), nan);
+    CArcEntity arc(settings, CPoint2D(50, 50), 20, 0, 1);
+    arc.endAngle = inf;
+    CEllipseEntity ellipse(settings, CPoint2D(50, 50), 20, 0.5, -inf);
+    struct Case {
+        const char* name;
+        CEntity* entity;
+    } cases[] = {{"line", &line},
+                 {"lineweight", &weighted},
+                 {"circle", &circle},
+                 {"arc", &arc},
+                 {"ellipse", &ellipse}};
+    for (const Case& c : cases) {
+        ShapeScene scene;
+        c.entity->linetype = LinetypeContinuous();
+        EXPECT_FALSE(c.entity->HasFiniteValues()) << c.name;
+        EXPECT_EQ(c.entity->Render(scene.rc), 1) << c.name;
+        EXPECT_TRUE(scene.dc.shapes.empty()) << c.name;
+    }
+    CLineEntity good = Line(0, 0, 50, 50);
+    EXPECT_TRUE(good.HasFiniteValues());
 }
