@@ -1,5 +1,6 @@
 #include "shell/DrawingPane.h"
 
+#include "commands/PolylineOptionsDlg.h"
 #include "display/view/KorvexCADView.h"
 #include "display/view/SetPreview.h"
 #include "display/view/ViewMessages.h"
@@ -11,6 +12,7 @@
 #include "shell/CommandPalette.h"
 #include "shell/CoordEntryWindow.h"
 #include "shell/MainFrame.h"
+#include "shell/PolylineOptionsWindow.h"
 #include "shell/QtEventSource.h"
 #include "shell/ShellMessages.h"
 
@@ -77,6 +79,7 @@ CDrawingPane::CDrawingPane(CMainFrame* frame, CKorvexCADView* view, bool large, 
                                        int flags) {
         return MakeCoordEntryWindow(this, base, def, help, flags);
     };
+    InstallPolylineOptionsWindow(CPolylineOptionsDlg::Instance());
     // Long previews give way to the next pen move.
     SetPenMovePendingQuery([](void*) { return IsPenMoveWaiting(); }, nullptr);
 

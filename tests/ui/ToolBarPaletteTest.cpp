@@ -31,7 +31,8 @@ protected:
         // Commands the tests choose from the palette: a cell is enabled only
         // when its command can run.
         app->commands.Register(ID_DRAW_TEXT, [] {});
-        app->commands.Register(ID_DRAW_LINE, [] {});
+        if (!app->commands.IsRegistered(ID_DRAW_LINE))
+            app->commands.Register(ID_DRAW_LINE, [] {});
         app->commands.Register(ID_MODIFY_MOVE, [] {});
     }
     bool FrameEnables(unsigned id) {
@@ -134,21 +135,21 @@ TEST_F(ToolBarPaletteTest, WithAnEntityTheModifyCellsCanBeChosen) {
 }
 
 TEST_F(ToolBarPaletteTest, ACommandThatCannotRunIsDisabledInThePaletteTheToolBarAndTheMenu) {
-    // Nothing runs the polyline yet; text is registered above.
+    // Erase cannot run on an empty drawing; text is registered above.
     frame->toolBar->UpdateButtons(*frame);
     script.Command(frame, ID_COMMAND_PALETTE);
     script.Call([this] {
         for (const auto& cell : palette->Cells()) {
-            if (cell.id == ID_DRAW_POLYLINE)
+            if (cell.id == ID_MODIFY_ERASE)
                 EXPECT_FALSE(cell.enabled);
             if (cell.id == ID_DRAW_TEXT || cell.id == ID_ZOOM_WINDOW || cell.id == ID_GRID)
                 EXPECT_TRUE(cell.enabled) << cell.id;
         }
     });
-    Tap(ID_DRAW_POLYLINE);
+    Tap(ID_MODIFY_ERASE);
     Pump();
     for (QAction* action : frame->toolBar->actions()) {
-        if (action->data().toUInt() == ID_DRAW_POLYLINE)
+        if (action->data().toUInt() == ID_MODIFY_ERASE)
             EXPECT_FALSE(action->isEnabled());
         if (action->data().toUInt() == ID_ZOOM_WINDOW)
             EXPECT_TRUE(action->isEnabled());

@@ -60,6 +60,8 @@ CCoordEntry::CCoordEntry(const CPoint2D& basePoint, const CPoint2D& defaultPoint
 
 void CCoordEntry::Init() {
     embedded = TakePendingEmbeddedPanel();
+    if (embedded)
+        embedded->OnOpen();
     polarText = CString("Polar");
     if (flags & 0x0C) {
         yShown = false;

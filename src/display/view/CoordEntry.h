@@ -12,6 +12,8 @@
 class CEmbeddedPanel {
 public:
     virtual ~CEmbeddedPanel() = default;
+    // The coordinate-entry panel has taken it over and opens.
+    virtual void OnOpen() {}
     // Made inside the panel's window, on the placeholder rectangle.
     virtual void Attach(void* parentWindow, const RECT& where) {}
     // Reads the fields back; false keeps the panel open.
