@@ -1,5 +1,6 @@
 #include "shell/KorvexCADApp.h"
 
+#include "commands/ModifyCommands.h"
 #include "platform/msg/Accelerator.h"
 #include "platform/msg/MessagePump.h"
 #include "platform/msg/MessageQueue.h"
@@ -45,6 +46,7 @@ bool CKorvexCADApp::InitInstance(const QStringList& arguments) {
     m_frame->openedWithFile = openedWithFile;
     m_frame->SetApplication(this);
     m_frame->SetCommands(&commands);
+    RegisterModifyCommands(commands, view);
     if (!m_frame->OnCreate())
         return false;
     m_messages = std::make_unique<CQtUserMessages>(m_frame.get());
