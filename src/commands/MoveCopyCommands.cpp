@@ -81,6 +81,8 @@ void RunCopyCommand(CKorvexCADView& view) {
                 if (CViewHost* host = view.GetHost())
                     host->Invalidate(false);
                 doc->MarkModified(TRUE);
+            } else if (state == Outside) {
+                // The pen left: the copy at it is gone, the same second point is asked again.
             } else if (state == DefaultTaken) {
                 break;
             } else {

@@ -136,6 +136,26 @@ TEST_F(ModifyCommandsTest, CopyLeavesOneCopyPerTapAndNoMoreReturnsToPicking) {
     ExpectEnded();
 }
 
+TEST_F(ModifyCommandsTest, CopyLiftedOutsideAddsNothingAndWaitsForTheSecondPoint) {
+    AddLine(10, 10, 20, 10);
+    Start(ID_MODIFY_COPY);
+    TapAt(15, 10);
+    TakeDefault();
+    TapAt(10, 10);
+    script.PenDown(&viewWnd, 40, 40);
+    script.PenUp(&viewWnd, -5, 40);
+    script.Call([&] {
+        EXPECT_EQ(view.activeCommandId, static_cast<int>(ID_MODIFY_COPY));
+        EXPECT_EQ(doc.GetEntities().GetCount(), 1);
+    });
+    TapAt(10, 30);
+    Cancel();
+    RunScript();
+    ASSERT_EQ(doc.GetEntities().GetCount(), 2);
+    EXPECT_EQ(doc.GetEntities().GetTail()->AsLine()->start, CPoint2D(10, 30));
+    ExpectEnded();
+}
+
 struct ScaleCase {
     const char* name;
     CPoint2D second;
