@@ -59,9 +59,12 @@ void Tell(const std::string& path, const CString& message) {
 }
 
 bool Read(CKorvexCADDoc& doc, const std::string& path) {
-    CString message;
-    if (ReadDrawingFile(doc, PathFromOs(path), &message))
+    CString message, reason;
+    if (ReadDrawingFile(doc, PathFromOs(path), &message, &reason))
         return true;
+    // The system's reason beside ours, as for a save.
+    if (!reason.IsEmpty())
+        message += CString(" (") + reason + CString(")");
     Tell(path, message);
     return false;
 }
@@ -127,7 +130,14 @@ int ExportDxfFile(const std::string& in, const std::string& out) {
     CKorvexCADDoc doc;
     if (!Read(doc, in))
         return kExitFailure;
-    return Write(out, [&](CArchive& ar) { ExportDxf(ar, doc); }) ? kExitOk : kExitFailure;
+    int leftOut = 0;
+    if (!Write(out, [&](CArchive& ar) { leftOut = ExportDxf(ar, doc); }))
+        return kExitFailure;
+    if (leftOut > 0)
+        std::fprintf(stderr,
+                     "korvexcad: %s: %d entities with values that are not numbers were left out\n",
+                     in.c_str(), leftOut);
+    return kExitOk;
 }
 
 int Dump(const std::string& in) {
@@ -262,14 +272,16 @@ int RenderCommand(const std::vector<std::string>& args) {
 }
 
 // The window, on the drawing named or on the document list. A drawing that
-// cannot be read is reported here, before any window.
+// cannot be read is the window's to report, in a box over the document list:
+// started from a launcher, nobody reads stderr. Without a window it is
+// reported here.
 int OpenWindow(int argc, char** argv, const std::vector<std::string>& files) {
-    for (const std::string& file : files) {
-        CKorvexCADDoc doc;
-        if (!Read(doc, file))
-            return kExitFailure;
-    }
     if (!HasDisplay()) {
+        for (const std::string& file : files) {
+            CKorvexCADDoc doc;
+            if (!Read(doc, file))
+                return kExitFailure;
+        }
         std::fprintf(stderr, "%s\n", kNoDisplayMessage);
         return kExitFailure;
     }

@@ -231,3 +231,9 @@ CBox2D CArcEntity::GetSnapExtents() const {
     box.Extend(Frame().PointAt((startAngle + endAngle) / 2));
     return box.IsFinite() ? box : CBox2D();
 }
+
+bool CArcEntity::HasFiniteValues() const {
+    return CEntity::HasFiniteValues() && IsFinite(centre) && std::isfinite(radius) &&
+           std::isfinite(ratio) && std::isfinite(rotation) && std::isfinite(startAngle) &&
+           std::isfinite(endAngle);
+}

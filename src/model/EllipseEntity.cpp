@@ -174,3 +174,8 @@ CBox2D CEllipseEntity::GetSnapExtents() const {
         box.Extend(f.FromCircle(q, turn));
     return box.IsFinite() ? box : CBox2D();
 }
+
+bool CEllipseEntity::HasFiniteValues() const {
+    return CEntity::HasFiniteValues() && IsFinite(centre) && std::isfinite(radius) &&
+           std::isfinite(ratio) && std::isfinite(rotation);
+}

@@ -9,6 +9,8 @@
 #include "tables/Linetype.h"
 #include "tables/Palette.h"
 
+#include <cmath>
+
 CEntity::CEntity(const CDrawingSettings& s)
     : lineweight(s.currentLineweight), layer(s.currentLayer), linetype(s.currentLinetype) {
     SetColor(s.currentColor);
@@ -59,12 +61,16 @@ double CEntity::NearestSnapPoint(const CPoint2D&, CPoint2D& out) const {
     return kNoDistance;
 }
 
+bool CEntity::HasFiniteValues() const {
+    return std::isfinite(lineweight);
+}
+
 int CEntity::Render(CRenderContext& rc) {
     if (!valid)
         return 1;
     if (rc.abortCallback && rc.abortCallback(rc.callbackData) == 0)
         return 0;
-    if (!IsDrawable())
+    if (!IsDrawable() || !HasFiniteValues())
         return 1;
 
     rc.penWidthPixels = LineweightToPixels(DrawnLineweight(*this, rc.currentInsert));

@@ -131,3 +131,7 @@ CBox2D CLineEntity::GetSnapExtents() const {
     box.Extend((start + end) / 2);
     return box.IsFinite() ? box : CBox2D();
 }
+
+bool CLineEntity::HasFiniteValues() const {
+    return CEntity::HasFiniteValues() && IsFinite(start) && IsFinite(end);
+}

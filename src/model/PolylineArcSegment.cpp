@@ -149,3 +149,7 @@ CBox2D CPolylineArcSegment::GetExtents() const {
                        std::max(0.0, radius - w1 / 2));
     return box.IsFinite() ? box : CBox2D();
 }
+
+bool CPolylineArcSegment::HasFiniteValues() const {
+    return CArcEntity::HasFiniteValues() && std::isfinite(startWidth) && std::isfinite(endWidth);
+}

@@ -169,3 +169,9 @@ CBox2D CPolylineSegment::GetExtents() const {
     box.Extend(end - he * n);
     return box.IsFinite() ? box : CBox2D();
 }
+
+bool CPolylineSegment::HasFiniteValues() const {
+    return CLineEntity::HasFiniteValues() && std::isfinite(startWidth) && std::isfinite(endWidth) &&
+           IsFinite(corners[0]) && IsFinite(corners[1]) && IsFinite(corners[2]) &&
+           IsFinite(corners[3]);
+}

@@ -129,3 +129,8 @@ CBox2D CSolidEntity::GetExtents() const {
     }
     return box;
 }
+
+bool CSolidEntity::HasFiniteValues() const {
+    return CEntity::HasFiniteValues() && IsFinite(corners[0]) && IsFinite(corners[1]) &&
+           IsFinite(corners[2]) && IsFinite(corners[3]);
+}

@@ -300,8 +300,12 @@ QString CMainFrame::DefaultSaveAsPath(int& filter) {
             return QString();
         QString path = dialog.selectedFiles().front();
         filter = dialog.selectedNameFilter().contains(QStringLiteral("*.dxf")) ? 2 : 1;
-        if (QFileInfo(path).suffix().isEmpty())
-            path += filter == 2 ? QStringLiteral(".dxf") : QStringLiteral(".korvexDWG");
+        // The type chosen is the format written, and the name says so: DXF
+        // text under a drawing's name could not be opened again.
+        const QString extension =
+            filter == 2 ? QStringLiteral(".dxf") : QStringLiteral(".korvexDWG");
+        if (!path.endsWith(extension, Qt::CaseInsensitive))
+            path += extension;
         if (!QFileInfo::exists(path))
             return path;
         CString question =
@@ -388,7 +392,9 @@ void CMainFrame::SendSelectedByMail() {
     if (paths.size() != 1)
         return;
     StartDesktopProgram(CDocumentFolder::MailProgram(),
-                        CDocumentFolder::MailArguments(paths.front()));
+                        CDocumentFolder::MailArguments(paths.front()),
+                        QStringLiteral("The drawing could not be sent by e-mail"),
+                        QStringLiteral("The drawing is ") + paths.front());
 }
 
 void CMainFrame::RenameOrMoveSelected() {

@@ -425,8 +425,8 @@ bool CRenderContext::TessellateWideArc(const CPoint2D& center, double radius, do
                                        double endAngle, double rotation, double ratio,
                                        double startWidth, double endWidth,
                                        std::vector<POINT>& out) const {
-    if (static_cast<int>(startWidth / unitsPerPixel) < 2 &&
-        static_cast<int>(endWidth / unitsPerPixel) < 2)
+    // Compared as doubles: a damaged width may be far outside int's range.
+    if (startWidth / unitsPerPixel < 2 && endWidth / unitsPerPixel < 2)
         return TessellateArc(center, radius, startAngle, endAngle, rotation, ratio, out);
 
     out.clear();
