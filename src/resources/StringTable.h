@@ -78,6 +78,23 @@ enum : unsigned {
     IDS_POLYLINE_END_HELP = 209,
     IDS_POLYLINE_END = 210,
     IDS_ZERO_LENGTH_LINE = 211,
+    // The modify commands' prompts.
+    IDS_MOVE_BASE = 151,
+    IDS_MOVE_BASE_HELP = 152,
+    IDS_MOVE_SECOND = 153,
+    IDS_MOVE_SECOND_HELP = 154,
+    IDS_COPY_SECOND = 162,
+    IDS_ROTATE_ANGLE_HELP = 187,
+    IDS_ROTATE_ANGLE = 188,
+    IDS_ROTATE_BASE_HELP = 189,
+    IDS_ROTATE_BASE = 190,
+    IDS_SCALE_BASE_HELP = 191,
+    IDS_SCALE_BASE = 192,
+    IDS_SCALE_FACTOR = 193,
+    IDS_SCALE_FACTOR_HELP = 194,
+    IDS_MATCH_SOURCE = 213,
+    IDS_MATCH_TARGET_DONE = 214,
+    IDS_MATCH_TARGET_SETTINGS = 215,
 };
 
 // The string of the id, empty when the table has none.

@@ -1,6 +1,7 @@
 #include "shell/KorvexCADApp.h"
 
 #include "commands/DrawCommands.h"
+#include "commands/ModifyCommands.h"
 #include "platform/msg/Accelerator.h"
 #include "platform/msg/MessagePump.h"
 #include "platform/msg/MessageQueue.h"
@@ -47,6 +48,7 @@ bool CKorvexCADApp::InitInstance(const QStringList& arguments) {
     m_frame->SetApplication(this);
     m_frame->SetCommands(&commands);
     RegisterDrawCommands(commands, view);
+    RegisterModifyCommands(commands, view);
     if (!m_frame->OnCreate())
         return false;
     m_messages = std::make_unique<CQtUserMessages>(m_frame.get());

@@ -29,11 +29,10 @@ protected:
         QCoreApplication::processEvents();
         palette = frame->Pane()->Palette();
         // Commands the tests choose from the palette: a cell is enabled only
-        // when its command can run.
-        app->commands.Register(ID_DRAW_TEXT, [] {});
-        if (!app->commands.IsRegistered(ID_DRAW_LINE))
-            app->commands.Register(ID_DRAW_LINE, [] {});
-        app->commands.Register(ID_MODIFY_MOVE, [] {});
+        // when its command can run; a stand-in for those the program lacks.
+        for (unsigned id : {ID_DRAW_TEXT, ID_DRAW_LINE, ID_MODIFY_MOVE})
+            if (!app->commands.IsRegistered(id))
+                app->commands.Register(id, [] {});
     }
     bool FrameEnables(unsigned id) {
         CCmdUI ui(id);

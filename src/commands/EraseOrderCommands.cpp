@@ -1,0 +1,56 @@
+// Erase, Bring to Front and Send to Back: pick, then change the drawing order.
+#include "commands/ModifyCommands.h"
+#include "commands/ModifySupport.h"
+#include "display/view/KorvexCADView.h"
+#include "document/KorvexCADDoc.h"
+#include "resources/CommandIds.h"
+
+void RunEraseCommand(CKorvexCADView& view) {
+    CModifyBracket bracket(view, ID_MODIFY_ERASE);
+    CKorvexCADDoc* doc = view.GetDocument();
+    if (!doc)
+        return;
+    do {
+        if (!PickSelection(view))
+            return;
+        doc->EraseSelected();
+        FinishOperation(view);
+    } while (!doc->GetEntities().IsEmpty());
+}
+
+void RunBringToFrontCommand(CKorvexCADView& view) {
+    CModifyBracket bracket(view, ID_MODIFY_TO_FRONT);
+    CKorvexCADDoc* doc = view.GetDocument();
+    if (!doc)
+        return;
+    while (PickSelection(view)) {
+        // From the last entity back: each selected one goes on top, so their
+        // order among themselves turns round.
+        for (POSITION pos = doc->GetEntities().GetTailPosition(); pos;) {
+            const POSITION at = pos;
+            const CEntity* e = doc->GetEntities().GetPrev(pos);
+            if (e->selected)
+                doc->BringToFront(at);
+        }
+        FinishOperation(view);
+    }
+}
+
+void RunSendToBackCommand(CKorvexCADView& view) {
+    CModifyBracket bracket(view, ID_MODIFY_TO_BACK);
+    CKorvexCADDoc* doc = view.GetDocument();
+    if (!doc)
+        return;
+    while (PickSelection(view)) {
+        // Back from the last entity to the one that was first; each selected
+        // one goes below all, so they keep their order among themselves.
+        const POSITION first = doc->GetEntities().GetHeadPosition();
+        for (POSITION pos = doc->GetEntities().GetTailPosition(); pos && pos != first;) {
+            const POSITION at = pos;
+            const CEntity* e = doc->GetEntities().GetPrev(pos);
+            if (e->selected)
+                doc->SendToBack(at);
+        }
+        FinishOperation(view);
+    }
+}

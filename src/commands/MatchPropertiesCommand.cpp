@@ -1,0 +1,175 @@
+// Match Properties: the layer, colour, linetype and lineweight of a source
+// entity (or of the drawing's current properties) onto tapped targets.
+#include "commands/ModifyCommands.h"
+#include "commands/ModifySupport.h"
+#include "display/view/InputState.h"
+#include "display/view/KorvexCADView.h"
+#include "document/KorvexCADDoc.h"
+#include "platform/gdi/GdiTypes.h"
+#include "resources/CommandIds.h"
+#include "resources/StringTable.h"
+#include "text/TextEntity.h"
+
+namespace {
+constexpr int kPickPixels = 10;
+
+// The entity under the pen shown highlighted, as while picking objects.
+class CCandidate {
+public:
+    CCandidate(CKorvexCADView& view, CKorvexCADDoc& doc) : m_view(view), m_doc(doc) {
+        m_radius = view.ScreenToWorld(POINT{kPickPixels, kPickPixels}).x -
+                   view.ScreenToWorld(POINT{0, 0}).x;
+    }
+    CCandidate(const CCandidate&) = delete;
+    CCandidate& operator=(const CCandidate&) = delete;
+    ~CCandidate() { Clear(); }
+
+    CEntity* Under(const CPoint2D& p) {
+        CPoint2D nearest;
+        return m_doc.PickEntity(p, nearest, m_radius);
+    }
+    void Follow(const CPoint2D& p) {
+        CEntity* under = Under(p);
+        if (under == m_lit)
+            return;
+        if (under)
+            Flip(under);
+        if (m_lit)
+            Flip(m_lit);
+        m_lit = under;
+    }
+    void Clear() {
+        if (m_lit)
+            Flip(m_lit);
+        m_lit = nullptr;
+    }
+    // The tapped entity's highlight flashes and goes.
+    void Flash(CEntity* e) {
+        if (e != m_lit)
+            Flip(e);
+        m_lit = e;
+        Clear();
+    }
+
+private:
+    void Flip(CEntity* e) { e->FlipHighlight(&m_view, &m_doc.m_settings, nullptr, nullptr); }
+
+    CKorvexCADView& m_view;
+    CKorvexCADDoc& m_doc;
+    double m_radius = 0;
+    CEntity* m_lit = nullptr;
+};
+
+void TakeAsCurrent(CKorvexCADDoc& doc, const CEntity& source) {
+    doc.ChangeSettings([&](CDrawingSettings& s) {
+        s.currentColor = source.colorIndex;
+        s.currentLinetype = source.linetype;
+        s.currentLineweight = source.lineweight;
+        s.currentLayer = source.layer;
+        if (const CTextEntity* text = source.AsText())
+            s.currentTextStyle = text->style;
+    });
+}
+
+enum class StepEnd { Again, End };
+
+// The target step; Again when "<done>" was taken.
+StepEnd MatchTargets(CKorvexCADView& view, CKorvexCADDoc& doc, CEntity* source) {
+    CCandidate candidate(view, doc);
+    bool changed = false;
+    StepEnd end = StepEnd::End;
+    CPoint2D p;
+    for (bool asking = true; asking;) {
+        const bool offersSettings = source && !changed;
+        const int state = view.GetPoint(
+            p, p, p, offersSettings ? IDS_MATCH_TARGET_SETTINGS : IDS_MATCH_TARGET_DONE, 0,
+            NoDialog);
+        switch (state) {
+        case PenDown:
+            candidate.Follow(p);
+            break;
+        case Outside:
+            candidate.Clear();
+            break;
+        case DefaultTaken:
+            candidate.Clear();
+            if (offersSettings) {
+                TakeAsCurrent(doc, *source);
+            } else {
+                end = StepEnd::Again;
+                asking = false;
+            }
+            break;
+        case Accepted: {
+            CEntity* target = candidate.Under(p);
+            if (!target) {
+                candidate.Clear();
+                break;
+            }
+            candidate.Flash(target);
+            doc.ChangeEntity(target, [&](CEntity& e) {
+                const bool selected = e.selected;
+                if (source)
+                    e.CopyProperties(*source);
+                else
+                    e.ApplyCurrentProperties(doc.m_settings);
+                e.selected = selected;
+            });
+            if (target->IsDrawable())
+                target->RenderDirect(&view, &doc.m_settings, R2_XORPEN, nullptr, nullptr);
+            doc.MarkModified(TRUE);
+            changed = true;
+            break;
+        }
+        default:
+            asking = false;
+            break;
+        }
+    }
+    if (changed)
+        if (CViewHost* host = view.GetHost())
+            host->Invalidate(false);
+    return end;
+}
+} // namespace
+
+void RunMatchPropertiesCommand(CKorvexCADView& view) {
+    CModifyBracket bracket(view, ID_MODIFY_MATCH);
+    CKorvexCADDoc* doc = view.GetDocument();
+    if (!doc)
+        return;
+    struct Radius {
+        CKorvexCADView& view;
+        ~Radius() { view.cursorRadius = 0; }
+    } radius{view};
+    for (;;) {
+        view.cursorRadius = kPickPixels;
+        CEntity* source = nullptr;
+        {
+            CCandidate candidate(view, *doc);
+            CPoint2D p;
+            for (bool asking = true; asking;) {
+                const int state = view.GetPoint(p, p, p, IDS_MATCH_SOURCE, 0, NoDialog);
+                if (state == PenDown) {
+                    candidate.Follow(p);
+                } else if (state == Outside) {
+                    candidate.Clear();
+                } else if (state == Accepted) {
+                    if (CEntity* under = candidate.Under(p)) {
+                        candidate.Flash(under);
+                        source = under;
+                        asking = false;
+                    } else {
+                        candidate.Clear();
+                    }
+                } else if (state == DefaultTaken) {
+                    asking = false;
+                } else {
+                    return;
+                }
+            }
+        }
+        if (MatchTargets(view, *doc, source) != StepEnd::Again)
+            return;
+    }
+}

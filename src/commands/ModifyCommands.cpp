@@ -1,0 +1,28 @@
+#include "commands/ModifyCommands.h"
+
+#include "commands/CommandRegistry.h"
+#include "display/view/KorvexCADView.h"
+#include "document/KorvexCADDoc.h"
+#include "platform/msg/CmdUI.h"
+#include "resources/CommandIds.h"
+
+void RegisterModifyCommands(CCommandRegistry& registry, CKorvexCADView& view) {
+    // With nothing drawn there is nothing to modify.
+    auto enabled = [&view](CCmdUI& ui) {
+        const CKorvexCADDoc* doc = view.GetDocument();
+        ui.Enable(doc && !doc->GetEntities().IsEmpty());
+    };
+    struct Entry {
+        UINT id;
+        void (*run)(CKorvexCADView&);
+    };
+    static constexpr Entry kCommands[] = {
+        {ID_MODIFY_MOVE, RunMoveCommand},          {ID_MODIFY_COPY, RunCopyCommand},
+        {ID_MODIFY_ROTATE, RunRotateCommand},      {ID_MODIFY_SCALE, RunScaleCommand},
+        {ID_MODIFY_ERASE, RunEraseCommand},        {ID_MODIFY_TO_FRONT, RunBringToFrontCommand},
+        {ID_MODIFY_TO_BACK, RunSendToBackCommand}, {ID_MODIFY_MATCH, RunMatchPropertiesCommand},
+    };
+    for (const Entry& c : kCommands)
+        registry.Register(
+            c.id, [&view, run = c.run] { run(view); }, enabled);
+}

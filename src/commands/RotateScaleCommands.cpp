@@ -1,0 +1,106 @@
+// Rotate and Scale: a base point, then an angle or a factor, the group
+// following the pen highlighted.
+#include "commands/ModifyCommands.h"
+#include "commands/ModifySupport.h"
+#include "display/view/InputState.h"
+#include "display/view/KorvexCADView.h"
+#include "document/KorvexCADDoc.h"
+#include "model/geometry/Geometry.h"
+#include "resources/CommandIds.h"
+#include "resources/StringTable.h"
+
+namespace {
+// A factor of 0 would collapse the entities: the base point itself means 1.
+double FactorOf(const CPoint2D& base, const CPoint2D& p) {
+    const double f = Distance(p, base);
+    return f == 0.0 ? 1.0 : f;
+}
+} // namespace
+
+void RunRotateCommand(CKorvexCADView& view) {
+    CModifyBracket bracket(view, ID_MODIFY_ROTATE);
+    CKorvexCADDoc* doc = view.GetDocument();
+    if (!doc)
+        return;
+    while (PickSelection(view)) {
+        CPoint2D base;
+        if (view.GetPointNoBase(base, IDS_ROTATE_BASE, IDS_ROTATE_BASE_HELP, NoDragUpdates) !=
+            Accepted)
+            return;
+        // The copies lie on the highlighted entities: the first erase pass
+        // takes those off the screen.
+        CGroupPreview group(view);
+        group.CopyFrom(doc->m_selection, true);
+        group.MarkDrawnInFull();
+        CRotation2D shown(CPoint2D(0, 0), 0.0);
+        for (;;) {
+            CPoint2D p;
+            const int state = view.GetPoint(base, base, p, IDS_ROTATE_ANGLE, IDS_ROTATE_ANGLE_HELP,
+                                            NoDefault | PromptShowsAngle);
+            group.ErasePass();
+            group.Entities().RotateAll(shown.Inverse());
+            if (state == PenDown) {
+                // The absolute direction from the base, not a turn from a
+                // first direction.
+                shown = CRotation2D(base, AngleOf(base, p));
+                group.Entities().RotateAll(shown);
+                group.DrawPass();
+            } else if (state == Outside) {
+                shown = CRotation2D(base, 0.0);
+                group.DrawPass();
+            } else if (state == Accepted) {
+                if (doc->m_selection.IsEmpty())
+                    return;
+                const CRotation2D by(base, AngleOf(base, p));
+                for (CEntity* e : doc->m_selection)
+                    doc->ChangeEntity(e, [&](CEntity& x) { x.Rotate(by); });
+                FinishOperation(view);
+                break;
+            } else {
+                return;
+            }
+        }
+    }
+}
+
+void RunScaleCommand(CKorvexCADView& view) {
+    CModifyBracket bracket(view, ID_MODIFY_SCALE);
+    CKorvexCADDoc* doc = view.GetDocument();
+    if (!doc)
+        return;
+    while (PickSelection(view)) {
+        CPoint2D base;
+        if (view.GetPointNoBase(base, IDS_SCALE_BASE, IDS_SCALE_BASE_HELP, NoDragUpdates) !=
+            Accepted)
+            return;
+        CGroupPreview group(view);
+        group.CopyFrom(doc->m_selection, true);
+        group.MarkDrawnInFull();
+        for (;;) {
+            CPoint2D p;
+            const int state = view.GetPoint(base, base, p, IDS_SCALE_FACTOR, IDS_SCALE_FACTOR_HELP,
+                                            NoDefault | PromptShowsDistance);
+            group.ErasePass();
+            // Scaling back would gather rounding: start again from the entities.
+            group.CopyFrom(doc->m_selection, true);
+            if (state == PenDown) {
+                const double f = FactorOf(base, p);
+                group.Entities().TransformAll(CTransform2D(base, f, f));
+                group.DrawPass();
+            } else if (state == Outside) {
+                group.DrawPass();
+            } else if (state == Accepted) {
+                if (doc->m_selection.IsEmpty())
+                    return;
+                const double f = FactorOf(base, p);
+                const CTransform2D by(base, f, f);
+                for (CEntity* e : doc->m_selection)
+                    doc->ChangeEntity(e, [&](CEntity& x) { x.Transform(by); });
+                FinishOperation(view);
+                break;
+            } else {
+                return;
+            }
+        }
+    }
+}
