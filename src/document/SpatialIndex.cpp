@@ -70,6 +70,14 @@ double WidestLineweight(const CEntity& e) {
     return widest;
 }
 
+// Its drawn box and its snap box. The snap box holds the drawn one; taking
+// the union keeps that true even for a kind that forgets a part.
+std::pair<CBox2D, CBox2D> BoxesOf(const CEntity& e) {
+    CBox2D drawn, snap;
+    e.GetBoxes(drawn, snap);
+    return {drawn, Union(snap, drawn)};
+}
+
 using Keyed = std::vector<std::pair<std::uint64_t, CEntity*>>;
 
 // Many results (a window over much of a large drawing) are sorted by their
@@ -181,8 +189,7 @@ void CSpatialIndex::Build(const CEntityList& list) {
     double widest = 0;
     for (CEntity* e : list) {
         widest = std::max(widest, WidestLineweight(*e));
-        const CBox2D drawn = e->GetExtents();
-        const CBox2D snap = Union(e->GetSnapExtents(), drawn);
+        const auto [drawn, snap] = BoxesOf(*e);
         if (!IsBounded(snap) || !IsBounded(drawn)) {
             m_unbounded.push_back(e);
             continue;
@@ -209,10 +216,7 @@ int CSpatialIndex::GetCount() const {
 
 void CSpatialIndex::Add(CEntity& e) {
     m_widestLineweight = std::max(m_widestLineweight, WidestLineweight(e));
-    // The snap box holds the drawn one; taking the union keeps that true even
-    // for a kind that forgets a part.
-    const CBox2D drawn = e.GetExtents();
-    const CBox2D snap = Union(e.GetSnapExtents(), drawn);
+    const auto [drawn, snap] = BoxesOf(e);
     if (!IsBounded(snap) || !IsBounded(drawn)) {
         m_unbounded.push_back(&e);
         return;
@@ -221,8 +225,7 @@ void CSpatialIndex::Add(CEntity& e) {
 }
 
 void CSpatialIndex::Remove(CEntity& e) {
-    const CBox2D drawn = e.GetExtents();
-    const CBox2D snap = Union(e.GetSnapExtents(), drawn);
+    const auto [drawn, snap] = BoxesOf(e);
     if (!IsBounded(snap) || !IsBounded(drawn)) {
         m_unbounded.erase(std::remove(m_unbounded.begin(), m_unbounded.end(), &e),
                           m_unbounded.end());

@@ -228,13 +228,22 @@ CBox2D CArcEntity::GetExtents() const {
 }
 
 CBox2D CArcEntity::GetSnapExtents() const {
-    CBox2D box = GetExtents();
-    if (box.IsEmpty())
-        return box;
+    CBox2D extents, snap;
+    GetBoxes(extents, snap);
+    return snap;
+}
+
+void CArcEntity::GetBoxes(CBox2D& extents, CBox2D& snap) const {
+    // A kind drawn with more (a wide segment) widens GetExtents alone.
+    extents = GetExtents();
+    snap = extents;
+    if (snap.IsEmpty())
+        return;
     // The ends are in the extents as StartPoint and EndPoint give them.
-    box.Extend(centre);
-    box.Extend(Frame().PointAt((startAngle + endAngle) / 2));
-    return box.IsFinite() ? box : CBox2D();
+    snap.Extend(centre);
+    snap.Extend(Frame().PointAt((startAngle + endAngle) / 2));
+    if (!snap.IsFinite())
+        snap = CBox2D();
 }
 
 bool CArcEntity::HasFiniteValues() const {

@@ -164,9 +164,17 @@ CBox2D CEllipseEntity::GetExtents() const {
 }
 
 CBox2D CEllipseEntity::GetSnapExtents() const {
-    CBox2D box = GetExtents();
-    if (box.IsEmpty())
-        return box;
+    CBox2D extents, snap;
+    GetBoxes(extents, snap);
+    return snap;
+}
+
+void CEllipseEntity::GetBoxes(CBox2D& extents, CBox2D& snap) const {
+    // A kind drawn with more (a wide segment) widens GetExtents alone.
+    extents = GetExtents();
+    snap = extents;
+    if (snap.IsEmpty())
+        return;
     // The centre and the axis ends exactly as the snap query maps them back.
     const CEllipseFrame f = Frame();
     const CRotation2D turn = f.Turn();
@@ -176,8 +184,9 @@ CBox2D CEllipseEntity::GetSnapExtents() const {
                                  {centre.x + radius, centre.y},
                                  {centre.x - radius, centre.y}};
     for (const CPoint2D& q : inCircle)
-        box.Extend(f.FromCircle(q, turn));
-    return box.IsFinite() ? box : CBox2D();
+        snap.Extend(f.FromCircle(q, turn));
+    if (!snap.IsFinite())
+        snap = CBox2D();
 }
 
 bool CEllipseEntity::HasFiniteValues() const {

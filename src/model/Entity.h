@@ -99,6 +99,12 @@ public:
     // The extents widened to every snap point the entity offers, also those
     // outside what it draws (an arc's centre, a text's insertion point).
     virtual CBox2D GetSnapExtents() const { return GetExtents(); }
+    // Both boxes in one call, for a kind whose snap box starts from its
+    // extents: building the spatial index then computes the extents once.
+    virtual void GetBoxes(CBox2D& extents, CBox2D& snap) const {
+        extents = GetExtents();
+        snap = GetSnapExtents();
+    }
 
     virtual const CInsertEntity* AsInsert() const { return nullptr; }
     virtual CInsertEntity* AsInsert() { return nullptr; }

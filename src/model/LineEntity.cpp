@@ -129,12 +129,20 @@ CBox2D CLineEntity::GetExtents() const {
 }
 
 CBox2D CLineEntity::GetSnapExtents() const {
-    CBox2D box = GetExtents();
-    if (box.IsEmpty())
-        return box;
+    CBox2D extents, snap;
+    GetBoxes(extents, snap);
+    return snap;
+}
+
+void CLineEntity::GetBoxes(CBox2D& extents, CBox2D& snap) const {
+    extents = GetExtents();
+    snap = extents;
+    if (snap.IsEmpty())
+        return;
     // The midpoint as the snap query computes it; it overflows for huge ends.
-    box.Extend((start + end) / 2);
-    return box.IsFinite() ? box : CBox2D();
+    snap.Extend((start + end) / 2);
+    if (!snap.IsFinite())
+        snap = CBox2D();
 }
 
 bool CLineEntity::HasFiniteValues() const {

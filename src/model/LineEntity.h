@@ -27,6 +27,7 @@ public:
     int Intersect(const CEntity& other, CPointList& out) const override;
     CBox2D GetExtents() const override;
     CBox2D GetSnapExtents() const override;
+    void GetBoxes(CBox2D& extents, CBox2D& snap) const override;
 
     const CLineEntity* AsLine() const override { return this; }
     CLineEntity* AsLine() override { return this; }

@@ -134,6 +134,22 @@ void BlitBitmap(CBitmap& dst, const RECT* clip, int x, int y, int width, int hei
     const bool invert = rop == SRCINVERT;
     const std::uint32_t fore = CBitmap::ToPixel(textColor) & 0xFFFFFFu;
     const std::uint32_t back = CBitmap::ToPixel(bkColor) & 0xFFFFFFu;
+    if (!dst.IsMonochrome() && !src.IsMonochrome()) {
+        // Colour to colour, as every paint copies its back buffer: rows
+        // without a test per pixel.
+        for (int ty = top; ty < bottom; ++ty) {
+            std::uint32_t* d = dst.Row32(ty) + left;
+            const std::uint32_t* s = src.Row32(ty - y + srcY) + (left - x + srcX);
+            const int n = right - left;
+            if (invert)
+                for (int i = 0; i < n; ++i)
+                    d[i] = 0xFF000000u | ((d[i] ^ s[i]) & 0xFFFFFFu);
+            else
+                for (int i = 0; i < n; ++i)
+                    d[i] = 0xFF000000u | (s[i] & 0xFFFFFFu);
+        }
+        return;
+    }
     for (int ty = top; ty < bottom; ++ty) {
         const int sy = ty - y + srcY;
         for (int tx = left; tx < right; ++tx) {
