@@ -5,6 +5,7 @@
 #include "platform/msg/MessageQueue.h"
 #include "resources/CommandIds.h"
 #include "resources/ShellTables.h"
+#include "shell/DialogCommands.h"
 #include "shell/KorvexToolBar.h"
 #include "shell/MainFrame.h"
 #include "shell/QtEventSource.h"
@@ -45,6 +46,7 @@ bool CKorvexCADApp::InitInstance(const QStringList& arguments) {
     m_frame->openedWithFile = openedWithFile;
     m_frame->SetApplication(this);
     m_frame->SetCommands(&commands);
+    RegisterDialogCommands(*this);
     if (!m_frame->OnCreate())
         return false;
     m_messages = std::make_unique<CQtUserMessages>(m_frame.get());
