@@ -20,7 +20,16 @@ QRect ToQRect(const RECT& r) {
 } // namespace
 
 CColourPickerWidget::CColourPickerWidget(bool highResolution, QWidget* parent)
-    : QWidget(parent), m_picker(highResolution) {
+    : QWidget(parent), m_own(highResolution), m_picker(m_own) {
+    Attach();
+}
+
+CColourPickerWidget::CColourPickerWidget(CColourPicker& picker, QWidget* parent)
+    : QWidget(parent), m_picker(picker) {
+    Attach();
+}
+
+void CColourPickerWidget::Attach() {
     setFixedSize(m_picker.Width(), m_picker.Height());
     setFocusPolicy(Qt::StrongFocus);
     m_picker.invalidate = [this](const RECT& r) { update(ToQRect(r)); };

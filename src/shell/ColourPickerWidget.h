@@ -10,6 +10,8 @@ class CColourPickerWidget : public QWidget {
     Q_OBJECT
 public:
     CColourPickerWidget(bool highResolution, QWidget* parent = nullptr);
+    // On a picker that stays the caller's (a dialog's).
+    explicit CColourPickerWidget(CColourPicker& picker, QWidget* parent = nullptr);
 
     CColourPicker& Picker() { return m_picker; }
     int Selected() const { return m_picker.Selected(); }
@@ -26,5 +28,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    CColourPicker m_picker;
+    void Attach();
+
+    CColourPicker m_own;
+    CColourPicker& m_picker;
 };

@@ -7,6 +7,7 @@
 #include "shell/KorvexCADApp.h"
 #include "shell/LayerDialog.h"
 #include "shell/MainFrame.h"
+#include "shell/PropertyDialogs.h"
 
 namespace {
 
@@ -38,5 +39,36 @@ void RegisterDialogCommands(CKorvexCADApp& app) {
         doc.ChangeSettings([&](CDrawingSettings& s) { s.currentLayer = current; });
         doc.MarkModified(TRUE);
         ReportDone(app, ID_LAYERS);
+    });
+
+    app.commands.Register(ID_LINE_PROPERTIES, [&app] {
+        CKorvexCADDoc& doc = app.doc;
+        const CDrawingSettings& s = doc.m_settings;
+        LinePropertiesChoice choice =
+            RunLinePropertiesDialog(app.Frame(), doc, s.currentLinetype, s.currentColor,
+                                    s.currentLineweight, s.linetypeScale, 0, app.highResolution);
+        ReportDone(app, ID_LINE_PROPERTIES);
+        if (!choice.ok)
+            return;
+        doc.ChangeSettings([&](CDrawingSettings& set) {
+            set.linetypeScale = choice.linetypeScale;
+            if (choice.linetype)
+                set.currentLinetype = choice.linetype;
+            set.currentColor = choice.colourIndex;
+            set.currentLineweight = choice.lineweight;
+        });
+        doc.MarkModified(TRUE);
+    });
+
+    app.commands.Register(ID_DRAWING_SETTINGS, [&app] {
+        // The drawing is not painted behind the dialog while its settings are
+        // half way.
+        app.view.suppressPaint = true;
+        struct Resume {
+            CKorvexCADView& view;
+            ~Resume() { view.suppressPaint = false; }
+        } resume{app.view};
+        if (RunDrawingSettingsDialog(app.Frame(), app.doc))
+            app.doc.MarkModified(TRUE);
     });
 }

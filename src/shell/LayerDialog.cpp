@@ -1,9 +1,12 @@
 #include "shell/LayerDialog.h"
 
 #include "dialogs/LayerDlg.h"
+#include "dialogs/LinePropertiesDlg.h"
 #include "document/KorvexCADDoc.h"
 #include "platform/qt/QtDialog.h"
 #include "shell/LayerListWidget.h"
+#include "shell/PropertyDialogs.h"
+#include "tables/Layer.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -62,6 +65,22 @@ CLayer* RunLayerDialog(QWidget* parent, CKorvexCADDoc& doc, CLayer* currentLayer
         add->setEnabled(dialog.NewEnabled());
         rename->setEnabled(dialog.RenameEnabled());
         list->RowsChanged();
+    };
+    // The colour cell: the line properties for the layer, without the "by"
+    // choices that make no sense for a layer and without the scale.
+    dialog.editLineProperties = [&](CLayer& layer) {
+        LinePropertiesChoice choice = RunLinePropertiesDialog(
+            &box, doc, layer.linetype, layer.colorIndex, layer.lineweight, 0.0,
+            kLpNoByChecks | kLpNoByLinetypes | kLpNoByLineweights, highResolution);
+        if (!choice.ok)
+            return false;
+        doc.ChangeTable(DocTable::layers, [&] {
+            if (choice.linetype)
+                layer.linetype = choice.linetype;
+            layer.SetColor(choice.colourIndex);
+            layer.lineweight = choice.lineweight;
+        });
+        return true;
     };
     dialog.focusName = [name] {
         name->setFocus();
