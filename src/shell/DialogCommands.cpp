@@ -8,6 +8,7 @@
 #include "shell/LayerDialog.h"
 #include "shell/MainFrame.h"
 #include "shell/PropertyDialogs.h"
+#include "shell/TextStyleDialog.h"
 
 namespace {
 
@@ -58,6 +59,11 @@ void RegisterDialogCommands(CKorvexCADApp& app) {
             set.currentLineweight = choice.lineweight;
         });
         doc.MarkModified(TRUE);
+    });
+
+    app.commands.Register(ID_TEXT_STYLES, [&app] {
+        RunTextStyleDialog(app.Frame(), app.doc); // merged on OK
+        ReportDone(app, ID_TEXT_STYLES);
     });
 
     app.commands.Register(ID_DRAWING_SETTINGS, [&app] {
