@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "dialogs/LayerDlg.h"
+#include "display/view/InputState.h"
 #include "model/LineEntity.h"
 #include "platform/msg/Dialog.h"
 #include "resources/CommandIds.h"
@@ -298,6 +299,27 @@ TEST_F(LayerDialogTest, TheArrowKeysMoveTheSelectionAndFillTheName) {
     ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(first, rows[0]);
     EXPECT_EQ(second, rows[1]);
+}
+
+// A command waiting for a point may hold entities on a layer the manager
+// could delete: it is ended first, and the manager opens after it.
+TEST_F(LayerDialogTest, AWaitingCommandEndsBeforeTheManagerOpens) {
+    script.Command(frame, ID_ZOOM_WINDOW);
+    int stateWhenAsked = -1;
+    script.Call([&] { stateWhenAsked = app->view.inputState; });
+    Run();
+    bool shown = false;
+    int stateWhenShown = -1;
+    script.Call([&] {
+        shown = Dialog() != nullptr;
+        stateWhenShown = app->view.inputState;
+    });
+    Close();
+    Pump();
+    EXPECT_NE(stateWhenAsked, Idle); // the zoom waits for its first corner
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(stateWhenShown, Idle);
+    EXPECT_EQ(CDialog::ActiveDialog(), nullptr);
 }
 
 } // namespace
