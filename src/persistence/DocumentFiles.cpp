@@ -11,6 +11,7 @@
 #include "platform/core/UserMessages.h"
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -38,7 +39,22 @@ bool IsCreateFailure(const CFileException& e) {
            e.m_osError == EINVAL || e.m_osError == EISDIR;
 }
 
+// The system's words for a file error, "" when it gave none.
+CString ReasonOf(const CFileException& e) {
+    return e.m_osError ? CString(std::strerror(e.m_osError)) : CString();
+}
+
+void TellSaveFailure(const char* message, const CString& path, const CString& reason) {
+    AfxMessageBox(WithReason(CString(message), path, reason), MB_OK | MB_ICONEXCLAMATION);
+}
+
 } // namespace
+
+CString WithReason(const CString& message, const CString& path, const CString& reason) {
+    if (reason.IsEmpty())
+        return message;
+    return message + CString(u"\n") + path + CString(u": ") + reason;
+}
 
 void TakeDrawingContents(CKorvexCADDoc& to, CKorvexCADDoc& from) {
     to.DeleteContents();
@@ -57,10 +73,12 @@ void TakeDrawingContents(CKorvexCADDoc& to, CKorvexCADDoc& from) {
     from.ChangeSettings([](CDrawingSettings& s) { s.Reset(); });
 }
 
-BOOL ReadDrawingFile(CKorvexCADDoc& doc, const CString& path, CString* message) {
-    auto fail = [&](const char* text) {
+BOOL ReadDrawingFile(CKorvexCADDoc& doc, const CString& path, CString* message, CString* reason) {
+    auto fail = [&](const char* text, const CString& why = CString()) {
         if (message)
             *message = text;
+        if (reason)
+            *reason = why;
         return FALSE;
     };
     try {
@@ -79,22 +97,27 @@ BOOL ReadDrawingFile(CKorvexCADDoc& doc, const CString& path, CString* message) 
         return TRUE;
     } catch (const CArchiveException&) {
         return fail(kUnexpectedFormat);
+    } catch (const CFileException& e) {
+        return fail(kFailedToOpen, ReasonOf(e));
     } catch (const std::exception&) {
         return fail(kFailedToOpen);
     }
 }
 
 BOOL OpenDrawingFile(CKorvexCADDoc& doc, const CString& path) {
-    CString message;
-    if (ReadDrawingFile(doc, path, &message))
+    CString message, reason;
+    if (ReadDrawingFile(doc, path, &message, &reason))
         return TRUE;
-    AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(WithReason(message, path, reason), MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
 }
 
 BOOL SaveDrawingFile(CKorvexCADDoc& doc, const CString& path) {
     try {
         WriteFileSafely(PathToOs(path), [&](CArchive& ar) { WriteDrawing(ar, doc); });
+    } catch (const CFileException& e) {
+        TellSaveFailure(kFailedToSave, path, ReasonOf(e));
+        return FALSE;
     } catch (const std::exception&) {
         AfxMessageBox(kFailedToSave, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
@@ -108,8 +131,7 @@ BOOL ExportDxfFile(CKorvexCADDoc& doc, const CString& path) {
     try {
         WriteFileSafely(PathToOs(path), [&](CArchive& ar) { ExportDxf(ar, doc); });
     } catch (const CFileException& e) {
-        AfxMessageBox(IsCreateFailure(e) ? kInvalidFilename : kFailedToSave,
-                      MB_OK | MB_ICONEXCLAMATION);
+        TellSaveFailure(IsCreateFailure(e) ? kInvalidFilename : kFailedToSave, path, ReasonOf(e));
         return FALSE;
     } catch (const std::exception&) {
         AfxMessageBox(kFailedToSave, MB_OK | MB_ICONEXCLAMATION);
