@@ -7,6 +7,7 @@
 #include "platform/msg/MessageQueue.h"
 #include "resources/CommandIds.h"
 #include "resources/ShellTables.h"
+#include "shell/DialogCommands.h"
 #include "shell/KorvexToolBar.h"
 #include "shell/MainFrame.h"
 #include "shell/QtEventSource.h"
@@ -49,6 +50,7 @@ bool CKorvexCADApp::InitInstance(const QStringList& arguments) {
     m_frame->SetCommands(&commands);
     RegisterDrawCommands(commands, view);
     RegisterModifyCommands(commands, view);
+    RegisterDialogCommands(*this);
     if (!m_frame->OnCreate())
         return false;
     m_messages = std::make_unique<CQtUserMessages>(m_frame.get());

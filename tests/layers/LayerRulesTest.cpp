@@ -46,13 +46,16 @@ TEST(LayerRules, EveryIncludeUnderSrcKeepsToTheReadmesLayers) {
 TEST(LayerRules, TheReadmesListNamesExistingFoldersInTheirOrder) {
     std::vector<Layer> layers = ReadLayerList(ReadText(kRoot / "README.md"));
     EXPECT_TRUE(MissingFolders(kRoot, layers).empty());
-    ASSERT_EQ(layers.size(), 13u);
+    ASSERT_EQ(layers.size(), 14u);
     EXPECT_EQ(layers.front().target, "kvx_core");
     EXPECT_EQ(layers.back().target, "korvexcad");
     // The view may run a nested message loop; the commands sit on both.
     EXPECT_LT(IndexOf(layers, "kvx_msg"), IndexOf(layers, "kvx_display"));
     EXPECT_LT(IndexOf(layers, "kvx_display"), IndexOf(layers, "kvx_commands"));
     EXPECT_LT(IndexOf(layers, "kvx_commands"), IndexOf(layers, "kvx_qt"));
+    // The dialogs' logic is tested without a window: below the Qt side.
+    EXPECT_LT(IndexOf(layers, "kvx_commands"), IndexOf(layers, "kvx_dialogs"));
+    EXPECT_LT(IndexOf(layers, "kvx_dialogs"), IndexOf(layers, "kvx_qt"));
     std::vector<std::string> drawing = {"src/model", "src/tables", "src/text", "src/document",
                                         "src/display/render"};
     EXPECT_EQ(layers[IndexOf(layers, "kvx_drawing")].folders, drawing);
@@ -174,7 +177,7 @@ TEST(LayerRules, TheReadmesListRejectsAnUpwardInclude) {
         CheckIncludes(tree.Root(), ReadLayerList(ReadText(kRoot / "README.md")));
     ASSERT_EQ(found.size(), 2u) << Listed(found);
     EXPECT_EQ(found[0].ToString(), "src/platform/core/Bad.h:2: kvx_core (layer 1) includes "
-                                   "\"shell/MainFrame.h\" of kvx_shell (layer 12)");
+                                   "\"shell/MainFrame.h\" of kvx_shell (layer 13)");
     EXPECT_EQ(found[1].file, "src/platform/gdi/ScrollBar.h");
 }
 

@@ -1,0 +1,62 @@
+#include "dialogs/BlockInsertDlg.h"
+
+#include "tables/BlockDef.h"
+
+#include <algorithm>
+
+namespace {
+
+// The list sorts as a sorted combo box does: without regard to case.
+bool Before(const CString& a, const CString& b) {
+    return a.CompareNoCase(b) < 0;
+}
+
+} // namespace
+
+CBlockInsertDlg::CBlockInsertDlg(const CBlockTable& blocks) {
+    for (auto it = blocks.begin(); it != blocks.end(); ++it)
+        if (!it.key().view().starts_with(u"*"))
+            m_names.push_back(it.key());
+    MapCommand(IDC_BI_BROWSE, [this] {
+        if (!browse)
+            return;
+        CString path = browse();
+        if (!path.IsEmpty())
+            OnBrowsed(path);
+    });
+}
+
+bool CBlockInsertDlg::OnInitDialog() {
+    FillControls();
+    return true;
+}
+
+void CBlockInsertDlg::Insert(const CString& name) {
+    items.insert(std::upper_bound(items.begin(), items.end(), name, Before), name);
+}
+
+void CBlockInsertDlg::FillControls() {
+    items.clear();
+    for (const CString& name : m_names)
+        Insert(name);
+    // Entry 0, then the first entry after it: the second when there are two.
+    selected = items.empty() ? -1 : items.size() >= 2 ? 1 : 0;
+    if (controlsChanged)
+        controlsChanged();
+}
+
+void CBlockInsertDlg::OnBrowsed(const CString& path) {
+    auto it = std::find(items.begin(), items.end(), path);
+    if (it == items.end()) {
+        Insert(path);
+        it = std::find(items.begin(), items.end(), path);
+    }
+    selected = static_cast<int>(it - items.begin());
+    if (controlsChanged)
+        controlsChanged();
+}
+
+void CBlockInsertDlg::OnOK() {
+    m_result = selected >= 0 ? items[selected] : CString();
+    CDialog::OnOK();
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/core/String.h"
+#include "platform/msg/Dialog.h"
+
+#include <functional>
+#include <vector>
+
+class CTextStyle;
+class CTextStyleTable;
+
+enum : UINT {
+    IDD_TEXT_ENTRY = 160,
+    IDC_TE_TEXT = 1049,
+    IDC_TE_STYLE = 1097,
+    IDC_TE_HEIGHT = 1098,
+    IDC_TE_ROTATION = 1099,
+    IDC_TE_OBLIQUE = 1100,
+    IDC_TE_WIDTH = 1104
+};
+
+// The text and its style, height, rotation, width factor and oblique angle,
+// for the Text command. Angles are degrees in the fields and radians in the
+// results. The object lives for the whole command, so a reopened dialog
+// shows what was typed before.
+class CTextEntryDlg : public CDialog {
+public:
+    CTextEntryDlg(CTextStyleTable& styles, CTextStyle* style);
+
+    struct StyleItem {
+        CString name;
+        CTextStyle* style;
+    };
+    std::vector<StyleItem> styles;
+    int styleIndex = -1;
+    // The fields as shown; the text with the edit's CR LF line breaks.
+    CString text, heightText, rotationText, widthText, obliqueText;
+
+    void FillControls();
+    // The user's edits of the height and rotation fields mark them edited.
+    void OnHeightEdited(const CString& t);
+    void OnRotationEdited(const CString& t);
+    // A style chosen in the list: its values replace the fields.
+    void OnStyleChosen(int index);
+
+    // After OK.
+    CString Text() const { return m_text; }
+    CTextStyle* Style() const { return m_style; }
+    double Height() const { return m_height; }
+    double Rotation() const { return m_rotation; }
+    double WidthFactor() const { return m_width; }
+    double Oblique() const { return m_oblique; }
+    bool heightEdited = false;
+    bool rotationEdited = false;
+
+    std::function<void()> controlsChanged;
+    std::function<void()> focusText;
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+
+private:
+    void Changed() {
+        if (controlsChanged)
+            controlsChanged();
+    }
+    void WriteFields();
+
+    CTextStyleTable& m_table;
+    CTextStyle* m_style;
+    CString m_text;
+    double m_height = 0, m_rotation = 0, m_width = 1, m_oblique = 0;
+};

@@ -1,0 +1,80 @@
+#include "shell/DialogCommands.h"
+
+#include "display/view/InputState.h"
+#include "platform/msg/MessagePump.h"
+#include "resources/CommandIds.h"
+#include "shell/DrawingPane.h"
+#include "shell/KorvexCADApp.h"
+#include "shell/LayerDialog.h"
+#include "shell/MainFrame.h"
+#include "shell/PropertyDialogs.h"
+#include "shell/TextStyleDialog.h"
+
+namespace {
+
+// A command waiting for a point may hold entities on a layer the dialog could
+// delete: that command is ended first and the dialog opens once it has
+// unwound, as Save As does.
+bool EndWaitingCommandFirst(CKorvexCADView& view, UINT id) {
+    if (view.inputState == Idle)
+        return false;
+    view.inputState = Cancelled;
+    ::PostMessage(nullptr, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    return true;
+}
+
+void ReportDone(CKorvexCADApp& app, UINT id) {
+    if (CMainFrame* frame = app.Frame(); frame && frame->Pane())
+        frame->Pane()->ReportButtonState(BUTTON_STATE_TOOLBAR, id, 0, 0);
+}
+
+} // namespace
+
+void RegisterDialogCommands(CKorvexCADApp& app) {
+    app.commands.Register(ID_LAYERS, [&app] {
+        if (EndWaitingCommandFirst(app.view, ID_LAYERS))
+            return;
+        CKorvexCADDoc& doc = app.doc;
+        CLayer* current =
+            RunLayerDialog(app.Frame(), doc, doc.m_settings.currentLayer, app.highResolution);
+        doc.ChangeSettings([&](CDrawingSettings& s) { s.currentLayer = current; });
+        doc.MarkModified(TRUE);
+        ReportDone(app, ID_LAYERS);
+    });
+
+    app.commands.Register(ID_LINE_PROPERTIES, [&app] {
+        CKorvexCADDoc& doc = app.doc;
+        const CDrawingSettings& s = doc.m_settings;
+        LinePropertiesChoice choice =
+            RunLinePropertiesDialog(app.Frame(), doc, s.currentLinetype, s.currentColor,
+                                    s.currentLineweight, s.linetypeScale, 0, app.highResolution);
+        ReportDone(app, ID_LINE_PROPERTIES);
+        if (!choice.ok)
+            return;
+        doc.ChangeSettings([&](CDrawingSettings& set) {
+            set.linetypeScale = choice.linetypeScale;
+            if (choice.linetype)
+                set.currentLinetype = choice.linetype;
+            set.currentColor = choice.colourIndex;
+            set.currentLineweight = choice.lineweight;
+        });
+        doc.MarkModified(TRUE);
+    });
+
+    app.commands.Register(ID_TEXT_STYLES, [&app] {
+        RunTextStyleDialog(app.Frame(), app.doc); // merged on OK
+        ReportDone(app, ID_TEXT_STYLES);
+    });
+
+    app.commands.Register(ID_DRAWING_SETTINGS, [&app] {
+        // The drawing is not painted behind the dialog while its settings are
+        // half way.
+        app.view.suppressPaint = true;
+        struct Resume {
+            CKorvexCADView& view;
+            ~Resume() { view.suppressPaint = false; }
+        } resume{app.view};
+        if (RunDrawingSettingsDialog(app.Frame(), app.doc))
+            app.doc.MarkModified(TRUE);
+    });
+}

@@ -1,0 +1,76 @@
+#include "dialogs/BlockInsertDlg.h"
+#include "platform/msg/MessagePump.h"
+#include "platform/msg/MessageQueue.h"
+#include "platform/msg/ScriptedMessageSource.h"
+#include "tables/BlockDef.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class BlockInsertDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"window", "Door", "*FLD1", "*FLD2", "Bath"})
+            blocks.SetAt(name, new CBlockDef(name, CPoint2D(0, 0), CPoint2D(1, 1)));
+        ThreadMessageQueue().Clear();
+        ThreadMessageQueue().SetSource(&script);
+        ThreadMessagePump().Reset();
+    }
+    void TearDown() override {
+        ThreadMessageQueue().Clear();
+        ThreadMessageQueue().SetSource(nullptr);
+        ThreadMessagePump().Reset();
+    }
+    CBlockTable blocks;
+    CScriptedMessageSource script;
+};
+
+TEST_F(BlockInsertDlgTest, ListsTheBlocksSortedWithoutFreeLineGroups) {
+    CBlockInsertDlg dlg(blocks);
+    dlg.FillControls();
+    std::vector<CString> expected = {"Bath", "Door", "window"};
+    EXPECT_EQ(dlg.items, expected);
+    EXPECT_EQ(dlg.selected, 1); // the second entry, as the list selects it
+}
+
+TEST_F(BlockInsertDlgTest, ABrowsedPathIsAddedOnceAndReturned) {
+    CBlockInsertDlg dlg(blocks);
+    int asked = 0;
+    dlg.browse = [&] {
+        ++asked;
+        return CString("/home/u/parts.korvexDWG");
+    };
+    script.Command(&dlg, IDC_BI_BROWSE);
+    script.Command(&dlg, IDC_BI_BROWSE);
+    std::size_t count = 0;
+    script.Call([&] { count = dlg.items.size(); });
+    script.Command(&dlg, IDOK);
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(count, 4u);
+    EXPECT_EQ(dlg.Result(), CString("/home/u/parts.korvexDWG"));
+}
+
+TEST_F(BlockInsertDlgTest, ACancelledBrowseChangesNothing) {
+    CBlockInsertDlg dlg(blocks);
+    dlg.browse = [] { return CString(); };
+    script.Command(&dlg, IDC_BI_BROWSE);
+    script.Command(&dlg, IDOK);
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.items.size(), 3u);
+    EXPECT_EQ(dlg.Result(), CString("Door"));
+}
+
+TEST_F(BlockInsertDlgTest, OnlyFreeLineGroupsLeaveAnEmptyList) {
+    CBlockTable only;
+    only.SetAt("*FLD1", new CBlockDef("*FLD1", CPoint2D(0, 0), CPoint2D(1, 1)));
+    CBlockInsertDlg dlg(only);
+    dlg.FillControls();
+    EXPECT_TRUE(dlg.items.empty());
+    EXPECT_EQ(dlg.selected, -1);
+}
+
+} // namespace
