@@ -7,6 +7,7 @@
 #include "persistence/DrawingDump.h"
 #include "persistence/DrawingFile.h"
 #include "persistence/DxfDrawingExport.h"
+#include "persistence/DxfImport.h"
 #include "persistence/SafeFileWriter.h"
 #include "platform/core/Archive.h"
 #include "platform/core/Exceptions.h"
@@ -41,9 +42,11 @@ const char kUsage[] = "usage: korvexcad [FILE]\n"
                       "       korvexcad new [--force] OUT.korvexDWG\n"
                       "       korvexcad resave IN.korvexDWG OUT.korvexDWG\n"
                       "       korvexcad export-dxf IN.korvexDWG OUT.dxf\n"
+                      "       korvexcad import-dxf IN.dxf OUT.korvexDWG\n"
                       "       korvexcad dump IN.korvexDWG\n"
                       "       korvexcad render IN.korvexDWG OUT.png [--size WxH]\n"
                       "                (OUT.jpg, OUT.jpeg or OUT.bmp for a picture of that type)\n"
+                      "                (dump, render and export-dxf read a DXF file too)\n"
                       "       korvexcad -- FILE   (a drawing whose name looks like a subcommand)\n"
                       "       korvexcad --version\n";
 
@@ -58,10 +61,14 @@ void Tell(const std::string& path, const CString& message) {
     std::fprintf(stderr, "korvexcad: %s: %s\n", path.c_str(), message.ToUtf8().c_str());
 }
 
-bool Read(CKorvexCADDoc& doc, const std::string& path) {
-    CString message;
-    if (ReadDrawingFile(doc, PathFromOs(path), &message))
+// What a DXF import left out goes to stderr unless quiet.
+bool Read(CKorvexCADDoc& doc, const std::string& path, bool quiet = false) {
+    CString message, notice;
+    if (ReadDrawingFile(doc, PathFromOs(path), &message, &notice)) {
+        if (!quiet && !notice.IsEmpty())
+            Tell(path, notice);
         return true;
+    }
     Tell(path, message);
     return false;
 }
@@ -115,6 +122,19 @@ int New(const std::string& out, bool force) {
 }
 
 int Resave(const std::string& in, const std::string& out) {
+    CKorvexCADDoc doc;
+    if (!Read(doc, in))
+        return kExitFailure;
+    return Write(out, [&](CArchive& ar) { WriteDrawing(ar, doc); }) ? kExitOk : kExitFailure;
+}
+
+int ImportDxfFile(const std::string& in, const std::string& out) {
+    if (IsTheInput(in, out))
+        return kExitFailure;
+    if (!IsDxfFile(in)) {
+        Tell(in, "Not a DXF file.");
+        return kExitFailure;
+    }
     CKorvexCADDoc doc;
     if (!Read(doc, in))
         return kExitFailure;
@@ -266,7 +286,8 @@ int RenderCommand(const std::vector<std::string>& args) {
 int OpenWindow(int argc, char** argv, const std::vector<std::string>& files) {
     for (const std::string& file : files) {
         CKorvexCADDoc doc;
-        if (!Read(doc, file))
+        // The window tells what an import left out.
+        if (!Read(doc, file, true))
             return kExitFailure;
     }
     if (!HasDisplay()) {
@@ -297,6 +318,9 @@ int main(int argc, char** argv) {
     if (command == "export-dxf")
         return operands == 2 ? ExportDxfFile(args[1], args[2])
                              : UsageError("export-dxf takes two file names");
+    if (command == "import-dxf")
+        return operands == 2 ? ImportDxfFile(args[1], args[2])
+                             : UsageError("import-dxf takes two file names");
     if (command == "dump")
         return operands == 1 ? Dump(args[1]) : UsageError("dump takes one file name");
     if (command == "render")

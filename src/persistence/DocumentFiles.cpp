@@ -3,6 +3,7 @@
 #include "document/KorvexCADDoc.h"
 #include "persistence/DrawingFile.h"
 #include "persistence/DxfDrawingExport.h"
+#include "persistence/DxfImport.h"
 #include "persistence/SafeFileWriter.h"
 #include "platform/core/Archive.h"
 #include "platform/core/Exceptions.h"
@@ -52,7 +53,7 @@ void TakeDrawingContents(CKorvexCADDoc& to, CKorvexCADDoc& from) {
     from.m_settings.Reset();
 }
 
-BOOL ReadDrawingFile(CKorvexCADDoc& doc, const CString& path, CString* message) {
+BOOL ReadDrawingFile(CKorvexCADDoc& doc, const CString& path, CString* message, CString* notice) {
     auto fail = [&](const char* text) {
         if (message)
             *message = text;
@@ -60,13 +61,26 @@ BOOL ReadDrawingFile(CKorvexCADDoc& doc, const CString& path, CString* message) 
     };
     try {
         auto fresh = std::make_unique<CKorvexCADDoc>();
-        {
-            CFile file(PathToOs(path), CFile::modeRead);
+        const std::string osPath = PathToOs(path);
+        const bool dxf = IsDxfFile(osPath);
+        CDxfImportReport report;
+        if (dxf) {
+            ImportDxfFile(osPath, *fresh, report);
+        } else {
+            CFile file(osPath, CFile::modeRead);
             CArchive ar(file, CArchive::load);
             ReadDrawing(ar, *fresh);
         }
         TakeDrawingContents(doc, *fresh);
-        doc.SetPathName(path);
+        if (dxf) {
+            // Never saved over the DXF unasked: Save asks for a name.
+            doc.SetPathName(CString());
+            doc.SetTitle(path.Mid(path.ReverseFind(u'/') + 1));
+        } else {
+            doc.SetPathName(path);
+        }
+        if (notice)
+            *notice = report.Summary();
         doc.MarkModified(FALSE);
         // Every view shows another drawing now.
         for (CView* v : doc.GetViews())
@@ -80,9 +94,12 @@ BOOL ReadDrawingFile(CKorvexCADDoc& doc, const CString& path, CString* message) 
 }
 
 BOOL OpenDrawingFile(CKorvexCADDoc& doc, const CString& path) {
-    CString message;
-    if (ReadDrawingFile(doc, path, &message))
+    CString message, notice;
+    if (ReadDrawingFile(doc, path, &message, &notice)) {
+        if (!notice.IsEmpty())
+            AfxMessageBox(notice, MB_OK | MB_ICONINFORMATION);
         return TRUE;
+    }
     AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
 }

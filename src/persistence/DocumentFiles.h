@@ -17,14 +17,20 @@ constexpr const char16_t* kDrawingExtension = u"korvexDWG";
 constexpr const char16_t* kSaveAsFilter =
     u"KorvexCAD Drawing (*.korvexDWG)|*.korvexDWG|DXF Drawing (*.dxf)|*.dxf||";
 
-// Reads the file into a fresh document and, only when that succeeded, lets the
-// open drawing take its contents, path and title, unmodified. A failure tells
+// Reads the file (a drawing or a DXF file) into a fresh document and, only when
+// that succeeded, lets the
+// open drawing take its contents, path and title, unmodified; what a DXF import
+// left out is told in one message. A failure tells
 // the user ("Unexpected file format." for a broken file, "Failed to open
 // document." otherwise) and leaves the open drawing as it was.
 BOOL OpenDrawingFile(CKorvexCADDoc& doc, const CString& path);
 // As OpenDrawingFile, without telling anyone: the batch tool and the Insert
 // command report in their own way. message receives the text the user would see.
-BOOL ReadDrawingFile(CKorvexCADDoc& doc, const CString& path, CString* message = nullptr);
+// A DXF file (known by its content) is imported: the document then has no path,
+// so that Save asks for a name, and its title is the file's name; notice
+// receives what the import left out, empty when it took everything.
+BOOL ReadDrawingFile(CKorvexCADDoc& doc, const CString& path, CString* message = nullptr,
+                     CString* notice = nullptr);
 
 // Writes the native file in place of the one at the path; on success the path
 // becomes the document's and the modified flag is cleared. Reports "Failed to
