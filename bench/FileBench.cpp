@@ -38,15 +38,18 @@ std::unique_ptr<CKorvexCADDoc> MixedDrawing(int count) {
     const char* names[2] = {"Walls", "Hidden edges"};
     for (int i = 0; i < 2; ++i) {
         layers[i + 1] = new CLayer(names[i], 0, LinetypeContinuous(), 1 + i, 0.25);
-        doc->m_layers.SetAt(layers[i + 1]->name, layers[i + 1]);
+        doc->ChangeTable(DocTable::layers,
+                         [&] { doc->m_layers.SetAt(layers[i + 1]->name, layers[i + 1]); });
     }
-    AddMixedEntities(doc->m_entities, doc->m_settings, count, 25, [&](CEntity* e, int i) {
+    CEntityList entities(true);
+    AddMixedEntities(entities, doc->m_settings, count, 25, [&](CEntity* e, int i) {
         e->layer = layers[i % 3 == 0 ? 0 : (i / 3) % 3];
         if (i % 5 == 0) {
             e->SetColor(static_cast<std::int16_t>(1 + i % 7));
             e->lineweight = 0.35;
         }
     });
+    doc->ReplaceEntities(entities);
     return doc;
 }
 
@@ -109,7 +112,7 @@ void BM_LoadFromMemory(benchmark::State& state) {
         state.ResumeTiming();
         CArchive ar(bytes);
         ReadDrawing(ar, *doc);
-        benchmark::DoNotOptimize(doc->m_entities.GetCount());
+        benchmark::DoNotOptimize(doc->GetEntities().GetCount());
         state.PauseTiming();
         doc.reset(); // freeing a million entities is not part of loading
         state.ResumeTiming();
@@ -135,7 +138,7 @@ void BM_LoadFromFile(benchmark::State& state) {
         CFile file(path, CFile::modeRead);
         CArchive ar(file, CArchive::load);
         ReadDrawing(ar, *doc);
-        benchmark::DoNotOptimize(doc->m_entities.GetCount());
+        benchmark::DoNotOptimize(doc->GetEntities().GetCount());
         state.PauseTiming();
         doc.reset();
         state.ResumeTiming();

@@ -42,15 +42,18 @@ void WriteMixedDrawing(const std::string& path) {
     const char* names[2] = {"Walls", "Hidden edges"};
     for (int i = 0; i < 2; ++i) {
         layers[i + 1] = new CLayer(names[i], 0, LinetypeContinuous(), 1 + i, 0.25);
-        doc->m_layers.SetAt(layers[i + 1]->name, layers[i + 1]);
+        doc->ChangeTable(DocTable::layers,
+                         [&] { doc->m_layers.SetAt(layers[i + 1]->name, layers[i + 1]); });
     }
-    AddMixedEntities(doc->m_entities, doc->m_settings, kEntities, 25, [&](CEntity* e, int i) {
+    CEntityList entities(true);
+    AddMixedEntities(entities, doc->m_settings, kEntities, 25, [&](CEntity* e, int i) {
         e->layer = layers[i % 3 == 0 ? 0 : (i / 3) % 3];
         if (i % 5 == 0) {
             e->SetColor(static_cast<std::int16_t>(1 + i % 7));
             e->lineweight = 0.35;
         }
     });
+    doc->ReplaceEntities(entities);
     WriteFileSafely(path, [&doc](CArchive& ar) { WriteDrawing(ar, *doc); });
 }
 

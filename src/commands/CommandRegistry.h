@@ -15,7 +15,9 @@
 // wait. The rule for such an inner command: it never deletes or changes an
 // entity that an outer command holds (picked, being drawn, highlighted); the
 // view and the settings it may change, since the outer command reads them
-// afresh at its next point.
+// afresh at its next point. Every change a command makes goes through the
+// document's operations, which tell the views, the spatial index and the
+// undo history.
 class CCommandRegistry : public CCmdTarget {
 public:
     // An id is registered once: a second registration throws std::logic_error,

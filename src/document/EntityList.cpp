@@ -5,7 +5,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Wnd.h"
 
-int CEntityList::RenderAll(CRenderContext& rc) {
+int CEntityList::RenderAll(CRenderContext& rc) const {
     // Drawing a large list pushes the list itself out of the caches: the
     // next entity and the list node after it are fetched while one draws.
     for (POSITION pos = GetHeadPosition(); pos;) {

@@ -18,7 +18,7 @@ public:
     // referring list only empties).
     void DeleteAll() { Clear(); }
     // Stops at the first entity that aborts the pass; returns 0 then.
-    int RenderAll(CRenderContext& rc);
+    int RenderAll(CRenderContext& rc) const;
     void RenderDirectAll(CWnd* view, CDrawingSettings* settings, int rop, AbortCallback callback,
                          void* data);
     void SetSelectedAll(bool selected);
@@ -29,6 +29,8 @@ public:
     int WriteDxfAll(CArchive& ar) const;
     // The drawing file's list: a checked count, then each entity's header and body.
     void Serialize(CArchive& ar);
+    // The storing half of Serialize.
+    void Write(CArchive& ar) const;
     // Of equal distances the later entity wins.
     double NearestPointAll(const CPoint2D& p, CPoint2D& out) const;
     using ForEachCallback = int (*)(CEntity* e, void* data);

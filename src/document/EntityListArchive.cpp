@@ -181,15 +181,20 @@ CDrawingFileOrdinals CDrawingFileOrdinals::FromDocument(const CKorvexCADDoc& doc
     return o;
 }
 
-void CEntityList::Serialize(CArchive& ar) {
+void CEntityList::Write(CArchive& ar) const {
     CListScope scope(ar);
+    const std::int32_t count = GetCount();
+    ar << count << static_cast<std::int32_t>(~count);
+    for (CEntity* e : *this)
+        StoreEntity(ar, *e);
+}
+
+void CEntityList::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
-        const std::int32_t count = GetCount();
-        ar << count << static_cast<std::int32_t>(~count);
-        for (CEntity* e : *this)
-            StoreEntity(ar, *e);
+        Write(ar);
         return;
     }
+    CListScope scope(ar);
     const std::int32_t count = ar.ReadI32();
     if (ar.ReadI32() != ~count || count < 0)
         Fail(CArchiveException::badClass);

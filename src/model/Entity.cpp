@@ -72,10 +72,10 @@ int CEntity::Render(CRenderContext& rc) {
     CLinetype* lt = DrawnLinetype(*this, rc.currentInsert);
     const double scale = rc.settings ? rc.settings->linetypeScale : 1.0;
     // Gaps shorter than about a pixel and a half would not show.
-    if (lt->ScaledMaxGap(scale) / rc.unitsPerPixelX < 1.41)
+    if (lt->ScaledMaxGap(scale) / rc.unitsPerPixel < 1.41)
         lt = LinetypeDcl();
-    if (selected && rc.penWidthPixels < 2 && !IsAreaAt(rc.unitsPerPixelX))
-        lt = LinetypeSelected();
+    if (selected && rc.penWidthPixels < 2 && !IsAreaAt(rc.unitsPerPixel))
+        lt = rc.SelectionLinetype();
     rc.drawLinetype = lt;
 
     const COLORREF color =

@@ -125,6 +125,9 @@ public:
     std::int16_t colorIndex = -1;
     COLORREF rgb = 0;
     CLinetype* linetype = nullptr;
+    // Where the entity stands in its document's drawing order: a key that the
+    // document keeps (CDrawOrder) and nothing else reads as a number.
+    std::uint64_t drawOrder = 0;
 
 protected:
     CEntity(const CEntity&) = default;

@@ -13,7 +13,7 @@ double LinetypeScale(const CRenderContext& rc) {
     const double scale = rc.settings ? rc.settings->linetypeScale : 1.0;
     // The selection dashes are sized for a scale of 1 when the drawing's is 0;
     // walked at 0 they would run together into one endless dash.
-    if (scale == 0 && rc.drawLinetype == LinetypeSelected())
+    if (scale == 0 && rc.IsSelectionLinetype(rc.drawLinetype))
         return 1.0;
     return scale;
 }

@@ -99,7 +99,7 @@ void CPolylineSegment::Draw(CRenderContext& rc) {
     CLinetype& lt = DrawLinetype(rc);
     const double scale = LinetypeScale(rc);
     // Anything that draws without gaps shows the mitred outline.
-    if (&lt == LinetypeSelected() || lt.IsContinuous() || scale == 0) {
+    if (rc.IsSelectionLinetype(&lt) || lt.IsContinuous() || scale == 0) {
         POINT points[4];
         rc.WorldToScreenMany(corners, points, 4);
         rc.dc->Polygon(points, 4);

@@ -50,22 +50,27 @@ CBlockFromFile::Outcome CBlockFromFile::Prepare(CKorvexCADDoc& doc, const CStrin
     CKorvexCADDoc& source = *m_source;
     for (auto it = doc.m_blocks.begin(); it != doc.m_blocks.end(); ++it)
         if (!IsFreeLineGroup(it.value()->name))
-            CKorvexCADDoc::RedefineReferences(source.m_entities, *it.value());
+            source.RedefineBlockReferences(*it.value());
     RenameClashingGroups(doc);
-    CKorvexCADDoc::RebindEntityProperties(source.m_entities, doc.m_layers, doc.m_linetypes,
-                                          doc.m_textStyles);
     const CPoint2D origin = source.m_settings.viewOrigin;
-    source.m_entities.TranslateAll(CPoint2D(-origin.x, -origin.y));
+    source.EditAllEntities([&](CEntityList& entities) {
+        CKorvexCADDoc::RebindEntityProperties(entities, doc.m_layers, doc.m_linetypes,
+                                              doc.m_textStyles);
+        entities.TranslateAll(CPoint2D(-origin.x, -origin.y));
+    });
     return kReady;
 }
 
 void CBlockFromFile::TakeExisting(const CBlockDef& def) {
     CKorvexCADDoc& source = *m_source;
-    source.m_entities.CopyAllFrom(def.entities);
-    source.m_settings.viewOrigin = def.basePoint;
-    source.m_settings.viewSize = def.frameSize;
-    CKorvexCADDoc::AdoptEntityProperties(source.m_entities, source.m_layers, source.m_linetypes,
-                                         source.m_textStyles);
+    source.ChangeSettings([&](CDrawingSettings& s) {
+        s.viewOrigin = def.basePoint;
+        s.viewSize = def.frameSize;
+    });
+    source.EditAllEntities([&](CEntityList& entities) {
+        entities.CopyAllFrom(def.entities);
+        source.AdoptIntoTables(entities);
+    });
 }
 
 void CBlockFromFile::RenameClashingGroups(CKorvexCADDoc& doc) {
@@ -80,28 +85,33 @@ void CBlockFromFile::RenameClashingGroups(CKorvexCADDoc& doc) {
         CBlockDef* def = source.m_blocks.Find(key);
         if (!def)
             continue;
-        source.m_blocks.RemoveKey(key);
         CString fresh;
-        do
-            fresh = doc.MakeUniqueBlockName(kFreeLinePrefix, counter);
-        while (source.m_blocks.FindBlock(fresh));
-        const CString old = def->name;
-        def->name = fresh;
-        source.m_blocks.SetAt(fresh.Upper(), def);
+        CString old;
+        source.ChangeTable(DocTable::blocks, [&] {
+            source.m_blocks.RemoveKey(key);
+            do
+                fresh = doc.MakeUniqueBlockName(kFreeLinePrefix, counter);
+            while (source.m_blocks.FindBlock(fresh));
+            old = def->name;
+            def->name = fresh;
+            source.m_blocks.SetAt(fresh.Upper(), def);
+        });
         source.RenameBlockReferences(old, fresh);
     }
 }
 
 CBlockDef* CBlockFromFile::Define(CKorvexCADDoc& doc) {
     CKorvexCADDoc& source = *m_source;
-    doc.m_blocks.CopyMissingBlocks(source.m_blocks);
-    CBlockDef* def = doc.m_blocks.CreateBlock(
-        m_name, source.m_entities, source.m_settings.viewOrigin, source.m_settings.viewSize);
-    for (auto it = doc.m_blocks.begin(); it != doc.m_blocks.end(); ++it)
-        CKorvexCADDoc::AdoptEntityProperties(it.value()->entities, doc.m_layers, doc.m_linetypes,
-                                             doc.m_textStyles);
+    CBlockDef* def = nullptr;
+    doc.ChangeTable(DocTable::blocks, [&] {
+        doc.m_blocks.CopyMissingBlocks(source.m_blocks);
+        def = doc.m_blocks.CreateBlock(m_name, source.GetEntities(), source.m_settings.viewOrigin,
+                                       source.m_settings.viewSize);
+        for (auto it = doc.m_blocks.begin(); it != doc.m_blocks.end(); ++it)
+            doc.AdoptIntoTables(it.value()->entities);
+    });
     if (m_reload)
-        CKorvexCADDoc::RedefineReferences(doc.m_entities, *def);
+        doc.RedefineBlockReferences(*def);
     return def;
 }
 
@@ -112,6 +122,5 @@ void CBlockFromFile::FillReference(CKorvexCADDoc& doc, const CBlockDef& def, CIn
     ref.blockName = def.name;
     CKorvexCADDoc::RedefineReferences(one, def);
     ref.blockName = name;
-    CKorvexCADDoc::AdoptEntityProperties(ref.entities, doc.m_layers, doc.m_linetypes,
-                                         doc.m_textStyles);
+    doc.AdoptIntoTables(ref.entities);
 }

@@ -43,14 +43,19 @@ bool IsCreateFailure(const CFileException& e) {
 
 void TakeDrawingContents(CKorvexCADDoc& to, CKorvexCADDoc& from) {
     to.DeleteContents();
-    MoveEntries(to.m_linetypes, from.m_linetypes);
-    MoveEntries(to.m_layers, from.m_layers);
-    MoveEntries(to.m_textStyles, from.m_textStyles);
-    MoveEntries(to.m_blocks, from.m_blocks);
-    to.m_entities.MoveAllFrom(from.m_entities);
-    to.m_settings = from.m_settings;
+    auto move = [&](DocTable table, auto& into, auto& out) {
+        from.ChangeTable(table, [&] { to.ChangeTable(table, [&] { MoveEntries(into, out); }); });
+    };
+    move(DocTable::linetypes, to.m_linetypes, from.m_linetypes);
+    move(DocTable::layers, to.m_layers, from.m_layers);
+    move(DocTable::textStyles, to.m_textStyles, from.m_textStyles);
+    move(DocTable::blocks, to.m_blocks, from.m_blocks);
+    CEntityList entities(true);
+    from.ReleaseEntities(entities);
+    to.ReplaceEntities(entities);
+    to.ChangeSettings([&](CDrawingSettings& s) { s = from.m_settings; });
     from.m_selection.RemoveAll();
-    from.m_settings.Reset();
+    from.ChangeSettings([](CDrawingSettings& s) { s.Reset(); });
 }
 
 BOOL ReadDrawingFile(CKorvexCADDoc& doc, const CString& path, CString* message, CString* notice) {

@@ -338,7 +338,7 @@ void WriteDrawingJson(const CKorvexCADDoc& doc, const JsonSink& sink) {
     w.Close('}');
 
     w.Key("entities");
-    DumpEntities(w, doc.m_entities);
+    DumpEntities(w, doc.GetEntities());
     w.Close('}');
     w.Finish();
 }

@@ -173,7 +173,7 @@ void WriteBlocks(CArchive& ar, CKorvexCADDoc& doc) {
     std::set<CString> referenced;
     // Without blocks nothing can be referenced: no walk over every entity.
     if (!doc.m_blocks.IsEmpty())
-        CKorvexCADDoc::CollectReferencedBlocks(doc.m_entities, referenced);
+        CKorvexCADDoc::CollectReferencedBlocks(doc.GetEntities(), referenced);
     std::int32_t n = 0;
     for (auto it = doc.m_blocks.begin(); it != doc.m_blocks.end(); ++it)
         n += referenced.count(it.key()) ? 1 : 0;
@@ -265,7 +265,7 @@ void WriteDrawing(CArchive& ar, CKorvexCADDoc& doc) {
     WriteStyles(ar, doc);
     WriteBlocks(ar, doc);
     WriteSettings(ar, doc);
-    doc.m_entities.Serialize(ar);
+    doc.GetEntities().Write(ar);
 }
 
 void ReadDrawing(CArchive& ar, CKorvexCADDoc& doc) {
@@ -276,12 +276,21 @@ void ReadDrawing(CArchive& ar, CKorvexCADDoc& doc) {
     ar.Read(magic, sizeof magic);
     if (std::memcmp(magic, kDrawingMagic, sizeof magic) != 0)
         Fail();
-    ReadLinetypes(ar, doc, ordinals);
-    ReadLayers(ar, doc, ordinals);
-    ReadStyles(ar, doc, ordinals);
-    ReadBlocks(ar, doc);
-    ReadSettings(ar, doc, ordinals);
-    doc.m_entities.Serialize(ar);
+    doc.ChangeTable(DocTable::linetypes, [&] { ReadLinetypes(ar, doc, ordinals); });
+    doc.ChangeTable(DocTable::layers, [&] { ReadLayers(ar, doc, ordinals); });
+    doc.ChangeTable(DocTable::textStyles, [&] { ReadStyles(ar, doc, ordinals); });
+    doc.ChangeTable(DocTable::blocks, [&] { ReadBlocks(ar, doc); });
+    doc.ChangeSettings([&](CDrawingSettings&) { ReadSettings(ar, doc, ordinals); });
+    // The entities arrive in a list of their own and join the drawing in one
+    // step; what was read before a failure joins it all the same.
+    CEntityList loaded(true);
+    try {
+        loaded.Serialize(ar);
+    } catch (...) {
+        doc.ReplaceEntities(loaded);
+        throw;
+    }
+    doc.ReplaceEntities(loaded);
 }
 
 void SerializeDrawing(CArchive& ar, CKorvexCADDoc& doc) {

@@ -60,7 +60,7 @@ void WriteSkeleton(CDxfExport& out, CKorvexCADDoc& doc, int handseed) {
         } else if (name == "BLOCK_BODIES")
             WriteDxfBlocks(o, doc.m_blocks);
         else if (name == "ENTITY_BODIES")
-            doc.m_entities.WriteDxfAll(o.Archive());
+            doc.GetEntities().WriteDxfAll(o.Archive());
         else
             return false;
         return true;

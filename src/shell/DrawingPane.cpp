@@ -41,7 +41,7 @@ CDrawingPane::CDrawingPane(CMainFrame* frame, CKorvexCADView* view, bool large, 
     m_palette = new CCommandPalette(this, frame, large, m_viewWidget->viewport());
     m_palette->SetHasEntities([this] {
         CKorvexCADDoc* doc = m_view->GetDocument();
-        return doc && doc->m_entities.GetCount() > 0;
+        return doc && doc->GetEntities().GetCount() > 0;
     });
 
     MapMessage(g_uShowCmdPalette, [this](WPARAM wParam, LPARAM lParam) -> LRESULT {

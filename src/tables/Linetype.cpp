@@ -104,10 +104,6 @@ CLinetype* LinetypeByLayer() {
     static CLinetype* lt = MakeBuiltIn("BYLAYER", "By layer", "");
     return lt;
 }
-CLinetype* LinetypeSelected() {
-    static CLinetype* lt = MakeBuiltIn("SELECTED", "SELECTED", "2, -2");
-    return lt;
-}
 CLinetype* LinetypeDcl() {
     static CLinetype* lt = MakeBuiltIn("DCL", "AUX", "");
     return lt;

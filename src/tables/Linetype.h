@@ -73,7 +73,6 @@ private:
 CLinetype* LinetypeContinuous();
 CLinetype* LinetypeByBlock();
 CLinetype* LinetypeByLayer();
-CLinetype* LinetypeSelected();
 CLinetype* LinetypeDcl();
 
 // name -> linetype; clearing destroys all but the built-ins.

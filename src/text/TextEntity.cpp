@@ -249,7 +249,7 @@ std::vector<CTextEntity::Stroke> CTextEntity::Layout() const {
 void CTextEntity::Draw(CRenderContext& rc) {
     CLinetype* previous = rc.drawLinetype;
     // Text never shows a dash pattern, but a selected text keeps its highlight.
-    if (previous != LinetypeSelected())
+    if (!rc.IsSelectionLinetype(previous))
         rc.drawLinetype = LinetypeContinuous();
     for (const Stroke& s : Layout()) {
         if (s.isArc)

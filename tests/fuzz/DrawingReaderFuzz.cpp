@@ -44,7 +44,7 @@ void Exercise(const std::uint8_t* data, size_t size) {
         CArchive ar(again);
         ReadDrawing(ar, second);
     }
-    if (second.m_entities.GetCount() != doc.m_entities.GetCount() ||
+    if (second.GetEntities().GetCount() != doc.GetEntities().GetCount() ||
         second.m_layers.GetCount() != doc.m_layers.GetCount() ||
         second.m_linetypes.GetCount() != doc.m_linetypes.GetCount() ||
         second.m_textStyles.GetCount() != doc.m_textStyles.GetCount())

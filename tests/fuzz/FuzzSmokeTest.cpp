@@ -19,7 +19,7 @@ std::vector<Bytes> Seeds() {
     seeds.push_back(DrawingBytes(*NewDrawing()));
     seeds.push_back(DrawingBytes(*SampleDrawing()));
     auto doc = NewDrawing();
-    doc->m_entities.AddTail(SamplePolyline(doc->m_settings, true));
+    doc->AppendEntity(SamplePolyline(doc->m_settings, true));
     seeds.push_back(DrawingBytes(*doc));
     return seeds;
 }

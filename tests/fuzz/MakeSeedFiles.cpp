@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[1];
     auto polyline = NewDrawing();
-    polyline->m_entities.AddTail(SamplePolyline(polyline->m_settings, true));
+    polyline->AppendEntity(SamplePolyline(polyline->m_settings, true));
     const std::pair<const char*, Bytes> files[] = {
         {"new.korvexDWG", DrawingBytes(*NewDrawing())},
         {"sample.korvexDWG", DrawingBytes(*SampleDrawing())},

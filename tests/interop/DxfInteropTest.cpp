@@ -65,7 +65,7 @@ void ExpectPeerReads(CKorvexCADDoc& doc, const std::string& name) {
     const std::string dxf = DxfOf(doc);
     WriteFileBytes(path, Bytes(dxf.begin(), dxf.end()));
     std::string command = std::string(KVX_PEER_PYTHON) + " " + Quoted(KVX_AUDIT_SCRIPT) + " " +
-                          Quoted(path) + " --expect " + Quoted(ExpectedCounts(doc.m_entities));
+                          Quoted(path) + " --expect " + Quoted(ExpectedCounts(doc.GetEntities()));
     for (auto it = doc.m_blocks.begin(); it != doc.m_blocks.end(); ++it) {
         int n = 0;
         for (const CEntity* e : it.value()->entities)
@@ -108,21 +108,21 @@ std::unique_ptr<CKorvexCADDoc> WithLayerNamedWithSpace() {
     auto* line = new CLineEntity(doc->m_settings, CPoint2D(0, 0), CPoint2D(1, 1));
     line->SetColor(kColorByBlock);
     line->lineweight = 0.29;
-    doc->m_entities.AddTail(line);
+    doc->AppendEntity(line);
     return doc;
 }
 
 std::unique_ptr<CKorvexCADDoc> WithPolylineShapes() {
     auto doc = NewDrawing();
     const CDrawingSettings& s = doc->m_settings;
-    doc->m_entities.AddTail(SamplePolyline(s));
-    doc->m_entities.AddTail(SamplePolyline(s, true));
-    doc->m_entities.AddTail(new CPolylineEntity(s)); // empty: not written
+    doc->AppendEntity(SamplePolyline(s));
+    doc->AppendEntity(SamplePolyline(s, true));
+    doc->AppendEntity(new CPolylineEntity(s)); // empty: not written
     auto* pl = new CPolylineEntity(s);
     pl->AppendSegment(new CPolylineArcSegment(s, CPoint2D(0, 0), CPoint2D(5, 0), CPoint2D(0, 5),
                                               0.5, 1.0, CArcEntity::kCentreStartEnd));
     pl->AppendSegment(new CPolylineSegment(s, CPoint2D(5, 0), CPoint2D(5, -10)));
-    doc->m_entities.AddTail(pl);
+    doc->AppendEntity(pl);
     return doc;
 }
 
@@ -131,9 +131,9 @@ std::unique_ptr<CKorvexCADDoc> WithAwkwardTexts() {
     auto* style = new CTextStyle("my style", "ROMANS", 2.0, 0.9, 0.2, true, true);
     doc->m_textStyles.SetAt(style->name, style);
     doc->m_settings.currentTextStyle = style;
-    doc->m_entities.AddTail(new CTextEntity(CPoint2D(1, 2), 3, 0.5, 1.0, 0.1,
-                                            CString(u"line one\nline two \u0416\u00E9\t!"),
-                                            doc->m_settings));
+    doc->AppendEntity(new CTextEntity(CPoint2D(1, 2), 3, 0.5, 1.0, 0.1,
+                                      CString(u"line one\nline two \u0416\u00E9\t!"),
+                                      doc->m_settings));
     auto* lt = new CLinetype("DASH DOT", "Dash dot _ . _", "0.5,-0.25,0,-0.25");
     doc->m_linetypes.SetAt(lt->name, lt);
     return doc;
@@ -153,10 +153,10 @@ std::unique_ptr<CKorvexCADDoc> WithFreeLineGroupAndNestedBlocks() {
     outer.AddTail(new CEllipseEntity(s, CPoint2D(0, 0), 2));
     CKorvexCADDoc::RedefineReferences(outer, *doc->m_blocks.FindBlock(fld));
     doc->m_blocks.CreateBlock("Outer Block", outer, CPoint2D(), CPoint2D(10, 10));
-    doc->m_entities.AddTail(new CInsertEntity(s, "Outer Block", CPoint2D(20, 20), 2, 2, 1));
-    CKorvexCADDoc::RedefineReferences(doc->m_entities, *doc->m_blocks.FindBlock("Outer Block"));
-    doc->m_entities.AddTail(new CInsertEntity(s, fld, CPoint2D(50, 5), 1, 1, 0));
-    CKorvexCADDoc::RedefineReferences(doc->m_entities, *doc->m_blocks.FindBlock(fld));
+    doc->AppendEntity(new CInsertEntity(s, "Outer Block", CPoint2D(20, 20), 2, 2, 1));
+    doc->RedefineBlockReferences(*doc->m_blocks.FindBlock("Outer Block"));
+    doc->AppendEntity(new CInsertEntity(s, fld, CPoint2D(50, 5), 1, 1, 0));
+    doc->RedefineBlockReferences(*doc->m_blocks.FindBlock(fld));
     return doc;
 }
 
@@ -168,10 +168,10 @@ std::unique_ptr<CKorvexCADDoc> WithTurnedArcsAndAView() {
     doc->m_settings.gridOn = true;
     auto* arc = new CArcEntity(s, CPoint2D(0, 0), 5, 0, 1.5707963267948966);
     arc->Rotate(CRotation2D(CPoint2D(0, 0), 2.0));
-    doc->m_entities.AddTail(arc);
-    doc->m_entities.AddTail(new CArcEntity(s, CPoint2D(3, 3), 4, 0.25, 1.0, -2.0, 2.5));
+    doc->AppendEntity(arc);
+    doc->AppendEntity(new CArcEntity(s, CPoint2D(3, 3), 4, 0.25, 1.0, -2.0, 2.5));
     const CPoint2D p[4] = {CPoint2D(0, 0), CPoint2D(1, 0), CPoint2D(1, 1), CPoint2D(1, 1)};
-    doc->m_entities.AddTail(new CSolidEntity(s, p));
+    doc->AppendEntity(new CSolidEntity(s, p));
     return doc;
 }
 

@@ -46,7 +46,7 @@ struct Scene {
         s.gridOn = false;
     }
     template <class E> E* Add(E* e) {
-        doc.m_entities.AddTail(e);
+        doc.AppendEntity(e);
         return e;
     }
     void Paint() { view.OnDraw(&host.screenDC); }
@@ -345,7 +345,7 @@ TEST(EntityRaster, BlockReferenceDrawsItsByBlockEntitiesInItsColour) {
         Scene s;
         if (c.nesting == 0) {
             std::unique_ptr<CInsertEntity> block(fill(reference(1)));
-            s.doc.m_entities.MoveAllFrom(block->entities);
+            s.doc.ReplaceEntities(block->entities);
         } else {
             CInsertEntity* top = s.Add(reference(c.outer));
             top->layer = &blueLayer;

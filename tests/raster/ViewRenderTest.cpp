@@ -33,7 +33,7 @@ struct RenderFixture {
     CTestBoxEntity* Add(CPoint2D a, CPoint2D b, bool filled = false, double lineweight = 0.0) {
         CTestBoxEntity* e = new CTestBoxEntity(a, b, 1, filled);
         e->lineweight = lineweight;
-        doc.m_entities.AddTail(e);
+        doc.AppendEntity(e);
         return e;
     }
     void Paint() { view.OnDraw(&host.screenDC); }
@@ -205,7 +205,7 @@ TEST(ViewRender, XorPreviewsVanishWhenDrawnAgain) {
     EXPECT_EQ(f.host.Bytes(), before);
 
     // The highlight toggle of one entity, twice.
-    CEntity* e = f.doc.m_entities.GetHead();
+    CEntity* e = f.doc.GetEntities().GetHead();
     e->FlipHighlight(&f.view, &f.doc.m_settings, nullptr, nullptr);
     EXPECT_NE(f.host.Bytes(), before);
     e->FlipHighlight(&f.view, &f.doc.m_settings, nullptr, nullptr);
@@ -238,12 +238,12 @@ TEST(ViewRender, RenderSkipsInvalidFrozenAndAbortedEntities) {
         &dc, f.host.client, &f.doc.m_settings,
         [](void* data) { return --*static_cast<int*>(data) >= 0 ? 1 : 0; }, &budget);
     rc.DrawBackground();
-    EXPECT_EQ(f.doc.m_entities.RenderAll(rc), 1);
+    EXPECT_EQ(f.doc.GetEntities().RenderAll(rc), 1);
     budget = 2;
     image.CreateCompatibleBitmap(nullptr, 103, 103);
     dc.SelectBitmap(&image);
     rc.DrawBackground();
-    EXPECT_EQ(f.doc.m_entities.RenderAll(rc), 0);
+    EXPECT_EQ(f.doc.GetEntities().RenderAll(rc), 0);
     EXPECT_EQ(image.GetPixel(f.Screen(15, 15).x, f.Screen(15, 15).y), kRed);
     EXPECT_EQ(image.GetPixel(f.Screen(75, 15).x, f.Screen(75, 15).y), 0u);
     EXPECT_EQ(shown->draws, 3);

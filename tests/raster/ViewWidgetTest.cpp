@@ -18,7 +18,7 @@ struct WidgetFixture {
         s.limitsMax = CPoint2D(200, 200);
         s.viewOrigin = CPoint2D(50, 50);
         s.viewSize = CPoint2D(50, 50);
-        doc.m_entities.AddTail(new CTestBoxEntity({60, 60}, {80, 80}, 1, true));
+        doc.AppendEntity(new CTestBoxEntity({60, 60}, {80, 80}, 1, true));
         widget.resize(220, 180);
         widget.show();
         Settle();

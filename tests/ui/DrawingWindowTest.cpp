@@ -23,7 +23,7 @@ TEST_F(DrawingWindowTest, TheSheetTheFrameAndTheEntityAreWhereTheViewPutsThem) {
         CPoint2D a(s.limitsMin.x + (s.limitsMax.x - s.limitsMin.x) * 0.1,
                    s.limitsMin.y + (s.limitsMax.y - s.limitsMin.y) * 0.5);
         CPoint2D b(s.limitsMin.x + (s.limitsMax.x - s.limitsMin.x) * 0.9, a.y);
-        doc.m_entities.AddTail(new CLineEntity(s, a, b));
+        doc.AppendEntity(new CLineEntity(s, a, b));
         ASSERT_TRUE(SaveDrawingFile(doc, CString(path.toStdU16String())));
     }
     Start({path});

@@ -114,8 +114,7 @@ TEST_F(ToolBarPaletteTest, WithAnEmptyDrawingTheModifyCellsAreDisabledAndCannotB
 }
 
 TEST_F(ToolBarPaletteTest, WithAnEntityTheModifyCellsCanBeChosen) {
-    app->doc.m_entities.AddTail(
-        new CLineEntity(app->doc.m_settings, CPoint2D(0, 0), CPoint2D(1, 1)));
+    app->doc.AppendEntity(new CLineEntity(app->doc.m_settings, CPoint2D(0, 0), CPoint2D(1, 1)));
     ChooseFromToolBarPalette(ID_MODIFY_MOVE);
     EXPECT_EQ(Ids()[9], unsigned(ID_MODIFY_MOVE));
 }

@@ -189,7 +189,7 @@ TEST_F(XvfbWindowTest, TheSampleShowsWithItsBarsAndTheSheetFrameAndEntitiesWhere
     CKorvexCADDoc drawing;
     ASSERT_TRUE(ReadDrawingFile(drawing, CString(KVX_SAMPLE)));
     int lines = 0, ellipses = 0;
-    for (CEntity* e : drawing.m_entities) {
+    for (CEntity* e : drawing.GetEntities()) {
         if (!e->IsDrawable() || !DrawnLinetype(*e, nullptr)->IsContinuous())
             continue;
         CPoint2D on;

@@ -114,7 +114,7 @@ bool CSampleDrawingBuilder::Build(CString& error) {
     DrawNorthArrow();
     DrawSheet();
     const CBlockDef* door = m_doc.m_blocks.FindBlock(kDoorBlock);
-    CKorvexCADDoc::RedefineReferences(m_doc.m_entities, *door);
+    m_doc.RedefineBlockReferences(*door);
     FinishSettings();
     return CheckGlyphs(error);
 }
@@ -135,7 +135,7 @@ bool CSampleDrawingBuilder::LoadLinetypes(CString& error) {
             return false;
         }
         auto* lt = new CLinetype(**it);
-        m_doc.m_linetypes.SetAt(lt->name, lt);
+        m_doc.ChangeTable(DocTable::linetypes, [&] { m_doc.m_linetypes.SetAt(lt->name, lt); });
         (std::string(name) == "CENTER" ? m_center : m_hidden) = lt;
     }
     return true;
@@ -145,7 +145,7 @@ void CSampleDrawingBuilder::MakeLayersAndStyles() {
     m_zero = m_doc.m_layers.Find("0");
     auto layer = [&](const char* name, CLinetype* lt, std::int16_t colour, double weight) {
         auto* l = new CLayer(name, 0, lt, colour, weight);
-        m_doc.m_layers.SetAt(l->name, l);
+        m_doc.ChangeTable(DocTable::layers, [&] { m_doc.m_layers.SetAt(l->name, l); });
         return l;
     };
     // No two names of a table share a bucket of its hash, so the file reads
@@ -162,7 +162,8 @@ void CSampleDrawingBuilder::MakeLayersAndStyles() {
 
     m_standard = m_doc.m_textStyles.Find("STANDARD");
     m_roman = new CTextStyle("ROMANS", "ROMANS", 0.0, 1.0, 0.0, false, false);
-    m_doc.m_textStyles.SetAt(m_roman->name, m_roman);
+    m_doc.ChangeTable(DocTable::textStyles,
+                      [&] { m_doc.m_textStyles.SetAt(m_roman->name, m_roman); });
 }
 
 void CSampleDrawingBuilder::MakeDoorBlock() {
@@ -183,7 +184,9 @@ void CSampleDrawingBuilder::MakeDoorBlock() {
     auto* swing = new CArcEntity(s, CPoint2D(0, 0), 1, 0, kHalfPi);
     swing->lineweight = 0.0; // the swing is a thin hint, whatever the door's weight
     door.AddTail(swing);
-    m_doc.m_blocks.CreateBlock(kDoorBlock, door, CPoint2D(0, 0), CPoint2D(1, 1));
+    m_doc.ChangeTable(DocTable::blocks, [&] {
+        m_doc.m_blocks.CreateBlock(kDoorBlock, door, CPoint2D(0, 0), CPoint2D(1, 1));
+    });
 }
 
 void CSampleDrawingBuilder::DrawGrid() {
@@ -193,7 +196,7 @@ void CSampleDrawingBuilder::DrawGrid() {
         Line(Plan(x, -0.8), Plan(x, kDepth + 0.8));
     for (double y : kGridY)
         Line(Plan(-1.0, y), Plan(kLength + 0.5, y));
-    m_doc.m_settings.currentLinetype = LinetypeContinuous();
+    m_doc.ChangeSettings([&](CDrawingSettings& s) { s.currentLinetype = LinetypeContinuous(); });
     std::vector<std::pair<CPoint2D, const char*>> bubbles;
     for (int i = 0; i < 3; ++i) {
         const CPoint2D top = Plan(kGridX[i], kDepth + 0.8);
@@ -282,12 +285,12 @@ void CSampleDrawingBuilder::DrawWallsAndOpenings() {
     // The cut walls filled in a darker red, the columns in the layer's own,
     // all under the outline that runs round them.
     On(m_walls);
-    m_doc.m_settings.currentColor = kWallFill;
+    m_doc.ChangeSettings([&](CDrawingSettings& s) { s.currentColor = kWallFill; });
     for (const auto& [p, q] : walls.Rectangles()) {
         const CPoint2D a = Plan(p.x, p.y), b = Plan(q.x, q.y);
         Add(new CSolidEntity(m_doc.m_settings, a.x, a.y, b.x - a.x, b.y - a.y));
     }
-    m_doc.m_settings.currentColor = kColorByLayer;
+    m_doc.ChangeSettings([&](CDrawingSettings& s) { s.currentColor = kColorByLayer; });
     for (double x : kGridX)
         for (double y : kGridY) {
             const CPoint2D corner = Plan(x - kColumn / 2, y - kColumn / 2);
@@ -422,9 +425,9 @@ void CSampleDrawingBuilder::DrawSheet() {
     On(m_sheet);
     // The frame, with the wider binding margin on the left.
     const double left = 20, bottom = 10, right = kSheetWidth - 10, top = kSheetHeight - 10;
-    m_doc.m_settings.currentLineweight = 0.5;
+    m_doc.ChangeSettings([&](CDrawingSettings& s) { s.currentLineweight = 0.5; });
     Rect(CPoint2D(left, bottom), CPoint2D(right, top));
-    m_doc.m_settings.currentLineweight = kLineweightByLayer;
+    m_doc.ChangeSettings([&](CDrawingSettings& s) { s.currentLineweight = kLineweightByLayer; });
 
     // The title block in the lower right corner.
     const double tbLeft = right - 180, tbTop = bottom + 40, split = bottom + 18;
@@ -447,23 +450,24 @@ void CSampleDrawingBuilder::DrawSheet() {
 }
 
 void CSampleDrawingBuilder::FinishSettings() {
-    CDrawingSettings& s = m_doc.m_settings;
-    s.limitsMin = CPoint2D(0, 0);
-    s.limitsMax = CPoint2D(kSheetWidth, kSheetHeight);
-    // Opens on the whole sheet.
-    s.viewOrigin = s.limitsMin;
-    s.viewSize = CPoint2D(kSheetWidth, kSheetHeight);
-    s.gridSpacing = 10;
-    s.snapSpacing = 2.5;
-    s.currentLayer = m_zero;
-    s.currentColor = kColorByLayer;
-    s.currentLinetype = LinetypeByLayer();
-    s.currentLineweight = kLineweightByLayer;
-    s.currentTextStyle = m_standard;
+    m_doc.ChangeSettings([&](CDrawingSettings& s) {
+        s.limitsMin = CPoint2D(0, 0);
+        s.limitsMax = CPoint2D(kSheetWidth, kSheetHeight);
+        // Opens on the whole sheet.
+        s.viewOrigin = s.limitsMin;
+        s.viewSize = CPoint2D(kSheetWidth, kSheetHeight);
+        s.gridSpacing = 10;
+        s.snapSpacing = 2.5;
+        s.currentLayer = m_zero;
+        s.currentColor = kColorByLayer;
+        s.currentLinetype = LinetypeByLayer();
+        s.currentLineweight = kLineweightByLayer;
+        s.currentTextStyle = m_standard;
+    });
 }
 
 bool CSampleDrawingBuilder::CheckGlyphs(CString& error) const {
-    for (CEntity* e : m_doc.m_entities) {
+    for (CEntity* e : m_doc.GetEntities()) {
         CTextEntity* text = e->AsText();
         if (!text)
             continue;
@@ -485,15 +489,16 @@ CPoint2D CSampleDrawingBuilder::Plan(double x, double y) {
 }
 
 void CSampleDrawingBuilder::On(CLayer* layer) {
-    CDrawingSettings& s = m_doc.m_settings;
-    s.currentLayer = layer;
-    s.currentColor = kColorByLayer;
-    s.currentLinetype = LinetypeByLayer();
-    s.currentLineweight = kLineweightByLayer;
+    m_doc.ChangeSettings([&](CDrawingSettings& s) {
+        s.currentLayer = layer;
+        s.currentColor = kColorByLayer;
+        s.currentLinetype = LinetypeByLayer();
+        s.currentLineweight = kLineweightByLayer;
+    });
 }
 
 CEntity* CSampleDrawingBuilder::Add(CEntity* e) {
-    m_doc.m_entities.AddTail(e);
+    m_doc.AppendEntity(e);
     return e;
 }
 
@@ -517,9 +522,8 @@ void CSampleDrawingBuilder::Circle(const CPoint2D& centre, double radius, double
 
 CTextEntity* CSampleDrawingBuilder::Text(const CPoint2D& at, double height, const CString& text,
                                          CTextStyle* style) {
-    CDrawingSettings& s = m_doc.m_settings;
-    s.currentTextStyle = style;
-    auto* t = new CTextEntity(at, height, 0.0, 1.0, 0.0, text, s);
+    m_doc.ChangeSettings([&](CDrawingSettings& s) { s.currentTextStyle = style; });
+    auto* t = new CTextEntity(at, height, 0.0, 1.0, 0.0, text, m_doc.m_settings);
     Add(t);
     return t;
 }

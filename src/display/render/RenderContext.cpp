@@ -19,28 +19,8 @@
 
 const std::uint8_t kSelectionPattern[8] = {0x55, 0xEE, 0x55, 0xBB, 0x55, 0xEE, 0x55, 0xBB};
 
-namespace {
-// Device coordinates far outside any window still have to be representable.
-inline int ToDevice(double v) {
-    constexpr double kLimit = static_cast<double>(std::numeric_limits<int>::max() / 2);
-    if (!(v > -kLimit))
-        return static_cast<int>(-kLimit);
-    if (v > kLimit)
-        return static_cast<int>(kLimit);
-    return static_cast<int>(v); // truncation toward zero
-}
-inline double HalfAway(double d) {
-    return d >= 0 ? 0.5 : -0.5;
-}
-} // namespace
-
 void CRenderContext::Init(CDC* dc_, const RECT& client, CDrawingSettings* settings_,
                           AbortCallback callback, void* data) {
-    areaLeft = client.left;
-    areaTop = client.top;
-    areaRight = client.right;
-    areaBottom = client.bottom;
-    origin = CPoint2D(0, 0);
     settings = settings_;
     dc = dc_;
     abortCallback = callback;
@@ -51,22 +31,11 @@ void CRenderContext::Init(CDC* dc_, const RECT& client, CDrawingSettings* settin
     drawLinetype = nullptr;
     penWidthPixels = 1;
 
-    areaTop += 1;
-    areaBottom -= 2;
-    areaLeft += 1;
-    areaRight -= 2;
-
-    // A window too small to hold a drawing area still maps without dividing by 0.
-    const double width = std::max(1, areaRight - areaLeft);
-    const double height = std::max(1, areaBottom - areaTop);
-    unitsPerPixelX = unitsPerPixelY =
-        std::max(settings->viewSize.x / width, settings->viewSize.y / height);
-    if (!(unitsPerPixelX > 0)) // an empty view window
-        unitsPerPixelX = unitsPerPixelY = 1.0;
+    // The drawing area, the scale and the origin: the view's own mapping.
+    SetWindow(client, settings->viewOrigin, settings->viewSize);
 
     if (dc)
         dc->SetBkMode(TRANSPARENT);
-    origin = settings->viewOrigin;
 
     POINT lowerLeft =
         WorldToScreen(CPoint2D(std::max(settings->viewOrigin.x, settings->limitsMin.x),
@@ -85,12 +54,11 @@ void CRenderContext::Init(CDC* dc_, const RECT& client, CDrawingSettings* settin
 
     // Selection dashes stay about 2.83 pixels long at any zoom.
     const double scale = settings->linetypeScale != 0 ? settings->linetypeScale : 1.0;
-    const double dash = 2.8284271247462 * unitsPerPixelX / scale;
-    CLinetype* selected = LinetypeSelected();
-    selected->elements.clear();
-    selected->maxGap = 0;
-    selected->AddElement(dash);
-    selected->AddElement(-dash);
+    const double dash = 2.8284271247462 * unitsPerPixel / scale;
+    m_selectionLinetype.elements.clear();
+    m_selectionLinetype.maxGap = 0;
+    m_selectionLinetype.AddElement(dash);
+    m_selectionLinetype.AddElement(-dash);
 }
 
 void CRenderContext::DrawBackground() {
@@ -105,44 +73,6 @@ void CRenderContext::DrawBackground() {
     dc->FillSolidRect(RECT{left, top, left + 1, bottom}, frameColor);
     dc->FillSolidRect(RECT{right - 1, top, right, bottom}, frameColor);
     dc->SelectClipRect(&limitsRect);
-}
-
-namespace {
-// The mapping itself, kept where the tessellation loops can inline it.
-inline POINT MapToScreen(const CRenderContext& rc, double x, double y) {
-    const double dx = x - rc.origin.x;
-    const double dy = y - rc.origin.y;
-    return POINT{ToDevice(dx / rc.unitsPerPixelX + rc.areaLeft + HalfAway(dx)),
-                 rc.areaBottom - ToDevice(dy / rc.unitsPerPixelY + HalfAway(dy))};
-}
-
-// The same for points known to map well inside the device range, where
-// ToDevice is plain truncation.
-inline POINT MapToScreenNear(const CRenderContext& rc, double x, double y) {
-    const double dx = x - rc.origin.x;
-    const double dy = y - rc.origin.y;
-    return POINT{static_cast<int>(dx / rc.unitsPerPixelX + rc.areaLeft + HalfAway(dx)),
-                 rc.areaBottom - static_cast<int>(dy / rc.unitsPerPixelY + HalfAway(dy))};
-}
-
-// True when every point within reach (world units) of center maps to a pixel
-// far from the device limits.
-inline bool MapsNear(const CRenderContext& rc, const CPoint2D& center, double reach) {
-    const double extent =
-        std::fabs(center.x - rc.origin.x) + std::fabs(center.y - rc.origin.y) + reach;
-    const double pixels = extent / std::min(rc.unitsPerPixelX, rc.unitsPerPixelY) +
-                          std::abs(rc.areaLeft) + std::abs(rc.areaBottom) + 2.0;
-    return pixels < static_cast<double>(std::numeric_limits<int>::max() / 4);
-}
-} // namespace
-
-POINT CRenderContext::WorldToScreen(const CPoint2D& w) const {
-    return MapToScreen(*this, w.x, w.y);
-}
-
-CPoint2D CRenderContext::ScreenToWorld(const POINT& p) const {
-    return CPoint2D((p.x - areaLeft) * unitsPerPixelX + origin.x,
-                    (areaBottom - p.y) * unitsPerPixelY + origin.y);
 }
 
 void CRenderContext::WorldToScreenMany(const CPoint2D* world, POINT* screen, int count) const {
@@ -245,8 +175,8 @@ double FullSteps(double y, double x) {
 
 // The step adapts to the zoom: about an eighth of the angle a pixel subtends,
 // at most 512 steps to the full circle.
-ArcSteps StepsFor(double radius, double startAngle, double endAngle, double unitsPerPixelY) {
-    const double fullSteps = FullSteps(unitsPerPixelY / 2.0, radius);
+ArcSteps StepsFor(double radius, double startAngle, double endAngle, double unitsPerPixel) {
+    const double fullSteps = FullSteps(unitsPerPixel / 2.0, radius);
     int n = 0; // a radius under half a pixel (or none at all): one piece
     if (fullSteps >= 512.0)
         n = 512;
@@ -292,7 +222,7 @@ int WalkNear(const CRenderContext& rcx, const CPoint2D& center, double radius, d
     };
     const Pair centre{center.x - rcx.origin.x, center.y - rcx.origin.y};
     const Pair alongCos{radius * rc, radius * rs}, alongSin{-rr * rs, rr * rc};
-    const Pair scale{-1.0 / rcx.unitsPerPixelX, 1.0 / rcx.unitsPerPixelY};
+    const Pair scale{-1.0 / rcx.unitsPerPixel, 1.0 / rcx.unitsPerPixel};
     const Pair shift{-static_cast<double>(rcx.areaLeft), 0.0};
     const Pair half{0.5, 0.5};
     // |f - 1/2| of the fraction f of a device value beyond this: too close.
@@ -323,8 +253,8 @@ int WalkNear(const CRenderContext& rcx, const CPoint2D& center, double radius, d
                 const double t = startAngle + i * steps.step;
                 const double dx = (center.x + radius * std::cos(t)) - center.x;
                 const double dy = (center.y + rr * std::sin(t)) - center.y;
-                const POINT p = MapToScreenNear(rcx, center.x + dx * rc - dy * rs,
-                                                center.y + dx * rs + dy * rc);
+                const POINT p = rcx.WorldToScreenNear(center.x + dx * rc - dy * rs,
+                                                      center.y + dx * rs + dy * rc);
                 key = std::bit_cast<std::uint64_t>(p);
             }
             if (key != lastKept) {
@@ -351,13 +281,13 @@ bool CRenderContext::ThickSegment(const CPoint2D& start, double cosA, double sin
             quad[1].x += 1;
         return false;
     }
-    const double hw = penWidthPixels * unitsPerPixelX / 2.0;
-    const int dx = RoundAway(hw * cosA / unitsPerPixelX);
-    const int dy = RoundAway(hw * sinA / unitsPerPixelY);
+    const double hw = penWidthPixels * unitsPerPixel / 2.0;
+    const int dx = RoundAway(hw * cosA / unitsPerPixel);
+    const int dy = RoundAway(hw * sinA / unitsPerPixel);
     const POINT s = WorldToScreen(start);
     quad[0] = POINT{s.x + dy, s.y + dx};
     quad[1] = POINT{s.x - dy, s.y - dx};
-    if (length / unitsPerPixelX < 1.0)
+    if (length / unitsPerPixel < 1.0)
         return false; // shorter than a pixel: a line across the stroke
     const POINT e = WorldToScreen(end);
     quad[2] = POINT{e.x - dy, e.y - dx};
@@ -368,7 +298,7 @@ bool CRenderContext::ThickSegment(const CPoint2D& start, double cosA, double sin
 bool CRenderContext::TaperedSegment(const CPoint2D& start, double cosA, double sinA, double length,
                                     double startWidth, double endWidth, POINT quad[4]) const {
     const CPoint2D end(start.x + length * cosA, start.y + length * sinA);
-    if (startWidth / unitsPerPixelX < 2.0 && endWidth / unitsPerPixelX < 2.0) {
+    if (startWidth / unitsPerPixel < 2.0 && endWidth / unitsPerPixel < 2.0) {
         quad[0] = WorldToScreen(start);
         quad[1] = WorldToScreen(end);
         if (quad[0] == quad[1])
@@ -376,15 +306,15 @@ bool CRenderContext::TaperedSegment(const CPoint2D& start, double cosA, double s
         return false;
     }
     const double hs = startWidth / 2.0, he = endWidth / 2.0;
-    const int sdx = RoundAway(hs * cosA / unitsPerPixelX);
-    const int sdy = RoundAway(hs * sinA / unitsPerPixelY);
+    const int sdx = RoundAway(hs * cosA / unitsPerPixel);
+    const int sdy = RoundAway(hs * sinA / unitsPerPixel);
     const POINT s = WorldToScreen(start);
     quad[0] = POINT{s.x + sdy, s.y + sdx};
     quad[1] = POINT{s.x - sdy, s.y - sdx};
-    if (length / unitsPerPixelX < 1.0)
+    if (length / unitsPerPixel < 1.0)
         return false;
-    const int edx = RoundAway(he * cosA / unitsPerPixelX);
-    const int edy = RoundAway(he * sinA / unitsPerPixelY);
+    const int edx = RoundAway(he * cosA / unitsPerPixel);
+    const int edy = RoundAway(he * sinA / unitsPerPixel);
     const POINT e = WorldToScreen(end);
     quad[2] = POINT{e.x - edy, e.y - edx};
     quad[3] = POINT{e.x + edy, e.y + edx};
@@ -394,7 +324,7 @@ bool CRenderContext::TaperedSegment(const CPoint2D& start, double cosA, double s
 bool CRenderContext::TessellateArc(const CPoint2D& center, double radius, double startAngle,
                                    double endAngle, double rotation, double ratio,
                                    std::vector<POINT>& out) const {
-    const ArcSteps steps = StepsFor(radius, startAngle, endAngle, unitsPerPixelY);
+    const ArcSteps steps = StepsFor(radius, startAngle, endAngle, unitsPerPixel);
     const double rc = rotation == 0 ? 1.0 : std::cos(rotation);
     const double rs = rotation == 0 ? 0.0 : std::sin(rotation);
     auto onEllipse = [&](double t, double offset) {
@@ -427,11 +357,11 @@ bool CRenderContext::TessellateArc(const CPoint2D& center, double radius, double
         const double worldMargin =
             64.0 * (std::fabs(radius) * ArcWalk::kExactEvery * 4.0 + 4.0 * magnitude) *
             std::numeric_limits<double>::epsilon();
-        const double upp = std::min(unitsPerPixelX, unitsPerPixelY);
+        const double upp = unitsPerPixel;
         const double margin = worldMargin / upp;
         // Beyond this even exact points would be the only safe ones.
         const bool stepSafely = margin < 1e-3 && std::isfinite(margin);
-        const double invX = 1.0 / unitsPerPixelX, invY = 1.0 / unitsPerPixelY;
+        const double invX = 1.0 / unitsPerPixel, invY = 1.0 / unitsPerPixel;
         auto walkWith = [&] {
             for (int i = 0;;) {
                 if (!walk.exact && !stepSafely)
@@ -451,7 +381,7 @@ bool CRenderContext::TessellateArc(const CPoint2D& center, double radius, double
                         wy = center.y + dx * rs + dy * rc;
                     }
                 }
-                const POINT p = MapToScreen(*this, wx, wy);
+                const POINT p = WorldToScreen(wx, wy);
                 if (n == 0 || !(kept[n - 1] == p))
                     kept[n++] = p;
                 if (++i > steps.count)
@@ -461,7 +391,7 @@ bool CRenderContext::TessellateArc(const CPoint2D& center, double radius, double
         };
         // The rotated offsets stay within |dx| + |dy| of the centre.
         const double reach = 2.0 * std::fabs(radius) * std::max(1.0, std::fabs(ratio));
-        if (stepSafely && MapsNear(*this, center, reach)) {
+        if (stepSafely && MapsNear(center, reach)) {
             // Multiplying for dividing costs a few units in the last place of
             // the device value, far inside the margin once it allows for them.
             const double pixelMargin =
@@ -481,7 +411,7 @@ bool CRenderContext::TessellateArc(const CPoint2D& center, double radius, double
     }
 
     out.clear();
-    const double hw = penWidthPixels * unitsPerPixelX / 2.0;
+    const double hw = penWidthPixels * unitsPerPixel / 2.0;
     out.reserve(2 * (steps.count + 1));
     for (int i = 0; i <= steps.count; ++i)
         Keep(out, onEllipse(std::min(startAngle + i * steps.step, endAngle), hw));
@@ -495,12 +425,12 @@ bool CRenderContext::TessellateWideArc(const CPoint2D& center, double radius, do
                                        double endAngle, double rotation, double ratio,
                                        double startWidth, double endWidth,
                                        std::vector<POINT>& out) const {
-    if (static_cast<int>(startWidth / unitsPerPixelX) < 2 &&
-        static_cast<int>(endWidth / unitsPerPixelX) < 2)
+    if (static_cast<int>(startWidth / unitsPerPixel) < 2 &&
+        static_cast<int>(endWidth / unitsPerPixel) < 2)
         return TessellateArc(center, radius, startAngle, endAngle, rotation, ratio, out);
 
     out.clear();
-    const ArcSteps steps = StepsFor(radius, startAngle, endAngle, unitsPerPixelY);
+    const ArcSteps steps = StepsFor(radius, startAngle, endAngle, unitsPerPixel);
     const double rc = std::cos(rotation), rs = std::sin(rotation);
     auto at = [&](int i, double r) {
         const double t = startAngle + i * steps.step;

@@ -1,21 +1,22 @@
 #pragma once
 
+#include "display/render/ViewMapping.h"
 #include "model/Entity.h"
 #include "model/geometry/Point2D.h"
 #include "platform/core/Types.h"
 #include "platform/gdi/GdiTypes.h"
+#include "tables/Linetype.h"
 
 #include <cstdint>
 #include <vector>
 
 class CDC;
 class CDrawingSettings;
-class CLinetype;
 
 // One drawing pass: the surface, the world-to-pixel mapping, the abort
 // callback and the pen state of the entity being drawn. Built on the stack for
 // one pass; entities draw themselves through it.
-class CRenderContext {
+class CRenderContext : public CViewMapping {
 public:
     CRenderContext() = default;
     CRenderContext(const CRenderContext&) = delete;
@@ -26,8 +27,7 @@ public:
               void* data);
     void DrawBackground();
 
-    POINT WorldToScreen(const CPoint2D& w) const;
-    CPoint2D ScreenToWorld(const POINT& p) const;
+    // WorldToScreen and ScreenToWorld are the mapping's.
     void WorldToScreenMany(const CPoint2D* world, POINT* screen, int count) const;
 
     // A straight piece of the current pen width: false asks for a line from
@@ -45,10 +45,7 @@ public:
                            double endAngle, double rotation, double ratio, double startWidth,
                            double endWidth, std::vector<POINT>& out) const;
 
-    int areaLeft = 0, areaTop = 0, areaRight = 0, areaBottom = 0;
     RECT limitsRect;
-    double unitsPerPixelX = 1.0, unitsPerPixelY = 1.0;
-    CPoint2D origin;
     CDrawingSettings* settings = nullptr;
     CDC* dc = nullptr;
     AbortCallback abortCallback = nullptr;
@@ -62,12 +59,19 @@ public:
     int ropMode = R2_COPYPEN;
     int penWidthPixels = 1;
 
+    // The dashes of thin selected entities, about 2.83 pixels long at this
+    // pass's scale. Each context sizes its own copy, so contexts alive at the
+    // same time (the view, a preview, a print) never resize each other's.
+    CLinetype* SelectionLinetype() { return &m_selectionLinetype; }
+    bool IsSelectionLinetype(const CLinetype* lt) const { return lt == &m_selectionLinetype; }
+
     // A point buffer for one tessellation at a time, kept for the pass so that
     // curves do not allocate their own.
     std::vector<POINT>& ScratchPoints() const { return m_scratch; }
 
 private:
     mutable std::vector<POINT> m_scratch;
+    CLinetype m_selectionLinetype{"SELECTED", "SELECTED", "2, -2", true};
 };
 
 // The 8 by 8 mesh that fills selected areas.

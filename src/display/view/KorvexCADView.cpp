@@ -1,9 +1,11 @@
 #include "display/view/KorvexCADView.h"
 
 #include "display/render/RenderContext.h"
+#include "display/render/ViewMapping.h"
 #include "display/view/DotGrid.h"
 #include "display/view/ViewCommands.h"
 #include "document/KorvexCADDoc.h"
+#include "model/DrawnProperties.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/DCFactory.h"
 
@@ -11,30 +13,6 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-
-namespace {
-// The same guards as the render context, so both map a degenerate window alike.
-double UnitsPerPixel(const RECT& area, const CDrawingSettings& s) {
-    const double width = std::max(1, area.right - area.left);
-    const double height = std::max(1, area.bottom - area.top);
-    const double upp = std::max(s.viewSize.x / width, s.viewSize.y / height);
-    return upp > 0 ? upp : 1.0;
-}
-
-int ToDevice(double v) {
-    constexpr double kLimit = static_cast<double>(std::numeric_limits<int>::max() / 2);
-    if (!(v > -kLimit))
-        return static_cast<int>(-kLimit);
-    if (v > kLimit)
-        return static_cast<int>(kLimit);
-    return static_cast<int>(v);
-}
-
-double HalfAway(double d) {
-    return d >= 0 ? 0.5 : -0.5;
-}
-
-} // namespace
 
 CKorvexCADView::~CKorvexCADView() {
     if (CDocument* doc = CView::GetDocument())
@@ -63,38 +41,32 @@ void CKorvexCADView::ReleaseDC(CDC* dc) {
         m_host->ReleaseDC(dc);
 }
 
+CViewMapping CKorvexCADView::GetMapping() const {
+    const CDrawingSettings* s = Settings();
+    return s ? CViewMapping(GetClientRect(), s->viewOrigin, s->viewSize) : CViewMapping();
+}
+
 RECT CKorvexCADView::GetDrawingArea() const {
     const RECT c = GetClientRect();
     return RECT{c.left + 1, c.top + 1, c.right - 2, c.bottom - 2};
 }
 
 double CKorvexCADView::GetUnitsPerPixel() const {
-    const CDrawingSettings* s = Settings();
-    return s ? UnitsPerPixel(GetDrawingArea(), *s) : 1.0;
+    return Settings() ? GetMapping().unitsPerPixel : 1.0;
 }
 
 CPoint2D CKorvexCADView::ScreenToWorld(const POINT& p) const {
-    const CDrawingSettings* s = Settings();
-    if (!s)
-        return CPoint2D();
-    const RECT a = GetDrawingArea();
-    const double upp = UnitsPerPixel(a, *s);
-    return CPoint2D((p.x - a.left) * upp + s->viewOrigin.x,
-                    (a.bottom - p.y) * upp + s->viewOrigin.y);
+    return Settings() ? GetMapping().ScreenToWorld(p) : CPoint2D();
 }
 
 POINT CKorvexCADView::WorldToScreen(const CPoint2D& w) const {
-    const CDrawingSettings* s = Settings();
-    if (!s)
-        return POINT{};
-    const RECT a = GetDrawingArea();
-    const double upp = UnitsPerPixel(a, *s);
-    const double dx = w.x - s->viewOrigin.x;
-    const double dy = w.y - s->viewOrigin.y;
-    return POINT{ToDevice(dx / upp + a.left + HalfAway(dx)),
-                 a.bottom - ToDevice(dy / upp + HalfAway(dy))};
+    return Settings() ? GetMapping().WorldToScreen(w) : POINT{};
 }
 
+// The view's own commands start here (the drawing commands start in the
+// command registry). They run inside a waiting command, so the rule for an
+// inner command holds: never delete or change an entity an outer command
+// holds; only the view and the settings, through the document.
 bool CKorvexCADView::ExecuteCommand(int id) {
     if (id == kCmdZoomAll) {
         OnZoomAll();
@@ -108,8 +80,10 @@ void CKorvexCADView::OnZoomAll() {
     if (!s)
         return;
     // The limits, not the entities' extents.
-    s->viewOrigin = s->limitsMin;
-    s->viewSize = CPoint2D(s->limitsMax.x - s->limitsMin.x, s->limitsMax.y - s->limitsMin.y);
+    GetDocument()->ChangeSettings([](CDrawingSettings& w) {
+        w.viewOrigin = w.limitsMin;
+        w.viewSize = CPoint2D(w.limitsMax.x - w.limitsMin.x, w.limitsMax.y - w.limitsMin.y);
+    });
     MarkModified();
     if (m_host) {
         m_host->ReportButton(kCmdZoomAll, false);
@@ -122,8 +96,10 @@ bool CKorvexCADView::ZoomToWindow(const CPoint2D& a, const CPoint2D& b) {
     if (!s || (a.x == b.x && a.y == b.y))
         return false;
     // Not clamped to the limits: scrolling does that later.
-    s->viewOrigin = CPoint2D(std::min(a.x, b.x), std::min(a.y, b.y));
-    s->viewSize = CPoint2D(std::abs(b.x - a.x), std::abs(b.y - a.y));
+    GetDocument()->ChangeSettings([&](CDrawingSettings& w) {
+        w.viewOrigin = CPoint2D(std::min(a.x, b.x), std::min(a.y, b.y));
+        w.viewSize = CPoint2D(std::abs(b.x - a.x), std::abs(b.y - a.y));
+    });
     MarkModified();
     if (m_host)
         m_host->Invalidate(false);
@@ -157,7 +133,7 @@ void CKorvexCADView::OnHScroll(UINT code, int position) {
     const double w =
         ScreenToWorld(POINT{a.right, a.top}).x - ScreenToWorld(POINT{a.left, a.bottom}).x;
     const double before = s->viewOrigin.x;
-    double& x = s->viewOrigin.x;
+    double x = before;
     switch (code) {
     case SB_LINEUP:
     case SB_PAGEUP:
@@ -182,6 +158,7 @@ void CKorvexCADView::OnHScroll(UINT code, int position) {
         x = s->limitsMin.x;
     if (x == before)
         return;
+    GetDocument()->ChangeSettings([&](CDrawingSettings& w) { w.viewOrigin.x = x; });
     UpdateScrollBar(SB_HORZ);
     AfterScroll();
 }
@@ -194,7 +171,7 @@ void CKorvexCADView::OnVScroll(UINT code, int position) {
     const double h =
         ScreenToWorld(POINT{a.right, a.top}).y - ScreenToWorld(POINT{a.left, a.bottom}).y;
     const double before = s->viewOrigin.y;
-    double& y = s->viewOrigin.y;
+    double y = before;
     // Screen y grows downwards: "up" moves the window up the world.
     switch (code) {
     case SB_LINEUP:
@@ -218,6 +195,8 @@ void CKorvexCADView::OnVScroll(UINT code, int position) {
         y = s->limitsMin.y;
     if (code == SB_THUMBTRACK && y == before)
         return;
+    if (y != before)
+        GetDocument()->ChangeSettings([&](CDrawingSettings& w) { w.viewOrigin.y = y; });
     UpdateScrollBar(SB_VERT);
     if (y == before)
         return;
@@ -325,7 +304,7 @@ void CKorvexCADView::OnDraw(CDC* pDC) {
         CRenderContext rc;
         rc.Init(memory.get(), client, &doc->m_settings, nullptr, nullptr);
         rc.DrawBackground();
-        doc->m_entities.RenderAll(rc);
+        RenderVisible(*doc, rc);
 
         CBitmap grid;
         if (BuildDotGrid(rc, doc->m_settings, client, grid) > 0) {
@@ -347,6 +326,46 @@ void CKorvexCADView::OnDraw(CDC* pDC) {
         DrawCursor(pDC);
     UpdateScrollBar(SB_HORZ);
     UpdateScrollBar(SB_VERT);
+}
+
+namespace {
+// The widest pen any entity of the drawing can take, in pixels: lineweights
+// are pixels at every zoom. -1 when it is too wide to matter (draw everything).
+int WidestPenPixels(const CKorvexCADDoc& doc) {
+    double widest = doc.GetSpatialIndex().GetWidestLineweight();
+    for (auto it = doc.m_layers.begin(); it != doc.m_layers.end(); ++it)
+        widest = std::max(widest, it.value()->lineweight);
+    if (!(widest < 1e6))
+        return -1;
+    return LineweightToPixels(widest);
+}
+} // namespace
+
+void CKorvexCADView::RenderVisible(const CKorvexCADDoc& doc, CRenderContext& rc) {
+    const CEntityList& entities = doc.GetEntities();
+    const int pen = entities.IsEmpty() ? 0 : WidestPenPixels(doc);
+    // Half the widest pen either side of a centre line, a pixel of rounding on
+    // each of the mapping and the pen offsets, and the one-pixel marks of
+    // pieces shorter than a pixel: nothing drawn farther out than this from an
+    // entity's box reaches a visible pixel.
+    const double margin = (pen / 2.0 + 4.0) * rc.unitsPerPixel;
+    const CBox2D window = rc.VisibleWorld().Inflated(margin);
+    const CBox2D bounds = pen < 0 ? CBox2D() : doc.GetSpatialIndex().GetBounds();
+    // A window over most of the drawing leaves too little out to be worth a
+    // query: drawing the rest costs less than finding and ordering the many.
+    const CBox2D shown(std::max(window.minX, bounds.minX), std::max(window.minY, bounds.minY),
+                       std::min(window.maxX, bounds.maxX), std::min(window.maxY, bounds.maxY));
+    const bool most = !bounds.IsEmpty() && !shown.IsEmpty() &&
+                      shown.Width() * shown.Height() >= 0.5 * bounds.Width() * bounds.Height();
+    if (pen < 0 || window.IsEmpty() || !std::isfinite(window.Width() + window.Height()) || most) {
+        entities.RenderAll(rc);
+        return;
+    }
+    doc.GetSpatialIndex().FindDrawn(window, m_visible);
+    for (CEntity* e : m_visible)
+        if (e->Render(rc) == 0)
+            break;
+    m_visible.clear();
 }
 
 void CKorvexCADView::DrawCursor(CDC* dc) {

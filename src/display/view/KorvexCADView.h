@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/render/ViewMapping.h"
 #include "display/view/ViewHost.h"
 #include "model/geometry/Point2D.h"
 #include "platform/core/Document.h"
@@ -7,9 +8,13 @@
 #include "platform/gdi/Wnd.h"
 #include "platform/msg/ScrollBar.h"
 
+#include <vector>
+
 class CDC;
 class CDCFactory;
 class CDrawingSettings;
+class CEntity;
+class CRenderContext;
 class CKorvexCADDoc;
 
 // The drawing view: a window onto the world plane of its document. The window
@@ -34,6 +39,9 @@ public:
     // The client rectangle inset by 1 pixel at left and top and 2 at right and
     // bottom; the margin holds the frame.
     RECT GetDrawingArea() const;
+    // The world-to-screen mapping of the current client area and window, the
+    // same one every render context of the view uses.
+    CViewMapping GetMapping() const;
     // World units per pixel on both axes, so the whole view size fits.
     double GetUnitsPerPixel() const;
     CPoint2D ScreenToWorld(const POINT& p) const;
@@ -50,6 +58,10 @@ public:
     void OnKeyDown(UINT key);
     void OnSize(int cx, int cy);
     void OnDraw(CDC* pDC);
+    // Draws, in drawing order, the entities whose boxes come near enough to
+    // the visible window to leave a pixel in it (all of them when the window
+    // holds the whole drawing).
+    void RenderVisible(const CKorvexCADDoc& doc, CRenderContext& rc);
 
     // Sets the horizontal (SB_HORZ) or vertical (SB_VERT) bar from the limits
     // and the visible window, in pixels of the current view: the range covers
@@ -90,4 +102,5 @@ private:
     CViewHost* m_host = nullptr;
     CDCFactory* m_dcFactory = nullptr;
     SCROLLINFO m_scrollInfo[2];
+    std::vector<CEntity*> m_visible; // kept between paints to save its allocation
 };

@@ -66,7 +66,7 @@ TEST(CKorvexCADView, MapsLikeTheRenderContextOfTheSameWindow) {
 TEST(CKorvexCADView, ZoomAllShowsTheLimitsNotTheEntities) {
     ViewFixture f(240, 303);
     f.Show({10, 20}, {110, 70}, {0, 0}, {5, 5});
-    f.doc.m_entities.AddTail(new CTestBoxEntity({500, 500}, {600, 600}, 1));
+    f.doc.AppendEntity(new CTestBoxEntity({500, 500}, {600, 600}, 1));
     f.view.backBuffer.CreateCompatibleBitmap(nullptr, 4, 4);
 
     EXPECT_TRUE(f.view.ExecuteCommand(kCmdZoomAll));

@@ -11,8 +11,8 @@ struct PaintFixture : ViewFixture {
         Show({0, 0}, {100, 100}, {0, 0}, {100, 100});
         first = new CTestBoxEntity({10, 10}, {20, 20}, 1);
         second = new CTestBoxEntity({30, 30}, {40, 40}, 3);
-        doc.m_entities.AddTail(first);
-        doc.m_entities.AddTail(second);
+        doc.AppendEntity(first);
+        doc.AppendEntity(second);
         // Whatever was on the screen before.
         host.screenDC.FillSolidRect(host.client, 0x00FF00);
     }

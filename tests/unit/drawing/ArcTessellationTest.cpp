@@ -14,7 +14,7 @@ namespace {
 // rotated about the centre, mapped and de-duplicated.
 std::vector<POINT> PointByPoint(const CRenderContext& rc, const CPoint2D& c, double radius,
                                 double start, double end, double rotation, double ratio) {
-    const double fullSteps = kTwoPi / (8.0 * std::atan2(rc.unitsPerPixelY / 2.0, radius));
+    const double fullSteps = kTwoPi / (8.0 * std::atan2(rc.unitsPerPixel / 2.0, radius));
     const int n = fullSteps >= 512.0 ? 512 : fullSteps >= 1.0 ? static_cast<int>(fullSteps) : 0;
     int k = 1;
     if (n > 0) {
@@ -150,8 +150,7 @@ TEST(ArcTessellation, StepCountsNextToWholeNumbersFollowTheFormula) {
     rc.Init(nullptr, RECT{0, 0, 1920, 1080}, &settings, nullptr, nullptr);
     for (int n = 1; n <= 600; n += 1) {
         for (double nudge : {-1e-6, -1e-12, 0.0, 1e-12, 1e-6}) {
-            const double radius =
-                (rc.unitsPerPixelY / 2.0) / std::tan(kTwoPi / (8.0 * (n + nudge)));
+            const double radius = (rc.unitsPerPixel / 2.0) / std::tan(kTwoPi / (8.0 * (n + nudge)));
             ExpectPointByPoint(rc, CPoint2D(210, 148), radius, 0, kTwoPi, 0, 1,
                                "n " + std::to_string(n) + " nudge " + std::to_string(nudge));
         }

@@ -19,6 +19,18 @@ protected:
         into.AddTail(r);
         return r;
     }
+    CInsertEntity* Ref(const char* name, CKorvexCADDoc& into) {
+        auto* r = new CInsertEntity(doc.m_settings, name, CPoint2D(), 1, 1, 0);
+        into.AppendEntity(r);
+        return r;
+    }
+    CLineEntity* Line(CKorvexCADDoc& into, CLayer* layer = nullptr) {
+        auto* l = new CLineEntity(doc.m_settings, 0, 0, 1, 0);
+        if (layer)
+            l->layer = layer;
+        into.AppendEntity(l);
+        return l;
+    }
     CLineEntity* Line(CEntityList& into, CLayer* layer = nullptr) {
         auto* l = new CLineEntity(doc.m_settings, 0, 0, 1, 0);
         if (layer)
@@ -63,14 +75,14 @@ TEST_F(DocumentBlocks, MakeUniqueBlockNameSkipsTakenNames) {
 }
 
 TEST_F(DocumentBlocks, RenameReachesNestedReferencesAndDefinitions) {
-    CInsertEntity* top = Ref("old", doc.m_entities);
-    CInsertEntity* outer = Ref("OTHER", doc.m_entities);
+    CInsertEntity* top = Ref("old", doc);
+    CInsertEntity* outer = Ref("OTHER", doc);
     CInsertEntity* nested = Ref("Old", outer->entities);
     CInsertEntity* deeper = Ref("OLD", Ref("x", nested->entities)->entities);
     CBlockDef* def = Block("HOLDER");
     CInsertEntity* inDef = Ref("old", Ref("Y", def->entities)->entities);
     auto* pl = new CPolylineEntity(doc.m_settings);
-    doc.m_entities.AddTail(pl);
+    doc.AppendEntity(pl);
 
     doc.RenameBlockReferences("OLD", "New");
     for (CInsertEntity* r : {top, nested, deeper, inDef})
@@ -80,13 +92,13 @@ TEST_F(DocumentBlocks, RenameReachesNestedReferencesAndDefinitions) {
 }
 
 TEST_F(DocumentBlocks, CollectReferencedBlocksDescendsButIgnoresPolylines) {
-    Ref("a", Ref("Outer", doc.m_entities)->entities);
+    Ref("a", Ref("Outer", doc)->entities);
     auto* pl = new CPolylineEntity(doc.m_settings);
     pl->AppendSegment(new CPolylineSegment(doc.m_settings, CPoint2D(0, 0), CPoint2D(1, 0)));
-    doc.m_entities.AddTail(pl);
-    Line(doc.m_entities);
+    doc.AppendEntity(pl);
+    Line(doc);
     std::set<CString> names;
-    CKorvexCADDoc::CollectReferencedBlocks(doc.m_entities, names);
+    CKorvexCADDoc::CollectReferencedBlocks(doc.GetEntities(), names);
     EXPECT_EQ(names, (std::set<CString>{"A", "OUTER"}));
 }
 
@@ -95,10 +107,10 @@ TEST_F(DocumentBlocks, RedefineRebuildsReferencesFromTheDefinition) {
     def->entities.AddTail(new CLineEntity(doc.m_settings, 0, 0, 1, 0));
     auto* r = new CInsertEntity(doc.m_settings, "BOX", CPoint2D(10, 20), 2, 3, kHalfPi);
     r->entities.AddTail(new CLineEntity(doc.m_settings, 5, 5, 6, 6)); // stale copy
-    CInsertEntity* holder = Ref("Holder", doc.m_entities);
+    CInsertEntity* holder = Ref("Holder", doc);
     holder->entities.AddTail(r);
 
-    CKorvexCADDoc::RedefineReferences(doc.m_entities, *def);
+    doc.RedefineBlockReferences(*def);
     ASSERT_EQ(r->entities.GetCount(), 1);
     const CLineEntity* line = r->entities.GetHead()->AsLine();
     ASSERT_NE(line, nullptr);
@@ -111,7 +123,7 @@ TEST_F(DocumentBlocks, RedefineRebuildsReferencesFromTheDefinition) {
 TEST_F(DocumentBlocks, DeleteLayerMovesEntitiesInsideReferencesAtAnyDepth) {
     CLayer* doomed = AddLayer("doomed");
     CLayer* zero = doc.m_layers.Find("0");
-    CInsertEntity* top = Ref("A", doc.m_entities);
+    CInsertEntity* top = Ref("A", doc);
     CLineEntity* inTop = Line(top->entities, doomed);
     CInsertEntity* nested = Ref("B", top->entities);
     nested->layer = doomed;
@@ -125,7 +137,7 @@ TEST_F(DocumentBlocks, DeleteLayerMovesEntitiesInsideReferencesAtAnyDepth) {
     CLineEntity* inDefRef = Line(Ref("E", def->entities)->entities, doomed);
 
     ASSERT_TRUE(doc.DeleteLayer(doomed));
-    ASSERT_EQ(doc.m_entities.GetCount(), 1);
+    ASSERT_EQ(doc.GetEntities().GetCount(), 1);
     for (CEntity* e :
          {static_cast<CEntity*>(inTop), static_cast<CEntity*>(nested), static_cast<CEntity*>(deep),
           static_cast<CEntity*>(seg), static_cast<CEntity*>(inDefRef)})
@@ -139,23 +151,26 @@ TEST_F(DocumentBlocks, RebindPointsAtSameNamedRecordsAndAdoptCopiesTheRest) {
     source.m_linetypes.SetAt(dashed->name, dashed);
     auto* walls = new CLayer("WALLS", 0, dashed, 1, kLineweightDefault);
     source.m_layers.SetAt(walls->name, walls);
-    CInsertEntity* r = Ref("B", source.m_entities);
+    CInsertEntity* r = Ref("B", source);
     r->layer = source.m_layers.Find("0");
     CLineEntity* inner = Line(r->entities, walls);
     inner->linetype = LinetypeByLayer();
-    CLineEntity* onZero = Line(source.m_entities, source.m_layers.Find("0"));
+    CLineEntity* onZero = Line(source, source.m_layers.Find("0"));
     onZero->linetype = dashed;
 
-    CKorvexCADDoc::RebindEntityProperties(source.m_entities, doc.m_layers, doc.m_linetypes,
-                                          doc.m_textStyles);
+    source.EditAllEntities([&](CEntityList& list) {
+        CKorvexCADDoc::RebindEntityProperties(list, doc.m_layers, doc.m_linetypes,
+                                              doc.m_textStyles);
+    });
     EXPECT_EQ(r->layer, doc.m_layers.Find("0"));
     EXPECT_EQ(onZero->layer, doc.m_layers.Find("0"));
     EXPECT_EQ(inner->layer, walls); // nothing created
     EXPECT_EQ(onZero->linetype, dashed);
     EXPECT_EQ(doc.m_layers.Find("WALLS"), nullptr);
 
-    CKorvexCADDoc::AdoptEntityProperties(source.m_entities, doc.m_layers, doc.m_linetypes,
-                                         doc.m_textStyles);
+    source.EditAllEntities([&](CEntityList& list) {
+        CKorvexCADDoc::AdoptEntityProperties(list, doc.m_layers, doc.m_linetypes, doc.m_textStyles);
+    });
     CLayer* adopted = doc.m_layers.Find("WALLS");
     ASSERT_NE(adopted, nullptr);
     EXPECT_NE(adopted, walls);

@@ -20,7 +20,7 @@ protected:
         auto* e = new CProbeEntity(doc.m_settings, CPoint2D(x, y));
         if (layer)
             e->layer = layer;
-        doc.m_entities.AddTail(e);
+        doc.AppendEntity(e);
         return e;
     }
     CLayer* AddLayer(const char* name) {
@@ -59,7 +59,7 @@ TEST_F(Document, NewDrawingDefaults) {
 
     const CDrawingSettings& s = doc.m_settings;
     EXPECT_EQ(doc.m_blocks.GetCount(), 0);
-    EXPECT_TRUE(doc.m_entities.IsEmpty());
+    EXPECT_TRUE(doc.GetEntities().IsEmpty());
     EXPECT_EQ(s.currentColor, -1);
     EXPECT_EQ(s.currentLinetype, LinetypeByLayer());
     EXPECT_EQ(s.currentLineweight, -1.0);
@@ -79,7 +79,7 @@ TEST_F(Document, DeleteContentsKeepsBuiltInsAndClearsTheRest) {
     Add(1, 1);
     doc.m_linetypes.SetAt("DASHED", new CLinetype("DASHED", "", "1,-1"));
     doc.DeleteContents();
-    EXPECT_TRUE(doc.m_entities.IsEmpty());
+    EXPECT_TRUE(doc.GetEntities().IsEmpty());
     EXPECT_EQ(doc.m_layers.GetCount(), 0);
     EXPECT_EQ(doc.m_linetypes.GetCount(), 0);
     EXPECT_EQ(doc.m_settings.currentLayer, nullptr);
@@ -155,8 +155,8 @@ TEST_F(Document, EraseSelectedDestroysOnlySelected) {
     CProbeEntity* gone = Add(1, 1);
     doc.SelectEntity(gone);
     doc.EraseSelected();
-    EXPECT_EQ(doc.m_entities.GetCount(), 1);
-    EXPECT_EQ(doc.m_entities.GetHead(), keep);
+    EXPECT_EQ(doc.GetEntities().GetCount(), 1);
+    EXPECT_EQ(doc.GetEntities().GetHead(), keep);
     EXPECT_TRUE(doc.m_selection.IsEmpty());
 }
 
@@ -174,8 +174,8 @@ TEST_F(Document, DeleteLayerDestroysItsEntitiesAndNeverLeavesThemSelected) {
 
     EXPECT_TRUE(doc.DeleteLayer(doomed));
     EXPECT_EQ(doc.m_layers.Find("doomed"), nullptr);
-    ASSERT_EQ(doc.m_entities.GetCount(), 1);
-    EXPECT_EQ(doc.m_entities.GetHead(), keep);
+    ASSERT_EQ(doc.GetEntities().GetCount(), 1);
+    EXPECT_EQ(doc.GetEntities().GetHead(), keep);
     ASSERT_EQ(doc.m_selection.GetCount(), 1);
     EXPECT_EQ(doc.m_selection.GetHead(), keep);
     EXPECT_EQ(inside->layer, zero); // block contents move to "0"
@@ -188,12 +188,12 @@ TEST_F(Document, DeleteLayerRefusals) {
     CProbeEntity* e = Add(0, 0, registered);
     EXPECT_FALSE(doc.DeleteLayer(&impostor));
     EXPECT_EQ(doc.m_layers.Find("A"), registered);
-    EXPECT_EQ(doc.m_entities.GetHead(), e);
+    EXPECT_EQ(doc.GetEntities().GetHead(), e);
 
     EXPECT_FALSE(doc.DeleteLayer(zero));
     doc.m_settings.currentLayer = registered;
     EXPECT_FALSE(doc.DeleteLayer(registered));
-    EXPECT_EQ(doc.m_entities.GetCount(), 1);
+    EXPECT_EQ(doc.GetEntities().GetCount(), 1);
     EXPECT_FALSE(doc.DeleteLayer(nullptr));
 }
 

@@ -157,7 +157,7 @@ TEST_F(RenderFixture, PenLinetypeAndBrushOfTheEntity) {
     e.selected = true;
     e.Render(rc);
     EXPECT_EQ(e.width, 1);
-    EXPECT_EQ(e.lt, LinetypeSelected()); // thin and selected: the selection dashes
+    EXPECT_EQ(e.lt, rc.SelectionLinetype()); // thin and selected: the selection dashes
     EXPECT_EQ(e.brush.kind, CBrush::pattern);
     EXPECT_EQ(e.brush.rows[1], 0xEE);
 
@@ -179,9 +179,21 @@ TEST(RenderContextInit, SelectionDashesAreAboutThreePixels) {
     settings.linetypeScale = 2.0;
     CRenderContext rc;
     rc.Init(&dc, RECT{0, 0, 240, 300}, &settings, nullptr, nullptr);
-    ASSERT_EQ(LinetypeSelected()->elements.size(), 2u);
-    EXPECT_DOUBLE_EQ(LinetypeSelected()->elements[0] * settings.linetypeScale / rc.unitsPerPixelX,
+    ASSERT_EQ(rc.SelectionLinetype()->elements.size(), 2u);
+    EXPECT_DOUBLE_EQ(rc.SelectionLinetype()->elements[0] * settings.linetypeScale /
+                         rc.unitsPerPixel,
                      2.8284271247462);
+    EXPECT_EQ(rc.SelectionLinetype()->description, CString("SELECTED"));
+    // Another context at another zoom sizes its own copy and leaves this one.
+    CDrawingSettings zoomed = settings;
+    zoomed.viewSize = CPoint2D(settings.viewSize.x / 4, settings.viewSize.y / 4);
+    CRenderContext other;
+    other.Init(&dc, RECT{0, 0, 240, 300}, &zoomed, nullptr, nullptr);
+    EXPECT_DOUBLE_EQ(rc.SelectionLinetype()->elements[0] * settings.linetypeScale /
+                         rc.unitsPerPixel,
+                     2.8284271247462);
+    EXPECT_DOUBLE_EQ(other.SelectionLinetype()->elements[0] * 4,
+                     rc.SelectionLinetype()->elements[0]);
     EXPECT_TRUE(dc.clipped);
     EXPECT_EQ(dc.bkMode, TRANSPARENT);
 }

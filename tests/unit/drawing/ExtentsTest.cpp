@@ -74,7 +74,7 @@ Drawn Draw(CEntity& e) {
         for (const auto& shape : dc.shapes)
             for (const POINT& p : shape.points)
                 drawn.box.Extend(rc.ScreenToWorld(p));
-        drawn.unitsPerPixel = rc.unitsPerPixelX;
+        drawn.unitsPerPixel = rc.unitsPerPixel;
     }
     SetLinetype(e, LinetypeContinuous());
     return drawn;

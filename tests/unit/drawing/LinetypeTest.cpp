@@ -103,6 +103,5 @@ TEST(CLinetype, CopyIsNeverBuiltInAndTablesKeepBuiltIns) {
     }
     // The table is gone; the built-in stays usable.
     EXPECT_EQ(LinetypeContinuous()->name, CString("CONTINUOUS"));
-    EXPECT_EQ(LinetypeSelected()->description, CString("SELECTED"));
     EXPECT_EQ(LinetypeDcl()->description, CString("AUX"));
 }

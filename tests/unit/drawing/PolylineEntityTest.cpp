@@ -221,6 +221,7 @@ TEST(CPolylineArcSegment, MirrorKeepsTheTaperWithItsEnds) {
 
 TEST(CPolylineSegment, DrawsMitredOutlineOrTaperedDashes) {
     CLinetype dashed("DASHED", "", "10, -5");
+    CLinetype selection("SELECTION", "", ""); // stands for the context's selection dashes
     struct Case {
         const char* name;
         CLinetype* linetype;
@@ -229,12 +230,13 @@ TEST(CPolylineSegment, DrawsMitredOutlineOrTaperedDashes) {
     } cases[] = {
         {"thin follows the linetype", &dashed, 0, 0, 0, 3},
         {"wide continuous is the outline", LinetypeContinuous(), 4, 4, 1, 0},
-        {"wide selected is the outline", LinetypeSelected(), 4, 4, 1, 0},
+        {"wide selected is the outline", &selection, 4, 4, 1, 0},
         {"wide dashed tapers each dash", &dashed, 2, 6, 3, 0},
     };
     for (const Case& c : cases) {
         ShapeScene scene;
-        scene.rc.drawLinetype = c.linetype;
+        scene.rc.drawLinetype =
+            c.linetype == &selection ? scene.rc.SelectionLinetype() : c.linetype;
         std::unique_ptr<CPolylineSegment> s(Straight({0, 50}, {40, 50}, c.w0, c.w1));
         s->SquareStart();
         s->SquareEnd();

@@ -607,6 +607,7 @@ struct DrawFixture {
 
 TEST_F(TextLayout, DrawsEveryStrokeSolidAndPutsTheLinetypeBack) {
     CLinetype dashed("DASHED", "", "0.5,-0.5");
+    CLinetype selection("SELECTION", "", ""); // stands for the context's selection dashes
     struct Case {
         const char* name;
         CLinetype* linetype;
@@ -614,14 +615,15 @@ TEST_F(TextLayout, DrawsEveryStrokeSolidAndPutsTheLinetypeBack) {
     } cases[] = {
         {"dashed linetype", &dashed, true},
         {"none chosen", nullptr, true},
-        {"selected", LinetypeSelected(), false},
+        {"selected", &selection, false},
     };
     for (const Case& c : cases) {
         DrawFixture f;
-        f.rc.drawLinetype = c.linetype;
+        CLinetype* linetype = c.linetype == &selection ? f.rc.SelectionLinetype() : c.linetype;
+        f.rc.drawLinetype = linetype;
         CTextEntity t = Text("AB", 20.0);
         t.Draw(f.rc);
-        EXPECT_EQ(f.rc.drawLinetype, c.linetype) << c.name;
+        EXPECT_EQ(f.rc.drawLinetype, linetype) << c.name;
         if (c.solid)
             EXPECT_EQ(f.dc.segments.size(), 2u) << c.name;
         else

@@ -20,8 +20,8 @@ std::string WriteSourceFile(const CTempFolder& folder, const std::string& name,
     doc->m_settings.viewSize = CPoint2D(40, 30);
     auto* a = new CLineEntity(doc->m_settings, CPoint2D(10, 10), CPoint2D(20, 10));
     a->layer = walls;
-    doc->m_entities.AddTail(a);
-    doc->m_entities.AddTail(new CLineEntity(doc->m_settings, CPoint2D(10, 10), CPoint2D(10, 30)));
+    doc->AppendEntity(a);
+    doc->AppendEntity(new CLineEntity(doc->m_settings, CPoint2D(10, 10), CPoint2D(10, 30)));
     if (extra)
         extra(*doc);
     const std::string path = folder / name;
@@ -34,8 +34,8 @@ CInsertEntity* PlaceFreeLineGroup(CKorvexCADDoc& doc, const CString& name, const
     strokes.AddTail(new CLineEntity(doc.m_settings, CPoint2D(0, 0), CPoint2D(1, 1)));
     const CBlockDef* def = doc.m_blocks.CreateBlock(name, strokes, CPoint2D(), CPoint2D());
     auto* ref = new CInsertEntity(doc.m_settings, name, at, 1, 1, 0);
-    doc.m_entities.AddTail(ref);
-    CKorvexCADDoc::RedefineReferences(doc.m_entities, *def);
+    doc.AppendEntity(ref);
+    doc.RedefineBlockReferences(*def);
     return ref;
 }
 
@@ -70,7 +70,7 @@ TEST(BlockFromFileTest, NewBlockRelativeToTheFilesViewOrigin) {
 
     auto* ref = new CInsertEntity(doc->m_settings, "Door", CPoint2D(100, 100), 2, 2, 0);
     CBlockFromFile::FillReference(*doc, *def, *ref);
-    doc->m_entities.AddTail(ref);
+    doc->AppendEntity(ref);
     ASSERT_EQ(ref->entities.GetCount(), 2);
     EXPECT_EQ(ref->entities.GetHead()->AsLine()->end, CPoint2D(120, 100));
     EXPECT_EQ(ref->entities.GetHead()->layer, doc->m_layers.Find("Walls"));
@@ -110,9 +110,8 @@ TEST(BlockFromFileTest, LoadedReferencesUseTheDrawingsDefinitions) {
         CEntityList one;
         one.AddTail(new CLineEntity(src.m_settings, CPoint2D(0, 0), CPoint2D(1, 0)));
         const CBlockDef* def = src.m_blocks.CreateBlock("Chair", one, CPoint2D(), CPoint2D());
-        src.m_entities.AddTail(
-            new CInsertEntity(src.m_settings, "CHAIR", CPoint2D(10, 10), 1, 1, 0));
-        CKorvexCADDoc::RedefineReferences(src.m_entities, *def);
+        src.AppendEntity(new CInsertEntity(src.m_settings, "CHAIR", CPoint2D(10, 10), 1, 1, 0));
+        src.RedefineBlockReferences(*def);
     });
     auto doc = NewDrawing();
     CEntityList mine;
@@ -148,8 +147,8 @@ TEST_P(AlreadyDefinedTest, Asks) {
     CEntityList one;
     one.AddTail(new CLineEntity(doc->m_settings, CPoint2D(0, 0), CPoint2D(3, 3)));
     const CBlockDef* old = doc->m_blocks.CreateBlock("DOOR", one, CPoint2D(1, 1), CPoint2D(2, 2));
-    doc->m_entities.AddTail(new CInsertEntity(doc->m_settings, "DOOR", CPoint2D(50, 50), 1, 1, 0));
-    CKorvexCADDoc::RedefineReferences(doc->m_entities, *old);
+    doc->AppendEntity(new CInsertEntity(doc->m_settings, "DOOR", CPoint2D(50, 50), 1, 1, 0));
+    doc->RedefineBlockReferences(*old);
 
     CMessageRecorder messages(GetParam().answer);
     CBlockFromFile loader;
@@ -164,7 +163,7 @@ TEST_P(AlreadyDefinedTest, Asks) {
     const CBlockDef* def = loader.Define(*doc);
     EXPECT_EQ(def->entities.GetCount(), GetParam().entitiesAfter);
     // A reload rebuilds the references already in the drawing.
-    const auto* ref = doc->m_entities.GetHead()->AsInsert();
+    const auto* ref = doc->GetEntities().GetHead()->AsInsert();
     EXPECT_EQ(ref->entities.GetCount(), GetParam().entitiesAfter);
     if (GetParam().answer == IDNO) {
         EXPECT_EQ(def->basePoint, CPoint2D(1, 1));

@@ -35,7 +35,7 @@ TEST(DocumentFilesTest, SaveThenOpen) {
     auto other = NewDrawing();
     other->SetModifiedFlag(TRUE);
     ASSERT_TRUE(OpenDrawingFile(*other, CString(path)));
-    EXPECT_EQ(other->m_entities.GetCount(), doc->m_entities.GetCount());
+    EXPECT_EQ(other->GetEntities().GetCount(), doc->GetEntities().GetCount());
     EXPECT_NE(other->m_layers.Find("Walls"), nullptr);
     EXPECT_EQ(other->GetPathName(), CString(path));
     EXPECT_FALSE(other->IsModified());
@@ -50,7 +50,7 @@ TEST(DocumentFilesTest, TakenContentsKeepTheirTableOrder) {
     TakeDrawingContents(*to, *from);
     EXPECT_EQ(DrawingBytes(*to), before);
     EXPECT_TRUE(from->m_layers.IsEmpty());
-    EXPECT_TRUE(from->m_entities.IsEmpty());
+    EXPECT_TRUE(from->GetEntities().IsEmpty());
 }
 
 TEST(DocumentFilesTest, SaveOverwritesAndKeepsPermissions) {

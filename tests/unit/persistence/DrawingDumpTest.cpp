@@ -13,7 +13,7 @@ namespace {
 std::string DumpWithLine(const std::function<void(CKorvexCADDoc&, CLineEntity&)>& change) {
     auto doc = NewDrawing();
     auto* line = new CLineEntity(doc->m_settings, CPoint2D(0, 0), CPoint2D(1, 1));
-    doc->m_entities.AddTail(line);
+    doc->AppendEntity(line);
     change(*doc, *line);
     return DumpDrawingJson(*doc);
 }
@@ -47,7 +47,7 @@ TEST(DrawingDumpTest, NumbersShortestAndNonFiniteAsStrings) {
 
 TEST(DrawingDumpTest, StringsEscaped) {
     auto doc = NewDrawing();
-    doc->m_entities.AddTail(new CTextEntity(
+    doc->AppendEntity(new CTextEntity(
         CPoint2D(), 1, 0, 1, 0,
         CString(std::u16string(u"q\"b\\\n\u0416") + char16_t(0xD800) + u"x\U0001F600"),
         doc->m_settings));
@@ -83,7 +83,7 @@ TEST(DrawingDumpTest, ALargeDrawingIsWrittenInPieces) {
     auto doc = NewDrawing();
     constexpr int kLines = 20000;
     for (int i = 0; i < kLines; ++i)
-        doc->m_entities.AddTail(
+        doc->AppendEntity(
             new CLineEntity(doc->m_settings, CPoint2D(i, 0.5), CPoint2D(i + 0.25, -i)));
     const std::vector<std::string> pieces = DumpPieces(*doc);
     ASSERT_GT(pieces.size(), 10u);

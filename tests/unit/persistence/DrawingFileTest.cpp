@@ -46,7 +46,7 @@ CArchiveException::Cause CauseOfReading(const Bytes& bytes) {
 
 CLineEntity* AddLine(CKorvexCADDoc& doc, double x1, double y1, double x2, double y2) {
     auto* line = new CLineEntity(doc.m_settings, CPoint2D(x1, y1), CPoint2D(x2, y2));
-    doc.m_entities.AddTail(line);
+    doc.AppendEntity(line);
     return line;
 }
 
@@ -146,7 +146,7 @@ TEST(DrawingFileTest, NewDrawingRoundTrip) {
     EXPECT_EQ(back->m_textStyles.Find("STANDARD")->fontName, CString("TXT"));
     EXPECT_EQ(back->m_linetypes.GetCount(), 3);
     EXPECT_TRUE(back->m_blocks.IsEmpty());
-    EXPECT_TRUE(back->m_entities.IsEmpty());
+    EXPECT_TRUE(back->GetEntities().IsEmpty());
     const CDrawingSettings& a = doc->m_settings;
     const CDrawingSettings& b = back->m_settings;
     EXPECT_EQ(b.limitsMax, a.limitsMax);
@@ -182,12 +182,12 @@ TEST(DrawingFileTest, SampleRoundTripKeepsTablesAndEntities) {
     EXPECT_EQ(walls->rgb, doc->m_layers.Find("Walls")->rgb);
     EXPECT_TRUE(back->m_layers.Find("my layer")->IsLocked());
 
-    ASSERT_EQ(back->m_entities.GetCount(), doc->m_entities.GetCount());
-    POSITION p = doc->m_entities.GetHeadPosition();
-    POSITION q = back->m_entities.GetHeadPosition();
+    ASSERT_EQ(back->GetEntities().GetCount(), doc->GetEntities().GetCount());
+    POSITION p = doc->GetEntities().GetHeadPosition();
+    POSITION q = back->GetEntities().GetHeadPosition();
     while (p && q) {
-        const CEntity* a = doc->m_entities.GetNext(p);
-        const CEntity* b = back->m_entities.GetNext(q);
+        const CEntity* a = doc->GetEntities().GetNext(p);
+        const CEntity* b = back->GetEntities().GetNext(q);
         EXPECT_EQ(a->GetTypeCode(), b->GetTypeCode());
         EXPECT_EQ(a->colorIndex, b->colorIndex);
         EXPECT_EQ(a->lineweight, b->lineweight);
@@ -195,7 +195,7 @@ TEST(DrawingFileTest, SampleRoundTripKeepsTablesAndEntities) {
         EXPECT_EQ(a->linetype->name, b->linetype->name);
     }
     const CLineEntity* wall = nullptr;
-    for (const CEntity* e : back->m_entities)
+    for (const CEntity* e : back->GetEntities())
         if (e->layer == walls)
             wall = e->AsLine();
     ASSERT_NE(wall, nullptr);
@@ -205,10 +205,10 @@ TEST(DrawingFileTest, SampleRoundTripKeepsTablesAndEntities) {
 
 TEST(DrawingFileTest, ReadPolylineHasItsJointsRebuilt) {
     auto doc = NewDrawing();
-    doc->m_entities.AddTail(SamplePolyline(doc->m_settings));
+    doc->AppendEntity(SamplePolyline(doc->m_settings));
     auto back = ReadBytes(DrawingBytes(*doc));
-    const auto* a = static_cast<const CPolylineEntity*>(doc->m_entities.GetHead());
-    const auto* b = static_cast<const CPolylineEntity*>(back->m_entities.GetHead());
+    const auto* a = static_cast<const CPolylineEntity*>(doc->GetEntities().GetHead());
+    const auto* b = static_cast<const CPolylineEntity*>(back->GetEntities().GetHead());
     ASSERT_EQ(b->GetTypeCode(), kEntityPolyline);
     ASSERT_EQ(b->entities.GetCount(), 2);
     const CPolylineSegment* sa = a->entities.GetHead()->AsLineSegment();
@@ -231,8 +231,8 @@ TEST(DrawingFileTest, OnlyReferencedBlocksAreWritten) {
     outer.AddTail(new CInsertEntity(s, "INNER", CPoint2D(0, 0), 1, 1, 0));
     CKorvexCADDoc::RedefineReferences(outer, *doc->m_blocks.FindBlock("Inner"));
     doc->m_blocks.CreateBlock("outer", outer, CPoint2D(), CPoint2D(1, 1));
-    doc->m_entities.AddTail(new CInsertEntity(s, "Outer", CPoint2D(5, 5), 1, 1, 0));
-    CKorvexCADDoc::RedefineReferences(doc->m_entities, *doc->m_blocks.FindBlock("outer"));
+    doc->AppendEntity(new CInsertEntity(s, "Outer", CPoint2D(5, 5), 1, 1, 0));
+    doc->RedefineBlockReferences(*doc->m_blocks.FindBlock("outer"));
 
     auto back = ReadBytes(DrawingBytes(*doc));
     std::set<std::string> names;
@@ -366,7 +366,7 @@ TEST(DrawingFileTest, PolylineHoldingALineRefused) {
     auto doc = NewDrawing();
     auto* pl = new CPolylineEntity(doc->m_settings);
     pl->entities.AddTail(new CLineEntity(doc->m_settings, CPoint2D(0, 0), CPoint2D(1, 1)));
-    doc->m_entities.AddTail(pl);
+    doc->AppendEntity(pl);
     EXPECT_EQ(CauseOfReading(DrawingBytes(*doc)), CArchiveException::badClass);
 }
 
@@ -380,7 +380,7 @@ TEST(DrawingFileTest, DeepNestingRefusedWithoutRunningOutOfStack) {
         at->entities.AddTail(inner);
         at = inner;
     }
-    doc->m_entities.AddTail(top);
+    doc->AppendEntity(top);
     EXPECT_EQ(CauseOfReading(DrawingBytes(*doc)), CArchiveException::badClass);
 }
 

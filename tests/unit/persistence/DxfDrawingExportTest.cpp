@@ -30,7 +30,7 @@ Pairs HeaderVariable(const std::string& dxf, const std::string& name) {
 }
 
 std::string OnlyEntity(CKorvexCADDoc& doc, CEntity* e, Pairs* record, const std::string& kind) {
-    doc.m_entities.AddTail(e);
+    doc.AppendEntity(e);
     const std::string dxf = DxfOf(doc);
     *record = DxfRecords(dxf, kind, "ENTITIES");
     return dxf;
@@ -192,8 +192,8 @@ TEST(DxfDrawingExportTest, LineRecordInFull) {
 
 TEST(DxfDrawingExportTest, CircleOrEllipseByRatio) {
     auto doc = NewDrawing();
-    doc->m_entities.AddTail(new CEllipseEntity(doc->m_settings, CPoint2D(1, 2), 3));
-    doc->m_entities.AddTail(
+    doc->AppendEntity(new CEllipseEntity(doc->m_settings, CPoint2D(1, 2), 3));
+    doc->AppendEntity(
         new CEllipseEntity(doc->m_settings, CPoint2D(1, 2), 4, 0.5, 1.5707963267948966));
     const std::string dxf = DxfOf(*doc);
     const Pairs circle = DxfRecords(dxf, "CIRCLE", "ENTITIES");
@@ -358,8 +358,8 @@ TEST(DxfDrawingExportTest, FirstArcRunsTowardsTheSecondSegment) {
 
 TEST(DxfDrawingExportTest, EmptyPolylineWritesNothingAndTakesNoHandle) {
     auto doc = NewDrawing();
-    doc->m_entities.AddTail(new CPolylineEntity(doc->m_settings));
-    doc->m_entities.AddTail(new CLineEntity(doc->m_settings, CPoint2D(), CPoint2D(1, 1)));
+    doc->AppendEntity(new CPolylineEntity(doc->m_settings));
+    doc->AppendEntity(new CLineEntity(doc->m_settings, CPoint2D(), CPoint2D(1, 1)));
     const std::string dxf = DxfOf(*doc);
     EXPECT_TRUE(DxfRecords(dxf, "LWPOLYLINE", "ENTITIES").empty());
     EXPECT_EQ(Group(DxfRecords(dxf, "LINE", "ENTITIES"), "5"), "702");

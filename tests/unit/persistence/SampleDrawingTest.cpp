@@ -42,7 +42,7 @@ protected:
 
     static std::vector<const CTextEntity*> Texts() {
         std::vector<const CTextEntity*> out;
-        for (CEntity* e : doc->m_entities)
+        for (CEntity* e : doc->GetEntities())
             if (const CTextEntity* t = e->AsText())
                 out.push_back(t);
         return out;
@@ -96,7 +96,7 @@ TEST_F(SampleDrawingTest, HasEveryKindOfEntity) {
     std::set<int> kinds;
     bool circle = false, ellipse = false, circularArc = false;
     bool wideSegment = false, arcSegment = false;
-    for (CEntity* e : doc->m_entities) {
+    for (CEntity* e : doc->GetEntities()) {
         kinds.insert(e->GetTypeCode());
         if (e->GetTypeCode() == kEntityEllipse)
             (e->AsCircle()->ratio == 1.0 ? circle : ellipse) = true;
@@ -121,7 +121,7 @@ TEST_F(SampleDrawingTest, HasEveryKindOfEntity) {
 
 TEST_F(SampleDrawingTest, DrawsOnSeveralLayersWithTheirOwnColoursLinetypesAndLineweights) {
     std::set<const CLayer*> used;
-    for (CEntity* e : doc->m_entities) {
+    for (CEntity* e : doc->GetEntities()) {
         ASSERT_NE(e->layer, nullptr);
         EXPECT_EQ(doc->m_layers.Find(e->layer->name), e->layer) << e->layer->name.ToUtf8();
         used.insert(e->layer);
@@ -177,7 +177,7 @@ TEST_F(SampleDrawingTest, PlacesOneBlockSeveralTimesAtDifferentRotationsAndScale
     std::set<std::string> names;
     std::set<double> rotations, scales;
     int references = 0;
-    for (CEntity* e : doc->m_entities) {
+    for (CEntity* e : doc->GetEntities()) {
         if (e->GetTypeCode() != kEntityInsert)
             continue;
         const CInsertEntity& insert = *e->AsInsert();
@@ -200,7 +200,7 @@ TEST_F(SampleDrawingTest, OpensOnItsWholeSheetWithEverythingOnIt) {
     ASSERT_LT(s.limitsMin.y, s.limitsMax.y);
     EXPECT_EQ(s.viewOrigin, s.limitsMin);
     EXPECT_EQ(s.viewSize, CPoint2D(s.limitsMax.x - s.limitsMin.x, s.limitsMax.y - s.limitsMin.y));
-    for (CEntity* e : doc->m_entities) {
+    for (CEntity* e : doc->GetEntities()) {
         std::vector<CPoint2D> points;
         Reach(*e, points);
         EXPECT_FALSE(points.empty()) << "entity of type " << e->GetTypeCode();

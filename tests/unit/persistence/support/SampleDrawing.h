@@ -45,24 +45,24 @@ inline std::unique_ptr<CKorvexCADDoc> SampleDrawing() {
     auto* spaced = new CLayer("my layer", kLayerLocked, LinetypeContinuous(), 3, -3.0);
     doc->m_layers.SetAt(spaced->name, spaced);
 
-    doc->m_entities.AddTail(new CLineEntity(s, CPoint2D(0, 0), CPoint2D(210, 0)));
-    doc->m_entities.AddTail(new CLineEntity(s, CPoint2D(0, 0), CPoint2D(0, 297)));
+    doc->AppendEntity(new CLineEntity(s, CPoint2D(0, 0), CPoint2D(210, 0)));
+    doc->AppendEntity(new CLineEntity(s, CPoint2D(0, 0), CPoint2D(0, 297)));
     auto* wall = new CLineEntity(s, CPoint2D(20, 20), CPoint2D(190, 20));
     wall->layer = walls;
     wall->SetColor(kColorByBlock);
     wall->lineweight = 0.25;
-    doc->m_entities.AddTail(wall);
-    doc->m_entities.AddTail(new CEllipseEntity(s, CPoint2D(105, 148), 40));
-    doc->m_entities.AddTail(new CEllipseEntity(s, CPoint2D(105, 148), 60, 0.5, 0.3));
-    doc->m_entities.AddTail(new CArcEntity(s, CPoint2D(50, 50), 20, 0, 1.5707963267948966));
-    doc->m_entities.AddTail(new CEllipticalArcEntity(s, CPoint2D(150, 60), CPoint2D(180, 70),
-                                                     CPoint2D(150, 75), 0.2, 2.5));
+    doc->AppendEntity(wall);
+    doc->AppendEntity(new CEllipseEntity(s, CPoint2D(105, 148), 40));
+    doc->AppendEntity(new CEllipseEntity(s, CPoint2D(105, 148), 60, 0.5, 0.3));
+    doc->AppendEntity(new CArcEntity(s, CPoint2D(50, 50), 20, 0, 1.5707963267948966));
+    doc->AppendEntity(new CEllipticalArcEntity(s, CPoint2D(150, 60), CPoint2D(180, 70),
+                                               CPoint2D(150, 75), 0.2, 2.5));
     const CPoint2D quad[4] = {CPoint2D(10, 250), CPoint2D(40, 250), CPoint2D(40, 280),
                               CPoint2D(10, 280)};
-    doc->m_entities.AddTail(new CSolidEntity(s, quad));
-    doc->m_entities.AddTail(new CTextEntity(CPoint2D(20, 230), 5, 0.1, 1.0, 0.0,
-                                            CString(u"korvexCAD sample \u0416"), s));
-    doc->m_entities.AddTail(SamplePolyline(s));
+    doc->AppendEntity(new CSolidEntity(s, quad));
+    doc->AppendEntity(new CTextEntity(CPoint2D(20, 230), 5, 0.1, 1.0, 0.0,
+                                      CString(u"korvexCAD sample \u0416"), s));
+    doc->AppendEntity(SamplePolyline(s));
 
     CEntityList door;
     door.AddTail(new CLineEntity(s, CPoint2D(0, 0), CPoint2D(10, 0)));
@@ -72,8 +72,8 @@ inline std::unique_ptr<CKorvexCADDoc> SampleDrawing() {
     CEntityList unused;
     unused.AddTail(new CLineEntity(s, CPoint2D(0, 0), CPoint2D(1, 1)));
     doc->m_blocks.CreateBlock("UNUSED", unused, CPoint2D(0, 0), CPoint2D(1, 1));
-    doc->m_entities.AddTail(new CInsertEntity(s, "DOOR", CPoint2D(100, 20), 2, 1.5, 0.5));
-    CKorvexCADDoc::RedefineReferences(doc->m_entities, *def);
+    doc->AppendEntity(new CInsertEntity(s, "DOOR", CPoint2D(100, 20), 2, 1.5, 0.5));
+    doc->RedefineBlockReferences(*def);
     return doc;
 }
 

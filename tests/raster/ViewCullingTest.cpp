@@ -1,0 +1,103 @@
+#include "display/render/RenderContext.h"
+#include "display/view/KorvexCADView.h"
+#include "document/KorvexCADDoc.h"
+#include "model/ArcEntity.h"
+#include "model/EllipseEntity.h"
+#include "model/LineEntity.h"
+#include "model/geometry/Geometry.h"
+#include "platform/qt/ImageDC.h"
+#include "raster/support/ImageHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+
+namespace {
+// Lines, circles and arcs over a 400 by 300 sheet, a few of them wide or
+// selected, so that strokes reach well past their centre lines.
+void FillDrawing(CKorvexCADDoc& doc, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> x(-20, 420), y(-20, 320), size(0.05, 40),
+        angle(0, kTwoPi);
+    const double weights[] = {0.0, 0.0, 0.0, 0.25, 0.5, 1.0, 2.11};
+    CEntityList fresh;
+    for (int i = 0; i < 1500; ++i) {
+        const CPoint2D at(x(random), y(random));
+        CEntity* e = nullptr;
+        switch (i % 3) {
+        case 0: {
+            const double a = angle(random), l = size(random);
+            e = new CLineEntity(doc.m_settings, at,
+                                CPoint2D(at.x + l * std::cos(a), at.y + l * std::sin(a)));
+            break;
+        }
+        case 1:
+            e = new CEllipseEntity(doc.m_settings, at, size(random));
+            break;
+        default: {
+            const double start = angle(random);
+            e = new CArcEntity(doc.m_settings, at, size(random), start, start + angle(random));
+            break;
+        }
+        }
+        e->SetColor(static_cast<std::int16_t>(1 + i % 7));
+        e->lineweight = weights[random() % 7];
+        e->selected = random() % 11 == 0;
+        fresh.AddTail(e);
+    }
+    doc.ReplaceEntities(fresh);
+}
+} // namespace
+
+// Drawing only what comes near the window leaves the picture as drawing
+// everything does, at zooms from the whole sheet down to a few pixels' worth.
+TEST(ViewCulling, PaintsTheSamePictureAsDrawingEveryEntity) {
+    struct Case {
+        const char* name;
+        CPoint2D origin;
+        double width;
+    } cases[] = {
+        {"whole sheet", {0, 0}, 400},
+        {"a quarter", {100, 80}, 200},
+        {"a close-up", {203.3, 151.7}, 12},
+        {"a few pixels' worth", {57.1, 211.9}, 0.9},
+        {"past the sheet's corner", {380, 280}, 40},
+    };
+    const int width = 320, height = 240;
+    for (const Case& c : cases) {
+        CKorvexCADDoc doc;
+        doc.OnNewDocument();
+        FillDrawing(doc, 99);
+        CDrawingSettings& s = doc.m_settings;
+        s.limitsMin = CPoint2D(0, 0);
+        s.limitsMax = CPoint2D(400, 300);
+        s.viewOrigin = c.origin;
+        s.viewSize = CPoint2D(c.width, c.width * 0.75);
+        s.gridOn = false;
+
+        CImageHost host(width, height);
+        CImageDCFactory factory;
+        CKorvexCADView view;
+        doc.AddView(&view);
+        view.SetHost(&host);
+        view.SetDCFactory(&factory);
+        view.OnDraw(&host.screenDC);
+
+        CBitmap all;
+        all.CreateCompatibleBitmap(nullptr, width, height);
+        CImageDC dc(&all);
+        CRenderContext rc;
+        rc.Init(&dc, host.client, &s, nullptr, nullptr);
+        rc.DrawBackground();
+        doc.GetEntities().RenderAll(rc);
+
+        ASSERT_EQ(all.Stride(), host.screen.Stride());
+        EXPECT_EQ(
+            std::memcmp(all.Bits(), host.screen.Bits(), static_cast<size_t>(all.Stride()) * height),
+            0)
+            << c.name;
+        doc.RemoveView(&view);
+    }
+}

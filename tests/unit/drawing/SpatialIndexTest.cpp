@@ -1,0 +1,291 @@
+#include "document/SpatialIndex.h"
+#include "document/DrawOrder.h"
+#include "document/KorvexCADDoc.h"
+#include "model/ArcEntity.h"
+#include "model/EllipseEntity.h"
+#include "model/LineEntity.h"
+#include "model/geometry/Geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+// Lines, circles and arcs on a 1000 by 1000 field, from a seed.
+class RandomDrawing {
+public:
+    explicit RandomDrawing(unsigned seed) : random(seed) { doc.OnNewDocument(); }
+
+    CEntity* Make() {
+        std::uniform_real_distribution<double> at(0, 1000), size(0.1, 60), angle(0, kTwoPi);
+        const CPoint2D p(at(random), at(random));
+        const CDrawingSettings& s = doc.m_settings;
+        switch (random() % 3) {
+        case 0: {
+            const double a = angle(random), l = size(random);
+            return new CLineEntity(s, p, CPoint2D(p.x + l * std::cos(a), p.y + l * std::sin(a)));
+        }
+        case 1:
+            return new CEllipseEntity(s, p, size(random));
+        default: {
+            const double start = angle(random);
+            return new CArcEntity(s, p, size(random), start, start + angle(random));
+        }
+        }
+    }
+    POSITION RandomPosition() {
+        const CEntityList& list = doc.GetEntities();
+        if (list.IsEmpty())
+            return nullptr;
+        return list.FindIndex(static_cast<int>(random() % list.GetCount()));
+    }
+    CBox2D RandomWindow() {
+        std::uniform_real_distribution<double> at(-50, 1050), size(0, 300);
+        const double x = at(random), y = at(random);
+        return CBox2D(x, y, x + size(random), y + size(random) * 0.5);
+    }
+
+    // One change of a random kind through the document.
+    void Step() {
+        std::uniform_real_distribution<double> shift(-40, 40), angle(0, kTwoPi), scale(0.3, 2.5);
+        const int kind = static_cast<int>(random() % 8);
+        POSITION pos = RandomPosition();
+        if (!pos || kind == 0) {
+            doc.AppendEntity(Make());
+            return;
+        }
+        CEntity* e = doc.GetEntities().GetAt(pos);
+        const CPoint2D by(shift(random), shift(random));
+        switch (kind) {
+        case 1:
+            doc.InsertEntityBefore(pos, Make());
+            break;
+        case 2:
+            doc.RemoveEntityAt(pos);
+            break;
+        case 3:
+            doc.ChangeEntity(e, [&](CEntity& x) { x.Translate(by); });
+            break;
+        case 4: {
+            const double a = angle(random);
+            doc.ChangeEntity(e, [&](CEntity& x) { x.Rotate(CRotation2D(CPoint2D(500, 500), a)); });
+            break;
+        }
+        case 5: {
+            const double k = scale(random);
+            doc.ChangeEntity(e, [&](CEntity& x) { x.Transform(CTransform2D(by, k, k)); });
+            break;
+        }
+        case 6:
+            (random() % 2 ? doc.BringToFront(pos) : doc.SendToBack(pos));
+            break;
+        default:
+            delete doc.ReplaceEntityAt(pos, Make());
+            break;
+        }
+    }
+
+    std::mt19937 random;
+    CKorvexCADDoc doc;
+};
+
+CBox2D SnapBox(const CEntity& e) {
+    return Union(e.GetSnapExtents(), e.GetExtents());
+}
+
+std::vector<CEntity*> DrawnByScan(const CEntityList& list, const CBox2D& r) {
+    std::vector<CEntity*> out;
+    for (CEntity* e : list)
+        if (e->GetExtents().Intersects(r))
+            out.push_back(e);
+    return out;
+}
+
+std::vector<CEntity*> SnappableByScan(const CEntityList& list, const CBox2D& r) {
+    std::vector<CEntity*> out;
+    for (CEntity* e : list)
+        if (SnapBox(*e).Intersects(r))
+            out.push_back(e);
+    return out;
+}
+
+// Nearest box first, then drawing order: a stable sort of the list order.
+std::vector<CEntity*> NearByScan(const CEntityList& list, const CPoint2D& p, double d) {
+    std::vector<std::pair<double, CEntity*>> hits;
+    for (CEntity* e : list) {
+        const double at = SnapBox(*e).DistanceTo(p);
+        if (at <= d)
+            hits.emplace_back(at, e);
+    }
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<CEntity*> out;
+    for (const auto& h : hits)
+        out.push_back(h.second);
+    return out;
+}
+
+void ExpectIndexMatchesScan(RandomDrawing& r, const std::string& name) {
+    const CEntityList& list = r.doc.GetEntities();
+    const CSpatialIndex& index = r.doc.GetSpatialIndex();
+    ASSERT_TRUE(CDrawOrder::IsConsistent(list)) << name;
+    ASSERT_EQ(index.GetCount(), list.GetCount()) << name;
+    std::vector<CEntity*> found;
+    for (int q = 0; q < 20; ++q) {
+        // The first window holds the whole field: many results, sorted by digits.
+        const CBox2D window = q == 0 ? CBox2D(-100, -100, 1100, 1100) : r.RandomWindow();
+        index.FindDrawn(window, found);
+        ASSERT_EQ(found, DrawnByScan(list, window)) << name << ", window " << q;
+        index.FindSnappable(window, found);
+        ASSERT_EQ(found, SnappableByScan(list, window)) << name << ", window " << q;
+
+        const CPoint2D p(window.minX, window.minY);
+        const double reach = window.Width() / 4;
+        std::vector<CSpatialIndex::Hit> hits;
+        index.FindNear(p, reach, hits);
+        std::vector<CEntity*> near;
+        for (const auto& h : hits)
+            near.push_back(h.entity);
+        ASSERT_EQ(near, NearByScan(list, p, reach)) << name << ", point " << q;
+
+        CPoint2D a(-1, -1), b(-1, -1);
+        const CEntity* picked = r.doc.PickEntity(p, a, reach);
+        const CEntity* scanned = r.doc.PickEntityByScan(p, b, reach);
+        ASSERT_EQ(picked, scanned) << name << ", pick " << q;
+        ASSERT_EQ(a, b) << name << ", pick " << q;
+    }
+}
+} // namespace
+
+// The index against the straightforward scans over random drawings, through
+// every kind of change, checked after each batch of changes.
+TEST(SpatialIndex, AnswersAsTheScansDoThroughRandomChanges) {
+    struct Case {
+        const char* name;
+        unsigned seed;
+        int entities;
+        int batches;
+        int stepsPerBatch;
+    } cases[] = {
+        {"empty, grown by changes", 1, 0, 6, 40}, {"a few", 2, 5, 10, 5},
+        {"some hundreds", 3, 400, 8, 60},         {"a few thousand, bulk built", 4, 3000, 4, 300},
+        {"over ten thousand", 5, 12000, 2, 2000},
+    };
+    for (const Case& c : cases) {
+        RandomDrawing r(c.seed);
+        CEntityList fresh;
+        for (int i = 0; i < c.entities; ++i)
+            fresh.AddTail(r.Make());
+        r.doc.ReplaceEntities(fresh);
+        ExpectIndexMatchesScan(r, c.name);
+        for (int b = 0; b < c.batches; ++b) {
+            for (int s = 0; s < c.stepsPerBatch; ++s)
+                r.Step();
+            ExpectIndexMatchesScan(r, std::string(c.name) + ", batch " + std::to_string(b));
+        }
+    }
+}
+
+TEST(SpatialIndex, IsBuiltOnlyWhenAskedAndAgainAfterALoad) {
+    RandomDrawing r(7);
+    CEntityList fresh;
+    for (int i = 0; i < 50; ++i)
+        fresh.AddTail(r.Make());
+    r.doc.ReplaceEntities(fresh);
+    EXPECT_FALSE(r.doc.HasSpatialIndex());
+    r.doc.AppendEntity(r.Make()); // changes before the first query build nothing
+    EXPECT_FALSE(r.doc.HasSpatialIndex());
+    EXPECT_EQ(r.doc.GetSpatialIndex().GetCount(), 51);
+    EXPECT_TRUE(r.doc.HasSpatialIndex());
+    CEntityList other;
+    other.AddTail(r.Make());
+    r.doc.ReplaceEntities(other);
+    EXPECT_FALSE(r.doc.HasSpatialIndex());
+    EXPECT_EQ(r.doc.GetSpatialIndex().GetCount(), 1);
+}
+
+namespace {
+// An entity whose coordinates went out of range: it may draw anywhere.
+class CFarEntity : public CLineEntity {
+public:
+    using CLineEntity::CLineEntity;
+    CBox2D GetExtents() const override {
+        return CBox2D(std::numeric_limits<double>::quiet_NaN(), 0, 1, 1);
+    }
+};
+} // namespace
+
+TEST(SpatialIndex, AnEntityWithoutAFiniteBoxIsEveryQuerysCandidate) {
+    RandomDrawing r(8);
+    auto* inside = new CLineEntity(r.doc.m_settings, CPoint2D(0, 0), CPoint2D(1, 1));
+    r.doc.AppendEntity(inside);
+    auto* far = new CFarEntity(r.doc.m_settings, CPoint2D(5000, 5000), CPoint2D(5001, 5001));
+    r.doc.InsertEntityBefore(r.doc.GetEntities().GetHeadPosition(), far);
+    std::vector<CEntity*> found;
+    r.doc.GetSpatialIndex().FindDrawn(CBox2D(-1, -1, 2, 2), found);
+    EXPECT_EQ(found, (std::vector<CEntity*>{far, inside})); // in drawing order
+    r.doc.GetSpatialIndex().FindDrawn(CBox2D(100, 100, 101, 101), found);
+    EXPECT_EQ(found, std::vector<CEntity*>{far});
+    EXPECT_TRUE(r.doc.GetSpatialIndex().GetBounds().IsEmpty());
+    r.doc.RemoveEntityAt(r.doc.GetEntities().GetHeadPosition());
+    r.doc.GetSpatialIndex().FindDrawn(CBox2D(100, 100, 101, 101), found);
+    EXPECT_TRUE(found.empty());
+}
+
+// Keys stay in list order however the list is entered: always at one spot
+// (which runs out of room between two keys over and over), at the head, and
+// spread at random.
+TEST(DrawOrder, KeysFollowTheListThroughCrowdedInsertions) {
+    struct Case {
+        const char* name;
+        int where; // 0 before the second entity, 1 at the head, 2 anywhere
+    } cases[] = {{"one spot", 0}, {"the head", 1}, {"anywhere", 2}};
+    for (const Case& c : cases) {
+        RandomDrawing r(11);
+        CEntityList fresh;
+        for (int i = 0; i < 100; ++i)
+            fresh.AddTail(r.Make());
+        r.doc.ReplaceEntities(fresh);
+        std::vector<CEntity*> expected;
+        for (CEntity* e : r.doc.GetEntities())
+            expected.push_back(e);
+        for (int i = 0; i < 3000; ++i) {
+            CEntity* e = r.Make();
+            if (c.where == 1) {
+                r.doc.InsertEntityBefore(r.doc.GetEntities().GetHeadPosition(), e);
+                expected.insert(expected.begin(), e);
+            } else {
+                const int at = c.where == 0 ? 1 : static_cast<int>(r.random() % expected.size());
+                r.doc.InsertEntityBefore(r.doc.GetEntities().FindIndex(at), e);
+                expected.insert(expected.begin() + at, e);
+            }
+        }
+        EXPECT_TRUE(CDrawOrder::IsConsistent(r.doc.GetEntities())) << c.name;
+        std::vector<CEntity*> byKey = expected;
+        std::sort(byKey.begin(), byKey.end(),
+                  [](const CEntity* a, const CEntity* b) { return CDrawOrder::IsBefore(*a, *b); });
+        EXPECT_EQ(byKey, expected) << c.name;
+    }
+}
+
+TEST(SpatialIndex, AChangeThatThrowsStillLeavesTheEntityFindable) {
+    RandomDrawing r(9);
+    auto* line = new CLineEntity(r.doc.m_settings, CPoint2D(0, 0), CPoint2D(1, 1));
+    r.doc.AppendEntity(line);
+    ASSERT_EQ(r.doc.GetSpatialIndex().GetCount(), 1);
+    EXPECT_THROW(r.doc.ChangeEntity(line,
+                                    [](CEntity& e) {
+                                        e.Translate(CPoint2D(10, 0));
+                                        throw std::runtime_error("half done");
+                                    }),
+                 std::runtime_error);
+    std::vector<CEntity*> found;
+    r.doc.GetSpatialIndex().FindDrawn(CBox2D(9, -1, 12, 2), found);
+    EXPECT_EQ(found, std::vector<CEntity*>{line});
+}
