@@ -354,8 +354,9 @@ struct Vertex {
 
 class CImporter {
 public:
-    CImporter(std::string_view bytes, CKorvexCADDoc& doc, CDxfImportReport& report)
-        : m_reader(bytes), m_doc(doc), m_report(report) {}
+    CImporter(std::string_view bytes, CKorvexCADDoc& doc, CDxfImportReport& report,
+              const std::function<void(size_t)>& passed)
+        : m_reader(bytes), m_doc(doc), m_report(report), m_passed(passed) {}
 
     void Run();
 
@@ -405,8 +406,13 @@ private:
     bool ResolveBlock(CBlockDef& def, int depth);
 
     CDxfReader m_reader;
+    // Only ever a fresh document, which nobody observes yet: its tables are
+    // filled directly, its entities gathered here and handed over at the end.
     CKorvexCADDoc& m_doc;
+    CEntityList m_entities{true};
     CDxfImportReport& m_report;
+    const std::function<void(size_t)>& m_passed;
+    size_t m_records = 0;
     CDrawingSettings m_blank;
     std::unordered_map<std::string, CLayer*> m_layers;
     std::unordered_map<std::string, CLinetype*> m_linetypes;
@@ -479,7 +485,7 @@ void CImporter::Run() {
         else if (name == "BLOCKS")
             ReadBlocks();
         else if (name == "ENTITIES")
-            ReadEntities(m_doc.m_entities, "ENDSEC", false);
+            ReadEntities(m_entities, "ENDSEC", false);
         else
             SkipSection();
     }
@@ -487,13 +493,13 @@ void CImporter::Run() {
     if (!sawEof || !sawSection)
         Broken();
 
-    PlaceAll(m_doc.m_entities, 0);
+    PlaceAll(m_entities, 0);
 
     CDrawingSettings& s = m_doc.m_settings;
     if (!m_currentLayer.empty())
         if (auto it = m_layers.find(Upper(m_currentLayer)); it != m_layers.end())
             s.currentLayer = it->second;
-    const CBox2D extents = m_doc.m_entities.GetExtents();
+    const CBox2D extents = m_entities.GetExtents();
     const bool haveExtents = !extents.IsEmpty() && extents.IsFinite();
     if (m_hasLimMin && m_hasLimMax && Finite(m_limMin) && Finite(m_limMax) &&
         m_limMax.x > m_limMin.x && m_limMax.y > m_limMin.y) {
@@ -512,6 +518,8 @@ void CImporter::Run() {
     h = h > 0 ? h : w;
     s.viewOrigin = CPoint2D(shown.minX - w * 0.025, shown.minY - h * 0.025);
     s.viewSize = CPoint2D(w * 1.05, h * 1.05);
+    // The entities join the drawing in one step.
+    m_doc.ReplaceEntities(m_entities);
 }
 
 void CImporter::SkipSection() {
@@ -799,6 +807,8 @@ void CImporter::ReadEntities(CEntityList& into, std::string_view endType, bool p
             return;
         }
         AddEntity(r, into, paperSpace);
+        if (m_passed && ++m_records % 65536 == 0)
+            m_passed(m_reader.Position());
     }
     Broken();
 }
@@ -1402,10 +1412,11 @@ CString CDxfImportReport::Summary() const {
     return CString(text);
 }
 
-void ImportDxf(std::string_view bytes, CKorvexCADDoc& doc, CDxfImportReport& report) {
+void ImportDxf(std::string_view bytes, CKorvexCADDoc& doc, CDxfImportReport& report,
+               const std::function<void(size_t)>& passed) {
     if (!LooksLikeDxf(bytes))
         throw CArchiveException(CArchiveException::badClass);
-    CImporter(bytes, doc, report).Run();
+    CImporter(bytes, doc, report, passed).Run();
 }
 
 namespace {
@@ -1450,11 +1461,22 @@ public:
     CMappedFile& operator=(const CMappedFile&) = delete;
 
     std::string_view Bytes() const { return {m_data ? m_data : "", m_data ? m_size : 0}; }
+    // Lets the pages before the offset go: the file and the drawing it becomes
+    // are then not both in memory. A page read again comes back from the file.
+    void Release(size_t offset) {
+        const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        const size_t end = offset / page * page;
+        if (m_data && end > m_released) {
+            madvise(const_cast<char*>(m_data) + m_released, end - m_released, MADV_DONTNEED);
+            m_released = end;
+        }
+    }
 
 private:
     int m_fd = -1;
     const char* m_data = nullptr;
     size_t m_size = 0;
+    size_t m_released = 0;
 };
 
 } // namespace
@@ -1470,5 +1492,5 @@ bool IsDxfFile(const std::string& osPath) {
 
 void ImportDxfFile(const std::string& osPath, CKorvexCADDoc& doc, CDxfImportReport& report) {
     CMappedFile file(osPath);
-    ImportDxf(file.Bytes(), doc, report);
+    ImportDxf(file.Bytes(), doc, report, [&file](size_t offset) { file.Release(offset); });
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/String.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,7 +28,9 @@ struct CDxfImportReport {
 // contents are replaced). A file that is not DXF or breaks off raises
 // CArchiveException; on failure doc holds a partial drawing: read into a
 // document you can drop.
-void ImportDxf(std::string_view bytes, CKorvexCADDoc& doc, CDxfImportReport& report);
+// passed, when given, hears now and then how far the import has read.
+void ImportDxf(std::string_view bytes, CKorvexCADDoc& doc, CDxfImportReport& report,
+               const std::function<void(size_t)>& passed = {});
 
 // The file at the path (the system's bytes) is a regular file holding ASCII DXF.
 bool IsDxfFile(const std::string& osPath);

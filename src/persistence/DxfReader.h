@@ -24,6 +24,8 @@ public:
     double Real() const;
     long long Integer() const;
     size_t Line() const { return m_line; }
+    // How far into the bytes the reader has come.
+    size_t Position() const { return m_pos; }
 
 private:
     std::string_view TakeLine();
