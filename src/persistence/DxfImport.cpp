@@ -36,7 +36,7 @@ namespace {
 // Block references nest no deeper than native lists do; private copies of
 // nested and arrayed blocks stop at a total a drawing can hold.
 constexpr int kMaxNesting = 64;
-constexpr long long kMaxPlacedEntities = 20'000'000;
+constexpr long long kMaxPlacedEntities = 10'000'000;
 constexpr int kMaxSplineDegree = 25;
 constexpr size_t kMaxSplinePoints = 100'000;
 
@@ -403,6 +403,7 @@ private:
     void PlaceAll(CEntityList& list, int depth);
     void Place(CInsertEntity& insert, int depth);
     long long DefinitionSize(CBlockDef& def);
+    long long Needed(const CEntityList& list, int depth);
     bool ResolveBlock(CBlockDef& def, int depth);
 
     CDxfReader m_reader;
@@ -432,6 +433,8 @@ private:
     // Blocks being resolved (on the path) and resolved.
     std::set<CBlockDef*> m_onPath, m_resolved;
     std::map<CBlockDef*, long long> m_sizes;
+    std::map<const CBlockDef*, long long> m_needed;
+    std::set<const CBlockDef*> m_counting;
     long long m_placed = 0;
 };
 
@@ -493,6 +496,9 @@ void CImporter::Run() {
     if (!sawEof || !sawSection)
         Broken();
 
+    // What the references will place is counted before anything is copied.
+    if (Needed(m_entities, 0) > kMaxPlacedEntities)
+        Broken();
     PlaceAll(m_entities, 0);
 
     CDrawingSettings& s = m_doc.m_settings;
@@ -1325,6 +1331,35 @@ long long CImporter::DefinitionSize(CBlockDef& def) {
         }
     };
     return m_sizes[&def] = Counter::Of(def.entities);
+}
+
+// The entities the list holds once every reference in it is placed, counted
+// from the definitions (a cycle counts nothing; it is cut), at most one past
+// the bound.
+long long CImporter::Needed(const CEntityList& list, int depth) {
+    if (depth > kMaxNesting)
+        Broken();
+    long long n = 0;
+    for (const CEntity* e : list) {
+        ++n;
+        const CInsertEntity* insert = e->AsInsert();
+        if (!insert || insert->GetTypeCode() != kEntityInsert)
+            continue;
+        const CBlockDef* def = m_doc.m_blocks.FindBlock(insert->blockName);
+        if (!def || m_counting.count(def))
+            continue;
+        auto it = m_needed.find(def);
+        if (it == m_needed.end()) {
+            m_counting.insert(def);
+            const long long inner = Needed(def->entities, depth + 1);
+            m_counting.erase(def);
+            it = m_needed.emplace(def, inner).first;
+        }
+        n += it->second;
+        if (n > kMaxPlacedEntities)
+            return kMaxPlacedEntities + 1;
+    }
+    return n;
 }
 
 void CImporter::Place(CInsertEntity& insert, int depth) {
