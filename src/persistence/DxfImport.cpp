@@ -785,8 +785,9 @@ void CImporter::ReadBlocks() {
             continue;
         const std::string_view rawName = TrimmedName(r.Text(2));
         const std::string key = Upper(rawName);
-        const bool paper = key.rfind("*PAPER_SPACE", 0) == 0;
-        const bool model = key == "*MODEL_SPACE";
+        // Older files name the two spaces with "$".
+        const bool paper = key.rfind("*PAPER_SPACE", 0) == 0 || key.rfind("$PAPER_SPACE", 0) == 0;
+        const bool model = key == "*MODEL_SPACE" || key == "$MODEL_SPACE";
         auto def = std::make_unique<CBlockDef>();
         def->name = DecodeText(rawName, false);
         const CPoint2D base = r.Point(10);
