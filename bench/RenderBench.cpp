@@ -1,10 +1,14 @@
 #include "display/render/RenderContext.h"
 #include "document/DrawingSettings.h"
 #include "document/EntityList.h"
+#include "model/ArcEntity.h"
+#include "model/EllipseEntity.h"
 #include "model/Entity.h"
+#include "model/LineEntity.h"
 #include "model/geometry/Geometry.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/qt/ImageDC.h"
+#include "tables/Linetype.h"
 
 #include <benchmark/benchmark.h>
 
@@ -117,4 +121,32 @@ void BM_RenderBackBuffer(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_RenderBackBuffer)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// One dashed line, circle or arc reaching far past the sheet, range(0) units
+// from the view: only the dashes in view are walked.
+void BM_RenderFarDashes(benchmark::State& state) {
+    CDrawingSettings s = Sheet();
+    const double far = static_cast<double>(state.range(0));
+    CLinetype dashed("DASHED", "", "12.7, -6.35");
+    CLineEntity line(s, CPoint2D(-far, 150), CPoint2D(far, 150));
+    CEllipseEntity circle(s, CPoint2D(105, 150 - far), far);
+    CArcEntity arc(s, CPoint2D(105 - far, 150), far, -1.0, 1.0);
+    CEntity* entities[] = {&line, &circle, &arc};
+    for (CEntity* e : entities) {
+        e->linetype = &dashed;
+        e->SetColor(1);
+    }
+    CBitmap backBuffer;
+    backBuffer.CreateCompatibleBitmap(nullptr, kClient.right, kClient.bottom);
+    CImageDC dc(&backBuffer);
+    for (auto _ : state) {
+        CRenderContext rc;
+        rc.Init(&dc, kClient, &s, nullptr, nullptr);
+        rc.DrawBackground();
+        for (CEntity* e : entities)
+            e->Render(rc);
+        benchmark::DoNotOptimize(backBuffer.Bits());
+    }
+}
+BENCHMARK(BM_RenderFarDashes)->Arg(1000000000)->Arg(1000000000000)->Unit(benchmark::kMillisecond);
 } // namespace

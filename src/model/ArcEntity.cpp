@@ -156,12 +156,13 @@ void CArcEntity::Draw(CRenderContext& rc) {
     if (radius == 0)
         return;
     std::vector<POINT>& points = rc.ScratchPoints();
-    DrawLinetype(rc).WalkDashes(
-        LinetypeScale(rc) / radius, endAngle - startAngle, [&](double from, double to) {
-            const bool fill = rc.TessellateArc(centre, radius, startAngle + from, startAngle + to,
-                                               rotation, ratio, points);
-            DrawTessellated(rc, points, fill);
-        });
+    WalkVisibleArcDashes(rc, DrawLinetype(rc), LinetypeScale(rc), centre, radius, ratio, rotation,
+                         startAngle, endAngle, 0.0, [&](double from, double to) {
+                             const bool fill =
+                                 rc.TessellateArc(centre, radius, startAngle + from,
+                                                  startAngle + to, rotation, ratio, points);
+                             DrawTessellated(rc, points, fill);
+                         });
 }
 
 double CArcEntity::NearestPoint(const CPoint2D& p, CPoint2D& out) const {

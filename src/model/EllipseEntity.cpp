@@ -95,10 +95,12 @@ void CEllipseEntity::Draw(CRenderContext& rc) {
     // Dash lengths become parameter steps along the major radius; dashes
     // start at the end of the major axis.
     std::vector<POINT>& points = rc.ScratchPoints();
-    DrawLinetype(rc).WalkDashes(LinetypeScale(rc) / radius, kTwoPi, [&](double a, double b) {
-        const bool fill = rc.TessellateArc(centre, radius, a, b, rotation, ratio, points);
-        DrawTessellated(rc, points, fill);
-    });
+    WalkVisibleArcDashes(rc, DrawLinetype(rc), LinetypeScale(rc), centre, radius, ratio, rotation,
+                         0.0, kTwoPi, 0.0, [&](double a, double b) {
+                             const bool fill =
+                                 rc.TessellateArc(centre, radius, a, b, rotation, ratio, points);
+                             DrawTessellated(rc, points, fill);
+                         });
 }
 
 double CEllipseEntity::NearestPoint(const CPoint2D& p, CPoint2D& out) const {

@@ -5,6 +5,8 @@
 #include "platform/gdi/DC.h"
 #include "tables/Linetype.h"
 
+#include <cmath>
+
 CLinetype& DrawLinetype(const CRenderContext& rc) {
     return rc.drawLinetype ? *rc.drawLinetype : *LinetypeContinuous();
 }
@@ -26,4 +28,14 @@ void DrawTessellated(CRenderContext& rc, const std::vector<POINT>& points, bool 
         rc.dc->Polygon(points.data(), n);
     else
         rc.dc->Polyline(points.data(), n);
+}
+
+double WorldPerPixel(const CRenderContext& rc) {
+    return rc.unitsPerPixel;
+}
+
+CBox2D DashWindow(const CRenderContext& rc, double width) {
+    // Two pixels more than the pen for the rounding of pixel centres.
+    const double margin = (rc.penWidthPixels + 2) * rc.unitsPerPixel + std::fabs(width) / 2;
+    return rc.VisibleWorld().Inflated(margin);
 }

@@ -61,17 +61,18 @@ void CLineEntity::Draw(CRenderContext& rc) {
     const double angle = AngleOf(start, end);
     const double c = std::cos(angle), s = std::sin(angle);
     CDC* dc = rc.dc;
-    DrawLinetype(rc).WalkDashes(LinetypeScale(rc), length, [&](double from, double to) {
-        const CPoint2D a(start.x + from * c, start.y + from * s);
-        const double piece = to >= length ? Distance(a, end) : to - from;
-        POINT quad[4];
-        if (rc.ThickSegment(a, c, s, piece, quad)) {
-            dc->Polygon(quad, 4);
-        } else {
-            dc->MoveTo(quad[0].x, quad[0].y);
-            dc->LineTo(quad[1].x, quad[1].y);
-        }
-    });
+    WalkVisibleDashes(rc, DrawLinetype(rc), LinetypeScale(rc), start, end, length, 0.0,
+                      [&](double from, double to) {
+                          const CPoint2D a(start.x + from * c, start.y + from * s);
+                          const double piece = to >= length ? Distance(a, end) : to - from;
+                          POINT quad[4];
+                          if (rc.ThickSegment(a, c, s, piece, quad)) {
+                              dc->Polygon(quad, 4);
+                          } else {
+                              dc->MoveTo(quad[0].x, quad[0].y);
+                              dc->LineTo(quad[1].x, quad[1].y);
+                          }
+                      });
 }
 
 double CLineEntity::NearestPoint(const CPoint2D& p, CPoint2D& out) const {

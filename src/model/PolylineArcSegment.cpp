@@ -80,8 +80,9 @@ void CPolylineArcSegment::Draw(CRenderContext& rc) {
     const double w1 = std::min(endWidth, 2 * radius);
     const double k = (w1 - w0) / (endAngle - startAngle);
     std::vector<POINT> points;
-    DrawLinetype(rc).WalkDashes(
-        LinetypeScale(rc) / radius, endAngle - startAngle, [&](double from, double to) {
+    WalkVisibleArcDashes(
+        rc, DrawLinetype(rc), LinetypeScale(rc), centre, radius, ratio, rotation, startAngle,
+        endAngle, std::max(w0, w1), [&](double from, double to) {
             const double a = startAngle + from, b = startAngle + to;
             points.clear();
             const bool fill = w0 != 0 || w1 != 0

@@ -111,7 +111,8 @@ void CPolylineSegment::Draw(CRenderContext& rc) {
     const double c = std::cos(angle), s = std::sin(angle);
     const double k = length > 0 ? (endWidth - startWidth) / length : 0.0;
     CDC* dc = rc.dc;
-    lt.WalkDashes(scale, length, [&](double from, double to) {
+    const double width = std::max(std::fabs(startWidth), std::fabs(endWidth));
+    WalkVisibleDashes(rc, lt, scale, start, end, length, width, [&](double from, double to) {
         const CPoint2D a(start.x + from * c, start.y + from * s);
         const double piece = to >= length ? Distance(a, end) : to - from;
         POINT quad[4];

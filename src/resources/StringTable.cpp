@@ -9,6 +9,10 @@ namespace {
 const std::map<unsigned, const char*>& Table() {
     static const std::map<unsigned, const char*> table = {
         {IDS_COORDS, "%6.2lf, %6.2lf"},
+        {IDS_ANGLE_LABEL, "A:"},
+        {IDS_LENGTH_LABEL, "L:"},
+        {IDS_X_LABEL, "X:"},
+        {IDS_Y_LABEL, "Y:"},
         {IDS_ZOOM_CORNER1, "1st Corner? <%g, %g>"},
         {IDS_ZOOM_CORNER2, "2nd Corner? <%g, %g>"},
         {IDS_ZOOM_CORNER1_HELP, "Enter the 1st corner of the view:"},
@@ -17,8 +21,11 @@ const std::map<unsigned, const char*>& Table() {
                           "(*.korvexDWG)\n.korvexDWG\nkorvexCAD.Document\nkorvexCAD.Document"},
         {IDS_FILE_FILTER, "KorvexCAD Drawing (*.korvexDWG)|*.korvexDWG||"},
         {IDS_BY_POINT, "By point"},
+        {IDS_SELECT_OBJECT, "Select object? <no more>"},
         {IDS_DEFAULT_EXT, "qdxdwg"},
         {IDS_SELECT_COMMAND, "Select a command"},
+        {IDS_DX_LABEL, "dX:"},
+        {IDS_DY_LABEL, "dY:"},
 
         {ID_GRID, "Sets drawing grid On/Off"},
         {ID_SNAP, "Sets grid snap mode On/Off"},

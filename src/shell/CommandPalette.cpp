@@ -52,8 +52,10 @@ void CCommandPalette::TogglePalette(std::uint32_t value) {
     move(view->width() - width(), view->height() - height());
     const bool any = m_hasEntities && m_hasEntities();
     for (Cell& cell : m_cells)
-        if (std::find(kModifyCommands.begin(), kModifyCommands.end(), cell.id) !=
-            kModifyCommands.end())
+        if (m_isEnabled && cell.id != 0)
+            cell.enabled = m_isEnabled(cell.id);
+        else if (std::find(kModifyCommands.begin(), kModifyCommands.end(), cell.id) !=
+                 kModifyCommands.end())
             cell.enabled = any;
     m_reportToToolBar = static_cast<int>(value) + 1;
     show();

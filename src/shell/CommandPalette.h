@@ -26,6 +26,9 @@ public:
 
     // Whether the drawing holds an entity, asked when the palette opens.
     void SetHasEntities(std::function<bool()> query) { m_hasEntities = std::move(query); }
+    // Whether a command can run, asked for every cell when the palette opens;
+    // with it the cells follow the same update handlers as the menus.
+    void SetIsEnabled(std::function<bool(unsigned id)> query) { m_isEnabled = std::move(query); }
 
     void TogglePalette(std::uint32_t value);
     // Checks the cells of the command.
@@ -68,4 +71,5 @@ private:
     CString m_tooltipText;
     int m_reportToToolBar = 0;
     std::function<bool()> m_hasEntities;
+    std::function<bool(unsigned)> m_isEnabled;
 };

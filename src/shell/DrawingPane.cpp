@@ -1,16 +1,24 @@
 #include "shell/DrawingPane.h"
 
 #include "display/view/KorvexCADView.h"
+#include "display/view/SetPreview.h"
+#include "display/view/ViewMessages.h"
 #include "document/KorvexCADDoc.h"
 #include "platform/msg/CmdUI.h"
+#include "platform/msg/MessagePump.h"
 #include "platform/msg/MessageQueue.h"
 #include "resources/CommandIds.h"
 #include "shell/CommandPalette.h"
+#include "shell/CoordEntryWindow.h"
 #include "shell/MainFrame.h"
+#include "shell/QtEventSource.h"
 #include "shell/ShellMessages.h"
 
+#include <QApplication>
 #include <QMouseEvent>
+#include <QTabletEvent>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 // The view's window, with the view's reports passed on to the shell.
 class CDrawingPane::CHostWidget : public CViewWidget {
@@ -24,6 +32,18 @@ public:
         m_pane->PostMessage(event == PenEvent::down ? WM_LBUTTONDOWN : WM_MOUSEMOVE, MK_LBUTTON,
                             MakePointLParam(at.x, at.y));
     }
+    void ShowPromptBar(bool on) override { m_pane->m_frame->ShowPromptBar(on); }
+    void SetPromptText(const CString& text) override { m_pane->m_frame->SetPromptText(text); }
+    void ShowSystemCursor(bool on) override {
+        viewport()->setCursor(on ? Qt::ArrowCursor : Qt::BlankCursor);
+    }
+    void ShowPointerPosition(const CPoint2D& world) override {
+        m_pane->m_frame->ShowPointerPosition(world);
+    }
+
+protected:
+    // Keys take their turn in the queue behind the pen events before them.
+    void KeyDown(UINT virtualKey) override { m_pane->PostMessage(WM_KEYDOWN, virtualKey, 1); }
 
 private:
     CDrawingPane* m_pane;
@@ -39,10 +59,26 @@ CDrawingPane::CDrawingPane(CMainFrame* frame, CKorvexCADView* view, bool large, 
     layout->addWidget(m_viewWidget);
     m_viewWidget->viewport()->installEventFilter(this);
     m_palette = new CCommandPalette(this, frame, large, m_viewWidget->viewport());
-    m_palette->SetHasEntities([this] {
-        CKorvexCADDoc* doc = m_view->GetDocument();
-        return doc && doc->GetEntities().GetCount() > 0;
+    // The cells follow the commands' update handlers, as menus and tool bar do.
+    m_palette->SetIsEnabled([this](unsigned id) {
+        CCmdUI ui(id);
+        m_frame->UpdateCmdUI(ui);
+        return ui.IsEnabled();
     });
+
+    m_viewWidget->viewport()->setMouseTracking(true);
+    m_viewWidget->viewport()->setAttribute(Qt::WA_TabletTracking);
+    // With no point request running, OK closes the drawing and Exit closes
+    // the window.
+    MapViewMessages(
+        *this, *m_view, [this] { m_frame->CloseDrawing(); },
+        [this] { m_frame->PostMessage(WM_CLOSE); });
+    m_view->makeCoordEntryDlg = [this](const CPoint2D& base, const CPoint2D& def, unsigned help,
+                                       int flags) {
+        return MakeCoordEntryWindow(this, base, def, help, flags);
+    };
+    // Long previews give way to the next pen move.
+    SetPenMovePendingQuery([](void*) { return IsPenMoveWaiting(); }, nullptr);
 
     MapMessage(g_uShowCmdPalette, [this](WPARAM wParam, LPARAM lParam) -> LRESULT {
         if (lParam == kPutOnToolBar) {
@@ -53,14 +89,13 @@ CDrawingPane::CDrawingPane(CMainFrame* frame, CKorvexCADView* view, bool large, 
         return 0;
     });
     MapCommand(ID_COMMAND_PALETTE, [this] { m_palette->TogglePalette(kPaletteFromToolBar); });
-    // With no point request running, OK closes the drawing and Exit closes
-    // the window.
-    MapCommand(ID_OK, [this] { m_frame->CloseDrawing(); });
-    MapCommand(ID_APP_EXIT, [this] { m_frame->PostMessage(WM_CLOSE); });
 }
 
 CDrawingPane::~CDrawingPane() {
     m_viewWidget->viewport()->removeEventFilter(this);
+    m_view->SetMessageWindow(nullptr);
+    m_view->makeCoordEntryDlg = nullptr;
+    SetPenMovePendingQuery(nullptr, nullptr);
 }
 
 void CDrawingPane::OnCreate() {
@@ -130,6 +165,42 @@ void CDrawingPane::resizeEvent(QResizeEvent* event) {
 bool CDrawingPane::eventFilter(QObject* watched, QEvent* event) {
     if (watched != m_viewWidget->viewport())
         return QWidget::eventFilter(watched, event);
+    auto post = [this](UINT message, WPARAM wParam, QPoint p, UINT state) {
+        ThreadMessageQueue().Post(MSG{this, message, wParam, MakePointLParam(p.x(), p.y()), state});
+    };
+    switch (event->type()) {
+    case QEvent::Wheel: {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const int delta =
+            wheel->angleDelta().y() != 0 ? wheel->angleDelta().y() : wheel->angleDelta().x();
+        const UINT state = KeyStateOf(wheel->modifiers(), wheel->buttons());
+        post(WM_MOUSEWHEEL, MAKEWPARAM(state, static_cast<unsigned>(delta)),
+             wheel->position().toPoint(), state);
+        return true;
+    }
+    case QEvent::Leave:
+        // The pointer left without a button held: the pen is outside.
+        if (!(QApplication::mouseButtons() & (Qt::LeftButton | Qt::MiddleButton)))
+            post(WM_MOUSEMOVE, 0, QPoint(-10, -10), 0);
+        return false;
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease: {
+        // A stylus is the pen; accepting it keeps Qt from sending the same
+        // strokes again as mouse events.
+        auto* tablet = static_cast<QTabletEvent*>(event);
+        const bool down = tablet->buttons() & Qt::LeftButton;
+        const UINT message = event->type() == QEvent::TabletPress     ? WM_LBUTTONDOWN
+                             : event->type() == QEvent::TabletRelease ? WM_LBUTTONUP
+                                                                      : WM_MOUSEMOVE;
+        const UINT state = down ? UINT(MK_LBUTTON) : 0u;
+        post(message, state, tablet->position().toPoint(), state);
+        event->accept();
+        return true;
+    }
+    default:
+        break;
+    }
     UINT message = 0;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -148,11 +219,21 @@ bool CDrawingPane::eventFilter(QObject* watched, QEvent* event) {
         return QWidget::eventFilter(watched, event);
     }
     auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint p = mouse->position().toPoint();
+    if (mouse->button() == Qt::MiddleButton) {
+        if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP)
+            post(message == WM_LBUTTONDOWN ? WM_MBUTTONDOWN : WM_MBUTTONUP, MK_MBUTTON, p,
+                 MK_MBUTTON);
+        return true;
+    }
+    if (message == WM_MOUSEMOVE && (mouse->buttons() & Qt::MiddleButton)) {
+        post(WM_MOUSEMOVE, MK_MBUTTON, p, MK_MBUTTON);
+        return true;
+    }
     if (mouse->button() != Qt::LeftButton && !(mouse->buttons() & Qt::LeftButton) &&
         message != WM_MOUSEMOVE)
         return false;
-    QPoint p = mouse->position().toPoint();
-    UINT state = (mouse->buttons() & Qt::LeftButton) ? UINT(MK_LBUTTON) : 0u;
-    ThreadMessageQueue().Post(MSG{this, message, state, MakePointLParam(p.x(), p.y()), state});
+    const UINT state = (mouse->buttons() & Qt::LeftButton) ? UINT(MK_LBUTTON) : 0u;
+    post(message, state, p, state);
     return true;
 }

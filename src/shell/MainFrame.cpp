@@ -3,6 +3,7 @@
 #include "display/view/KorvexCADView.h"
 #include "document/KorvexCADDoc.h"
 #include "persistence/DocumentFiles.h"
+#include "platform/core/Numbers.h"
 #include "platform/core/UserMessages.h"
 #include "platform/msg/CmdUI.h"
 #include "platform/msg/MessagePump.h"
@@ -26,7 +27,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -84,7 +87,23 @@ bool CMainFrame::OnCreate() {
     m_pages->addWidget(m_pane);
     setCentralWidget(m_pages);
     m_pane->OnCreate();
+    m_pointerPosition = new QLabel(this);
+    m_pointerPosition->setObjectName(QStringLiteral("pointerPosition"));
+    statusBar()->addWidget(m_pointerPosition);
+    statusBar()->setSizeGripEnabled(false);
     return true;
+}
+
+void CMainFrame::ShowPointerPosition(const CPoint2D& world) {
+    if (!m_pointerPosition)
+        return;
+    // A full stop as decimal mark whatever the locale: a comma separates x and y.
+    m_pointerPosition->setText(QString::fromStdString(kvx::FormatDouble(world.x, 'f', 4) + ", " +
+                                                      kvx::FormatDouble(world.y, 'f', 4)));
+}
+
+QString CMainFrame::PointerPositionText() const {
+    return m_pointerPosition ? m_pointerPosition->text() : QString();
 }
 
 void CMainFrame::MapCommands() {
@@ -125,7 +144,11 @@ void CMainFrame::MapCommands() {
     MapCommand(ID_FILE_NEW, [this] { NewDocument(); });
     MapCommand(ID_FILE_SAVE, [this] { SaveDocument(); });
     MapUpdate(ID_FILE_SAVE, [this](CCmdUI& ui) { ui.Enable(!IsDocumentListShown()); });
-    MapCommand(ID_FILE_SAVE_AS, [this] { SaveDocumentAs(); });
+    MapCommand(ID_FILE_SAVE_AS, [this] {
+        // A waiting request is cancelled first; the command comes back.
+        if (!m_view || !m_view->EndRequestForSaveAs())
+            SaveDocumentAs();
+    });
     MapUpdate(ID_FILE_SAVE_AS, [this](CCmdUI& ui) { ui.Enable(!IsDocumentListShown()); });
     MapCommand(ID_APP_EXIT, [this] { PostMessage(WM_CLOSE); });
     MapCommand(ID_APP_ABOUT, [this] { ShowAboutBox(this); });

@@ -14,7 +14,9 @@ class CDrawingPane;
 class CKorvexCADDoc;
 class CKorvexCADView;
 class CKorvexToolBar;
+class CPoint2D;
 class CPromptBar;
+class QLabel;
 class QStackedWidget;
 class QToolButton;
 
@@ -34,6 +36,9 @@ public:
     void HideBars();
     void ShowPromptBar(bool on);
     void SetPromptText(const CString& text);
+    // The status line below the bars: the snapped world point under the pointer.
+    void ShowPointerPosition(const CPoint2D& world);
+    QString PointerPositionText() const;
     void PutCommandOnToolBar(unsigned id);
 
     // The document list in place of the drawing; false when the folder
@@ -93,6 +98,7 @@ private:
     bool m_large;
     QWidget* m_menuHolder = nullptr;
     QToolButton* m_closeButton = nullptr;
+    QLabel* m_pointerPosition = nullptr;
     QStackedWidget* m_pages = nullptr;
     CDocListWidget* m_docList = nullptr;
     CDrawingPane* m_pane = nullptr;

@@ -64,6 +64,8 @@ UINT KeyStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
         state |= MK_ALT;
     if (buttons & Qt::LeftButton)
         state |= MK_LBUTTON;
+    if (buttons & Qt::MiddleButton)
+        state |= MK_MBUTTON;
     return state;
 }
 

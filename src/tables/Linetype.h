@@ -1,9 +1,12 @@
 #pragma once
 
+#include "model/geometry/Visibility.h"
 #include "platform/core/NameMap.h"
 #include "platform/core/Object.h"
 #include "platform/core/String.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -27,6 +30,8 @@ public:
     double PatternLength() const;
     // A pattern that cannot show gaps: fewer than two elements, or nothing to walk.
     bool IsContinuous() const;
+    // Drawn as one endless dash at this scale.
+    bool Endless(double scale) const;
 
     // The dash walk: one dash per call, start and length measured along the
     // entity. A continuous pattern or a scale of 0 gives one endless dash.
@@ -56,6 +61,52 @@ public:
         }
     }
 
+    // As WalkDashes, but only the dashes that meet the visible span of the
+    // entity: those wholly outside it are skipped, and far along the entity
+    // the walk starts at the pattern repeat before the span rather than at 0.
+    // A pattern shorter than solidBelow cannot show its gaps: the visible part
+    // is drawn as one piece.
+    template <class Visit>
+    void WalkDashesIn(double scale, double entityLength, CSpan span, double solidBelow,
+                      Visit visit) {
+        if (Endless(scale)) {
+            WalkDashes(scale, entityLength, visit);
+            return;
+        }
+        const double from = std::max(span.from, 0.0);
+        const double to = std::min(span.to, entityLength);
+        if (!(from <= to))
+            return;
+        const double repeat = PatternLength();
+        if (repeat * scale < solidBelow) {
+            visit(from, to);
+            return;
+        }
+        // Near the start the walk is the full one, step for step, so what is
+        // drawn there stays exactly as it was.
+        double repeats = std::floor(from / (repeat * scale));
+        if (!(repeats >= kRepeatsWalked))
+            repeats = 0;
+        elementIndex = 0;
+        patternPos = repeats * repeat;
+        double start = 0, length = 0;
+        double last = -1;
+        int stalled = 0;
+        for (NextDash(scale, start, length); start <= to; NextDash(scale, start, length)) {
+            stalled = start > last ? 0 : stalled + 1;
+            if (stalled > static_cast<int>(elements.size())) {
+                visit(std::max(start, from), to);
+                break;
+            }
+            last = start;
+            const double end = start + length;
+            if (end >= from)
+                visit(start, end < entityLength ? end : entityLength);
+            if (end >= entityLength)
+                break;
+        }
+    }
+
     CString name;
     CString description;
     int fileIndex = 0;
@@ -66,7 +117,9 @@ public:
     bool builtIn = false;
 
 private:
-    bool Endless(double scale) const;
+    // How many pattern repeats before a visible span are walked rather than
+    // jumped over.
+    static constexpr double kRepeatsWalked = 4096;
 };
 
 // The program-wide linetypes: never in a drawing file, never destroyed by a table.

@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "display/view/KorvexCADView.h"
 #include "platform/core/OsPath.h"
 #include "platform/core/UserMessages.h"
 #include "platform/msg/CmdUI.h"
@@ -166,15 +167,17 @@ TEST_F(MainFrameTest, AHandedOverDrawingOpensOnceTheRunningCommandIsCancelled) {
     QString path = MakeDrawing("handed.korvexDWG");
     Start();
     frame->NewDocument();
-    bool cancelled = false;
-    frame->MapCommand(ID_PROMPT_CANCEL, [&] {
-        cancelled = true;
-        frame->runningCommandId = 0; // the waiting command has ended
+    // "Zoom by window" waits for its first corner when the drawing arrives.
+    script.Command(frame, ID_ZOOM_WINDOW);
+    bool waited = false;
+    script.Call([&] {
+        waited = frame->runningCommandId == ID_ZOOM_WINDOW && app->view.inputState == Waiting;
+        frame->HandOverDrawing(path);
     });
-    frame->runningCommandId = ID_DRAW_CIRCLE_RADIUS;
-    frame->HandOverDrawing(path);
     Pump();
-    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(app->view.activeCommandId, 0);
+    EXPECT_EQ(frame->runningCommandId, 0u);
     EXPECT_EQ(QString::fromStdU16String(app->doc.GetPathName().str()), path);
 }
 

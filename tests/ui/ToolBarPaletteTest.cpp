@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "model/LineEntity.h"
+#include "platform/msg/CmdUI.h"
 #include "resources/CommandIds.h"
 #include "resources/ShellTables.h"
 #include "shell/CommandBar.h"
@@ -27,6 +28,16 @@ protected:
         frame->resize(800, 600);
         QCoreApplication::processEvents();
         palette = frame->Pane()->Palette();
+        // Commands the tests choose from the palette: a cell is enabled only
+        // when its command can run.
+        app->commands.Register(ID_DRAW_TEXT, [] {});
+        app->commands.Register(ID_DRAW_LINE, [] {});
+        app->commands.Register(ID_MODIFY_MOVE, [] {});
+    }
+    bool FrameEnables(unsigned id) {
+        CCmdUI ui(id);
+        frame->UpdateCmdUI(ui);
+        return ui.IsEnabled();
     }
     // The palette cell of a command, and a point in its middle.
     QPoint CellCentre(unsigned id) {
@@ -104,7 +115,10 @@ TEST_F(ToolBarPaletteTest, WithAnEmptyDrawingTheModifyCellsAreDisabledAndCannotB
         for (const auto& cell : palette->Cells()) {
             bool modify = std::find(kModifyCommands.begin(), kModifyCommands.end(), cell.id) !=
                           kModifyCommands.end();
-            EXPECT_EQ(cell.enabled, !modify) << cell.id;
+            if (modify)
+                EXPECT_FALSE(cell.enabled) << cell.id;
+            if (cell.id != 0)
+                EXPECT_EQ(cell.enabled, FrameEnables(cell.id)) << cell.id;
         }
     });
     Tap(ID_MODIFY_MOVE);
@@ -117,6 +131,29 @@ TEST_F(ToolBarPaletteTest, WithAnEntityTheModifyCellsCanBeChosen) {
     app->doc.AppendEntity(new CLineEntity(app->doc.m_settings, CPoint2D(0, 0), CPoint2D(1, 1)));
     ChooseFromToolBarPalette(ID_MODIFY_MOVE);
     EXPECT_EQ(Ids()[9], unsigned(ID_MODIFY_MOVE));
+}
+
+TEST_F(ToolBarPaletteTest, ACommandThatCannotRunIsDisabledInThePaletteTheToolBarAndTheMenu) {
+    // Nothing runs the polyline yet; text is registered above.
+    frame->toolBar->UpdateButtons(*frame);
+    script.Command(frame, ID_COMMAND_PALETTE);
+    script.Call([this] {
+        for (const auto& cell : palette->Cells()) {
+            if (cell.id == ID_DRAW_POLYLINE)
+                EXPECT_FALSE(cell.enabled);
+            if (cell.id == ID_DRAW_TEXT || cell.id == ID_ZOOM_WINDOW || cell.id == ID_GRID)
+                EXPECT_TRUE(cell.enabled) << cell.id;
+        }
+    });
+    Tap(ID_DRAW_POLYLINE);
+    Pump();
+    for (QAction* action : frame->toolBar->actions()) {
+        if (action->data().toUInt() == ID_DRAW_POLYLINE)
+            EXPECT_FALSE(action->isEnabled());
+        if (action->data().toUInt() == ID_ZOOM_WINDOW)
+            EXPECT_TRUE(action->isEnabled());
+    }
+    EXPECT_EQ(Ids(), std::vector<unsigned>(kInitialToolBar.begin(), kInitialToolBar.end()));
 }
 
 TEST_F(ToolBarPaletteTest, ThePaletteSitsInTheLowerRightCornerOfTheView) {

@@ -219,28 +219,6 @@ void CKorvexCADView::AfterScroll() {
     }
 }
 
-void CKorvexCADView::OnKeyDown(UINT key) {
-    // While a point request waits the arrow keys move the keyboard cursor.
-    if (inputState != 0)
-        return;
-    switch (key) {
-    case VK_LEFT:
-        OnHScroll(SB_LINEUP, 0);
-        break;
-    case VK_RIGHT:
-        OnHScroll(SB_LINEDOWN, 0);
-        break;
-    case VK_UP:
-        OnVScroll(SB_LINEUP, 0);
-        break;
-    case VK_DOWN:
-        OnVScroll(SB_LINEDOWN, 0);
-        break;
-    default:
-        break;
-    }
-}
-
 void CKorvexCADView::UpdateScrollBar(int bar) {
     const CDrawingSettings* s = Settings();
     if (!s || (bar != SB_HORZ && bar != SB_VERT))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/render/ViewMapping.h"
+#include "display/view/InputState.h"
 #include "display/view/ViewHost.h"
 #include "model/geometry/Point2D.h"
 #include "platform/core/Document.h"
@@ -8,14 +9,18 @@
 #include "platform/gdi/Wnd.h"
 #include "platform/msg/ScrollBar.h"
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 class CDC;
 class CDCFactory;
+class CCoordEntryDlg;
 class CDrawingSettings;
 class CEntity;
 class CRenderContext;
 class CKorvexCADDoc;
+class CMsgWnd;
 
 // The drawing view: a window onto the world plane of its document. The window
 // itself (origin and size) lives in the document's settings, so the view keeps
@@ -75,6 +80,83 @@ public:
     // Draws the input cursor in XOR mode; drawing it again removes it.
     void DrawCursor(CDC* dc);
 
+    // Point input (PointInput.cpp). Commands ask with GetPoint, which waits in
+    // a nested message loop; the handlers below only record what happened.
+    // Messages the view posts to itself go to its message window.
+    void SetMessageWindow(CMsgWnd* wnd) { m_msgWnd = wnd; }
+    CMsgWnd* GetMessageWindow() const { return m_msgWnd; }
+    // Returns the InputState that ended the request; out receives the point.
+    int GetPoint(const CPoint2D& basePoint, const CPoint2D& defaultPoint, CPoint2D& out,
+                 unsigned promptId, unsigned helpId, int flags);
+    // GetPoint from (0, 0) with PromptShowsDefault and NoDefault added.
+    int GetPointNoBase(CPoint2D& out, unsigned promptId, unsigned helpId, int flags);
+    // Pumps messages until the input state is no longer Waiting.
+    int WaitForInput();
+    // Draws or erases the XOR cursor; returns whether it was shown before.
+    bool ShowInputCursor(bool on, POINT p = POINT{});
+    // snappedPoint from cursorPoint: grid, then object snap, then a strictly
+    // nearer intersection.
+    void SnapPoint();
+    // What SnapPoint would give for a screen point.
+    CPoint2D SnapScreenPoint(POINT p) const;
+    // Move p to the nearest snap point or crossing of the drawing; return the
+    // distance (kNoSnapDistance when there is none).
+    double NearestObjectSnap(CPoint2D& p) const;
+    double NearestIntersection(CPoint2D& p) const;
+    // Tapping toggles the selection of the entity under the pen until a
+    // result other than a pen move, tap or leaving the view ends it.
+    int PickObjects();
+
+    void OnLButtonDown(POINT p);
+    void OnLButtonDblClk(POINT p) { OnLButtonDown(p); }
+    // A move with the button up feeds the cursor the same way.
+    void OnMouseMove(POINT p, bool buttonDown = true);
+    void OnLButtonUp(POINT p);
+    // The pen is down in the view (moves without a button do not count).
+    bool IsPenHeld() const { return m_penHeld; }
+
+    // The prompt commands, and OK, Exit and Save As, which end a running
+    // request first: they return false when no request runs.
+    void OnPromptDialog();
+    void OnPromptDefault();
+    void OnPromptCancel();
+    bool EndRequestForOk();
+    bool EndRequestForExit();
+    bool EndRequestForSaveAs();
+    // The mode switches: grid, grid snap, object snap, intersection snap.
+    void OnToggleGrid();
+    void OnToggleSnap();
+    void OnToggleObjectSnap();
+    void OnToggleIntersectionSnap();
+    // "Zoom by window": two corners asked with a rubber-band rectangle.
+    void OnZoomWindow();
+
+    // Desktop navigation (ViewNavigation.cpp), changing the window as zoom and
+    // scrolling do and never the input state. The wheel zooms about p (delta
+    // in eighths of a degree, 120 a notch); with Ctrl it scrolls up and down,
+    // with Shift left and right.
+    void OnMouseWheel(POINT p, int delta, UINT keyState);
+    // The middle button drags the drawing along with the pointer.
+    void OnMButtonDown(POINT p);
+    void OnMButtonDrag(POINT p);
+    void OnMButtonUp(POINT p);
+    // Moves the window so the drawing moves by (dx, dy) pixels, within the
+    // limits as scrolling keeps it.
+    void PanByPixels(int dx, int dy);
+    // Scales the window by factor about the world point under p.
+    void ZoomAbout(POINT p, double factor);
+
+    // The bracket of every command: the button shows pressed while it runs.
+    void BeginCommand(int commandId);
+    void EndCommand();
+
+    // Makes the coordinate-entry panel that "Enter required data via
+    // dialogue" runs; the window side gives it a window. Without it the panel
+    // runs windowless, answered by the commands posted to it.
+    std::function<std::unique_ptr<CCoordEntryDlg>(const CPoint2D& base, const CPoint2D& def,
+                                                  unsigned helpId, int flags)>
+        makeCoordEntryDlg;
+
     bool suppressPaint = false;
     int cursorRadius = 0;
     bool cursorShown = false;
@@ -94,6 +176,10 @@ private:
     CDrawingSettings* Settings() const;
     void MarkModified();
     void AfterScroll();
+    void KeyCursorStep(UINT key);
+    void WritePrompt();
+    void HidePromptBar();
+    void PostToView(UINT message, WPARAM wParam, LPARAM lParam);
     // The world x of the window's left edge, or y of its bottom edge, that puts
     // the thumb at position.
     double ThumbToOriginX(int position) const;
@@ -102,5 +188,11 @@ private:
     CViewHost* m_host = nullptr;
     CDCFactory* m_dcFactory = nullptr;
     SCROLLINFO m_scrollInfo[2];
+    CMsgWnd* m_msgWnd = nullptr;
+    bool m_penHeld = false;
+    bool m_panning = false;
+    POINT m_panFrom{};
+    // The prompt of the request that runs, written again after Outside.
+    CString m_prompt;
     std::vector<CEntity*> m_visible; // kept between paints to save its allocation
 };

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/core/String.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/msg/ScrollBar.h"
 
 class CDC;
+class CPoint2D;
 
 enum class PenEvent { down, move };
 
@@ -28,4 +30,14 @@ public:
     virtual void PostPenEvent(PenEvent event, POINT at) {}
     // Tells the tool bar whether a command's button shows pressed.
     virtual void ReportButton(int commandId, bool pressed) {}
+
+    // The prompt bar covers the tool bar while a point request runs.
+    virtual void ShowPromptBar(bool on) {}
+    virtual void SetPromptText(const CString& text) {}
+    // The pen belongs to the view from a pen down to its pen up.
+    virtual void SetCapture(bool on) {}
+    // The window system's pointer, hidden while the view's own cursor shows.
+    virtual void ShowSystemCursor(bool on) {}
+    // The snapped world point under the pointer, for the status line.
+    virtual void ShowPointerPosition(const CPoint2D& world) {}
 };

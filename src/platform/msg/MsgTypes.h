@@ -28,6 +28,9 @@ enum : UINT {
     WM_LBUTTONDOWN = 0x0201,
     WM_LBUTTONUP = 0x0202,
     WM_LBUTTONDBLCLK = 0x0203,
+    WM_MBUTTONDOWN = 0x0207,
+    WM_MBUTTONUP = 0x0208,
+    WM_MOUSEWHEEL = 0x020A,
     WM_USER = 0x0400,
     // Registered messages are numbered from here on.
     WM_REGISTERED_FIRST = 0xC000,
@@ -55,6 +58,7 @@ enum : UINT {
     MK_LBUTTON = 0x0001,
     MK_SHIFT = 0x0004,
     MK_CONTROL = 0x0008,
+    MK_MBUTTON = 0x0010,
     MK_ALT = 0x0020,
 };
 

@@ -157,19 +157,30 @@ void CViewWidget::resizeEvent(QResizeEvent* event) {
     m_dirty = true;
 }
 
+void CViewWidget::KeyDown(UINT virtualKey) {
+    m_view->OnKeyDown(virtualKey);
+}
+
 void CViewWidget::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Left:
-        m_view->OnKeyDown(VK_LEFT);
+        KeyDown(VK_LEFT);
         break;
     case Qt::Key_Right:
-        m_view->OnKeyDown(VK_RIGHT);
+        KeyDown(VK_RIGHT);
         break;
     case Qt::Key_Up:
-        m_view->OnKeyDown(VK_UP);
+        KeyDown(VK_UP);
         break;
     case Qt::Key_Down:
-        m_view->OnKeyDown(VK_DOWN);
+        KeyDown(VK_DOWN);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        KeyDown(VK_RETURN);
+        break;
+    case Qt::Key_Escape:
+        KeyDown(VK_ESCAPE);
         break;
     default:
         QAbstractScrollArea::keyPressEvent(event);

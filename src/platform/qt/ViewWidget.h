@@ -37,6 +37,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void scrollContentsBy(int, int) override {} // the view moves its own window
+    // A key for the view (arrows, Enter, Escape); the window that queues the
+    // view's messages overrides this to keep keys in order with the pen.
+    virtual void KeyDown(UINT virtualKey);
 
 private:
     void OnBarAction(int bar, int action);

@@ -212,3 +212,34 @@ TEST(CLineEntity, RenderedLineweightAndSelectionShape) {
         }
     }
 }
+
+// Curves reaching far past the view walk only the dashes it shows: a line of
+// 2e9 units (whose full walk would visit 1.3e8 dashes) and a circle of radius
+// 1e9 through a view of 100 pixels draw a handful of dashes, all near it.
+TEST(CEntity, FarReachingDashedCurvesDrawOnlyTheDashesInView) {
+    CLinetype dashed("DASHED", "", "10, -5");
+    CLineEntity line = Line(-1e9, 50, 1e9, 50);
+    CEllipseEntity circle(settings, CPoint2D(50, 50 - 1e9), 1e9);
+    CArcEntity arc(settings, CPoint2D(50 - 1e9, 50), 1e9, -0.5, 0.5);
+    struct Case {
+        const char* name;
+        CEntity* entity;
+    } cases[] = {{"line", &line}, {"circle", &circle}, {"arc", &arc}};
+    for (const Case& c : cases) {
+        ShapeScene scene;
+        scene.rc.drawLinetype = &dashed;
+        c.entity->Draw(scene.rc);
+        EXPECT_GE(scene.dc.shapes.size(), 5u) << c.name;
+        EXPECT_LE(scene.dc.shapes.size(), 10u) << c.name;
+        for (const auto& s : scene.dc.shapes)
+            for (const POINT& p : s.points) {
+                EXPECT_GT(p.x, -40) << c.name;
+                EXPECT_LT(p.x, 140) << c.name;
+            }
+    }
+    // A pattern shorter than a pixel shows no gaps: the visible part is one piece.
+    ShapeScene coarse(100.0);
+    coarse.rc.drawLinetype = &dashed;
+    line.Draw(coarse.rc);
+    EXPECT_EQ(coarse.dc.shapes.size(), 1u);
+}

@@ -105,3 +105,54 @@ TEST(CLinetype, CopyIsNeverBuiltInAndTablesKeepBuiltIns) {
     EXPECT_EQ(LinetypeContinuous()->name, CString("CONTINUOUS"));
     EXPECT_EQ(LinetypeDcl()->description, CString("AUX"));
 }
+
+namespace {
+std::vector<Dash> WalkIn(CLinetype& lt, double scale, double length, CSpan span,
+                         double solidBelow) {
+    std::vector<Dash> pieces;
+    lt.WalkDashesIn(scale, length, span, solidBelow,
+                    [&](double from, double to) { pieces.emplace_back(from, to); });
+    return pieces;
+}
+} // namespace
+
+// Walking only what is visible gives exactly the full walk's dashes that meet
+// the span; far along, where the walk jumps ahead, the same within rounding.
+TEST(CLinetype, WalkInASpanVisitsTheFullWalksDashesThatMeetIt) {
+    CLinetype dashed("D", "", "5, -2.5, 0, -2.5");
+    struct Case {
+        const char* name;
+        double scale, length;
+        CSpan span;
+        double tolerance;
+    } cases[] = {
+        {"whole entity", 1, 100, {0, 100}, 0},
+        {"middle", 1, 100, {33, 51}, 0},
+        {"span in a gap", 0.5, 100, {2.6, 2.8}, 0},
+        {"past the end", 2, 50, {40, 400}, 0},
+        {"far along, jumped", 1, 2e6, {1.5e6 + 3.3, 1.5e6 + 40}, 1e-9 * 1.5e6},
+        {"near the end of a long one", 0.25, 1e6, {1e6 - 7, 1e6}, 1e-9 * 1e6},
+    };
+    for (const Case& c : cases) {
+        std::vector<Dash> expected;
+        for (const Dash& d : Walk(dashed, c.scale, c.length))
+            if (d.second >= c.span.from && d.first <= c.span.to)
+                expected.push_back(d);
+        const std::vector<Dash> got = WalkIn(dashed, c.scale, c.length, c.span, 0);
+        ASSERT_EQ(got.size(), expected.size()) << c.name;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i].first, expected[i].first, c.tolerance) << c.name << " " << i;
+            EXPECT_NEAR(got[i].second, expected[i].second, c.tolerance) << c.name << " " << i;
+        }
+    }
+}
+
+TEST(CLinetype, WalkInASpanDrawsPatternsBelowAPixelAndEndlessOnesWhole) {
+    CLinetype dashed("D", "", "5, -2.5");
+    // The repeat is 7.5 units: below a pixel of 10 the span is one piece.
+    EXPECT_EQ(WalkIn(dashed, 1, 1e9, {-5, 40}, 10), (std::vector<Dash>{{0, 40}}));
+    EXPECT_EQ(WalkIn(dashed, 1, 1e9, {20, 40}, 7),
+              (std::vector<Dash>{{15, 20}, {22.5, 27.5}, {30, 35}, {37.5, 42.5}}));
+    EXPECT_EQ(WalkIn(*LinetypeContinuous(), 1, 100, {20, 40}, 0), (std::vector<Dash>{{0, 100}}));
+    EXPECT_EQ(WalkIn(dashed, 1, 100, {120, 140}, 0), std::vector<Dash>{});
+}

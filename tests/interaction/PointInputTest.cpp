@@ -1,0 +1,436 @@
+#include "InputFixture.h"
+
+#include "display/view/CoordEntryDlg.h"
+#include "platform/msg/CmdUI.h"
+
+#include <array>
+
+namespace {
+
+class PointInputTest : public InputFixture {
+protected:
+    // One request that drags until it ends: the state that ended it and the point.
+    struct Answer {
+        int state = -1;
+        CPoint2D point;
+    };
+    Answer Ask(int flags, CPoint2D base = CPoint2D(0, 0), CPoint2D def = CPoint2D(0, 0)) {
+        Answer a;
+        do
+            a.state = view.GetPoint(base, def, a.point, IDS_ZOOM_CORNER1, 0, flags);
+        while (a.state == PenDown);
+        return a;
+    }
+};
+
+struct SnapCase {
+    const char* name;
+    bool grid, objects, crossings;
+    std::vector<std::array<double, 4>> lines;
+    CPoint2D tap;
+    CPoint2D expected;
+};
+
+class SnapTest : public PointInputTest, public ::testing::WithParamInterface<SnapCase> {};
+
+TEST_P(SnapTest, ATapAnswersTheSnappedPoint) {
+    const SnapCase& c = GetParam();
+    CDrawingSettings& s = doc.m_settings;
+    s.snapOn = c.grid;
+    s.snapSpacing = 10;
+    s.objectSnapOn = c.objects;
+    s.intersectionSnapOn = c.crossings;
+    for (const auto& l : c.lines)
+        AddLine(l[0], l[1], l[2], l[3]);
+    Answer answer;
+    RunCommand([&] { answer = Ask(NoDragUpdates); });
+    TapAt(c.tap.x, c.tap.y);
+    RunScript();
+    EXPECT_EQ(answer.state, Accepted);
+    EXPECT_EQ(answer.point, c.expected) << answer.point.x << ", " << answer.point.y;
+    EXPECT_EQ(view.inputState, Idle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Snapping, SnapTest,
+    ::testing::Values(
+        // The grid gives (10, 0); the line's start is nearer to it than its midpoint.
+        SnapCase{"GridThenObjectSnap", true, true, false, {{0, 0, 100, 0}}, {14, 3}, {0, 0}},
+        SnapCase{"GridOnly", true, false, false, {{0, 0, 100, 0}}, {14, 3}, {10, 0}},
+        SnapCase{"NoSnapIsThePixel", false, false, false, {{0, 0, 100, 0}}, {14, 3}, {14, 3}},
+        // No search radius: the one entity's nearest point, however far.
+        SnapCase{"OneFarEntity", false, true, false, {{80, 80, 90, 90}}, {5, 5}, {80, 80}},
+        SnapCase{"CrossingAlone",
+                 false,
+                 false,
+                 true,
+                 {{0, 20, 100, 20}, {30, 0, 30, 100}},
+                 {33, 22},
+                 {30, 20}},
+        // The crossing (30, 20) is 80 from the object snap point (30, 100),
+        // which is 22 from the pen.
+        SnapCase{"CrossingNotNearer",
+                 false,
+                 true,
+                 true,
+                 {{0, 20, 100, 20}, {30, 0, 30, 100}},
+                 {30, 78},
+                 {30, 100}},
+        // Here the crossing is the object snap point itself: 0 is strictly nearer.
+        SnapCase{"CrossingOnTheSnapPoint",
+                 false,
+                 true,
+                 true,
+                 {{0, 20, 60, 20}, {30, 0, 30, 40}},
+                 {31, 18},
+                 {30, 20}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PointInputTest, ADragEndingOutsideIsOutsideAndTheNextRequestWaitsOn) {
+    Answer first, second;
+    RunCommand([&] {
+        first = Ask(0);
+        second = Ask(0);
+    });
+    script.PenDown(&viewWnd, 50, 50);
+    script.PenMove(&viewWnd, 60, 60);
+    script.PenUp(&viewWnd, -5, -5);
+    // Still outside: this does not end the second request.
+    script.PenMove(&viewWnd, -6, -6);
+    TapAt(30, 30);
+    RunScript();
+    EXPECT_EQ(first.state, Outside);
+    EXPECT_EQ(second.state, Accepted);
+    EXPECT_EQ(second.point, CPoint2D(30, 30));
+}
+
+TEST_F(PointInputTest, PenMovesEndARequestOnlyWithDragUpdates) {
+    std::vector<int> states;
+    RunCommand([&] {
+        CPoint2D p;
+        states.push_back(view.GetPoint(p, p, p, IDS_ZOOM_CORNER2, 0, 0));
+        states.push_back(view.GetPoint(p, p, p, IDS_ZOOM_CORNER2, 0, NoDragUpdates));
+    });
+    script.PenDown(&viewWnd, 20, 20);
+    script.PenMove(&viewWnd, 30, 30);
+    script.PenUp(&viewWnd, 30, 30);
+    RunScript();
+    EXPECT_EQ(states, (std::vector<int>{PenDown, Accepted}));
+}
+
+TEST_F(PointInputTest, OnlyMovesWithTheButtonDownAreThePenHeld) {
+    std::vector<bool> held;
+    RunCommand([&] {
+        CPoint2D p;
+        for (int i = 0; i < 3; ++i) {
+            view.GetPoint(p, p, p, IDS_ZOOM_CORNER2, 0, 0);
+            held.push_back(view.IsPenHeld());
+        }
+    });
+    script.PenDown(&viewWnd, 20, 20);
+    script.PenMove(&viewWnd, 30, 30);
+    script.PenUp(&viewWnd, 30, 30);
+    RunScript();
+    EXPECT_EQ(held, (std::vector<bool>{true, true, false}));
+}
+
+TEST_F(PointInputTest, HoveringMovesTheCursorButIsNotThePenHeld) {
+    int state = -1;
+    bool held = true;
+    RunCommand([&] {
+        CPoint2D p;
+        state = view.GetPoint(p, p, p, IDS_ZOOM_CORNER2, 0, 0);
+        held = view.IsPenHeld();
+    });
+    script.Message(&viewWnd, WM_MOUSEMOVE, 0, MakePointLParam(40, 41));
+    RunScript();
+    EXPECT_EQ(state, PenDown);
+    EXPECT_FALSE(held);
+    EXPECT_EQ(view.snappedPoint, CPoint2D(39, 60));
+}
+
+struct EnterCase {
+    const char* name;
+    int flags;
+    int expected;
+};
+
+class EnterTest : public PointInputTest, public ::testing::WithParamInterface<EnterCase> {};
+
+TEST_P(EnterTest, EnterWithoutMovingTakesTheDefaultOnlyWhenOffered) {
+    Answer answer;
+    RunCommand([&] { answer = Ask(GetParam().flags, CPoint2D(1, 1), CPoint2D(7, 8)); });
+    script.Key(&viewWnd, VK_RETURN);
+    // Ends the request when Enter did not.
+    script.Command(&frame, ID_PROMPT_CANCEL);
+    RunScript();
+    EXPECT_EQ(answer.state, GetParam().expected);
+    if (answer.state == DefaultTaken)
+        EXPECT_EQ(answer.point, CPoint2D(7, 8));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EnterTest,
+                         ::testing::Values(EnterCase{"Offered", 0, DefaultTaken},
+                                           EnterCase{"NoDefault", NoDefault, Cancelled},
+                                           EnterCase{"KeptDefault", NoDefault | KeepDefault,
+                                                     DefaultTaken}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PointInputTest, ArrowKeysStepTheCursorBySnapStepsAndEnterAcceptsIt) {
+    doc.m_settings.snapOn = true;
+    doc.m_settings.snapSpacing = 10;
+    Answer answer;
+    RunCommand([&] { answer = Ask(0); });
+    // The cursor starts in the middle: (50, 50) on the grid.
+    script.Key(&viewWnd, VK_RIGHT);
+    script.Key(&viewWnd, VK_UP);
+    script.Key(&viewWnd, VK_RETURN);
+    RunScript();
+    EXPECT_EQ(answer.state, Accepted);
+    EXPECT_EQ(answer.point, CPoint2D(60, 60));
+}
+
+TEST_F(PointInputTest, WithoutGridSnapArrowKeysStepByPixels) {
+    Answer answer;
+    RunCommand([&] { answer = Ask(0); });
+    // From the middle, (50, 50): two pixels right, one down.
+    script.Key(&viewWnd, VK_RIGHT);
+    script.Key(&viewWnd, VK_RIGHT);
+    script.Key(&viewWnd, VK_DOWN);
+    script.Key(&viewWnd, VK_RETURN);
+    RunScript();
+    EXPECT_EQ(answer.state, Accepted);
+    EXPECT_EQ(answer.point, CPoint2D(52, 49));
+}
+
+TEST_F(PointInputTest, AKeyStepOutOfTheLimitsIsRefused) {
+    doc.m_settings.snapOn = true;
+    doc.m_settings.snapSpacing = 30;
+    Answer answer;
+    RunCommand([&] { answer = Ask(0); });
+    // From (60, 60): 90 stays inside, 120 would leave the limits.
+    script.Key(&viewWnd, VK_RIGHT);
+    script.Key(&viewWnd, VK_RIGHT);
+    script.Key(&viewWnd, VK_RETURN);
+    RunScript();
+    EXPECT_EQ(answer.state, Accepted);
+    EXPECT_EQ(answer.point, CPoint2D(90, 60));
+}
+
+TEST_F(PointInputTest, AKeyStepPastTheVisibleAreaScrollsAndPutsTheCursorBack) {
+    doc.m_settings.limitsMax = CPoint2D(400, 100);
+    doc.m_settings.snapOn = true;
+    doc.m_settings.snapSpacing = 30;
+    std::vector<int> states;
+    CPoint2D last;
+    RunCommand([&] {
+        for (;;) {
+            const int s = view.GetPoint(last, last, last, IDS_ZOOM_CORNER2, 0, 0);
+            states.push_back(s);
+            if (s != PenDown && s != Outside)
+                return;
+        }
+    });
+    // (60, 60) -> (90, 60) -> (120, 60), beyond the right edge at 99.
+    script.Key(&viewWnd, VK_RIGHT);
+    script.Key(&viewWnd, VK_RIGHT);
+    script.Command(&frame, ID_PROMPT_CANCEL);
+    RunScript();
+    EXPECT_EQ(doc.m_settings.viewOrigin.x, 50);
+    ASSERT_GE(states.size(), 3u);
+    EXPECT_EQ(states[1], Outside);
+    // The scroll put the pen down again where the cursor went.
+    EXPECT_EQ(last, CPoint2D(120, 60));
+    EXPECT_FALSE(view.keyScrollPending);
+}
+
+TEST_F(PointInputTest, EscapeCancelsAWaitingRequest) {
+    Answer answer;
+    RunCommand([&] { answer = Ask(0); });
+    script.Key(&viewWnd, VK_ESCAPE);
+    RunScript();
+    EXPECT_EQ(answer.state, Cancelled);
+    EXPECT_EQ(view.inputState, Idle);
+}
+
+TEST_F(PointInputTest, ThePromptShowsTheDefaultAngleOrDistance) {
+    RunCommand([&] {
+        CPoint2D p;
+        view.GetPoint(CPoint2D(0, 0), CPoint2D(1.23456789, 2), p, IDS_ZOOM_CORNER1, 0, 0);
+    });
+    script.Command(&frame, ID_PROMPT_CANCEL);
+    RunScript();
+    ASSERT_FALSE(host.prompts.empty());
+    EXPECT_EQ(host.prompts.front(), "1st Corner? <1.23457, 2>");
+    EXPECT_FALSE(host.promptShown);
+}
+
+TEST_F(PointInputTest, WhileThePenMovesThePromptBarShowsItsPoint) {
+    RunCommand([&] { Ask(0); });
+    script.PenDown(&viewWnd, 15, 98);
+    script.PenMove(&viewWnd, -4, 98); // outside: the prompt comes back
+    script.Command(&frame, ID_PROMPT_CANCEL);
+    RunScript();
+    EXPECT_EQ(host.prompts, (std::vector<std::string>{"1st Corner? <0, 0>", " 14.00,   3.00",
+                                                      "1st Corner? <0, 0>"}));
+}
+
+TEST_F(PointInputTest, TheQuitMessageCancelsTheWait) {
+    Answer answer;
+    RunCommand([&] { answer = Ask(0); });
+    script.Call([] { PostQuitMessage(0); });
+    TapAt(10, 10);
+    RunScript();
+    EXPECT_EQ(answer.state, Cancelled);
+}
+
+TEST_F(PointInputTest, ThePromptCommandsAreEnabledByTheRequest) {
+    std::vector<bool> enabled;
+    auto probe = [&] {
+        for (UINT id : {ID_PROMPT_DEFAULT, ID_PROMPT_DIALOG, ID_PROMPT_CANCEL}) {
+            CCmdUI ui(id);
+            frame.UpdateCmdUI(ui);
+            enabled.push_back(ui.IsEnabled());
+        }
+    };
+    RunCommand([&] {
+        CPoint2D p;
+        view.GetPoint(p, p, p, IDS_ZOOM_CORNER1, 0, NoDefault | NoDialog);
+    });
+    script.Call(probe);
+    script.Command(&frame, ID_PROMPT_CANCEL);
+    RunScript();
+    probe();
+    EXPECT_EQ(enabled, (std::vector<bool>{false, false, true, false, false, false}));
+}
+
+TEST_F(PointInputTest, PickingTogglesTheSelection) {
+    CLineEntity* line = AddLine(10, 50, 90, 50);
+    std::vector<bool> selected;
+    int state = -1;
+    RunCommand([&] { state = view.PickObjects(); });
+    TapAt(40, 53); // within 10 pixels
+    script.Call([&] { selected.push_back(line->selected); });
+    TapAt(60, 47);
+    script.Call([&] { selected.push_back(line->selected); });
+    TapAt(40, 70); // nothing there
+    script.Call([&] { selected.push_back(line->selected); });
+    script.Command(&frame, ID_PROMPT_CANCEL);
+    RunScript();
+    EXPECT_EQ(selected, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(state, Cancelled);
+    EXPECT_EQ(view.cursorRadius, 0);
+    EXPECT_TRUE(doc.m_selection.IsEmpty());
+}
+
+TEST_F(PointInputTest, TheModifyCommandsNeedEntities) {
+    viewWnd.MapCommand(ID_MODIFY_ERASE, [] {});
+    auto enabled = [&] {
+        CCmdUI ui(ID_MODIFY_ERASE);
+        frame.UpdateCmdUI(ui);
+        return ui.IsEnabled();
+    };
+    EXPECT_FALSE(enabled());
+    AddLine(0, 0, 1, 1);
+    EXPECT_TRUE(enabled());
+    // Without a command behind it, it stays disabled.
+    CCmdUI move(ID_MODIFY_MOVE);
+    frame.UpdateCmdUI(move);
+    EXPECT_FALSE(move.IsEnabled());
+}
+
+struct SwitchCase {
+    const char* name;
+    UINT id;
+    bool CDrawingSettings::*field;
+    bool marksModified;
+};
+
+class SwitchTest : public PointInputTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(SwitchTest, ASwitchInvertsItsModeAndReportsIt) {
+    const SwitchCase& c = GetParam();
+    doc.SetModifiedFlag(FALSE);
+    script.Command(&frame, c.id);
+    RunScript();
+    EXPECT_TRUE(doc.m_settings.*c.field);
+    ASSERT_FALSE(host.buttons.empty());
+    EXPECT_EQ(host.buttons.back().id, static_cast<int>(c.id));
+    EXPECT_TRUE(host.buttons.back().pressed);
+    EXPECT_EQ(doc.IsModified() != FALSE, c.marksModified);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, SwitchTest,
+    ::testing::Values(SwitchCase{"Grid", ID_GRID, &CDrawingSettings::gridOn, true},
+                      SwitchCase{"Snap", ID_SNAP, &CDrawingSettings::snapOn, false},
+                      SwitchCase{"ObjectSnap", ID_OBJECT_SNAP, &CDrawingSettings::objectSnapOn,
+                                 false},
+                      SwitchCase{"IntersectionSnap", ID_INTERSECTION_SNAP,
+                                 &CDrawingSettings::intersectionSnapOn, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PointInputTest, ASnapSwitchRunsInsideAWaitingRequest) {
+    AddLine(0, 0, 100, 0);
+    Answer answer;
+    RunCommand([&] { answer = Ask(NoDragUpdates); });
+    script.Command(&frame, ID_OBJECT_SNAP);
+    TapAt(14, 3);
+    RunScript();
+    EXPECT_EQ(answer.state, Accepted);
+    EXPECT_EQ(answer.point, CPoint2D(0, 0));
+}
+
+} // namespace
+
+namespace {
+
+struct DialogCase {
+    const char* name;
+    std::u16string x, y;
+    std::vector<UINT> answers; // commands to the panel, in order
+    int flags;
+    int expected;
+};
+
+class DialogTest : public PointInputTest, public ::testing::WithParamInterface<DialogCase> {};
+
+TEST_P(DialogTest, ThePanelRunsOnOurLoopAndItsAnswerEndsTheRequest) {
+    const DialogCase& c = GetParam();
+    Answer answer;
+    RunCommand([&] { answer = Ask(c.flags, CPoint2D(1, 1), CPoint2D(2, 2)); });
+    script.Command(&frame, ID_PROMPT_DIALOG);
+    for (UINT id : c.answers)
+        script.Call([&c, id] {
+            auto* panel = dynamic_cast<CCoordEntryDlg*>(CDialog::ActiveDialog());
+            ASSERT_NE(panel, nullptr);
+            panel->Entry().xText = c.x;
+            panel->Entry().yText = c.y;
+            panel->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        });
+    TapAt(30, 40); // ends a request the panel left waiting
+    RunScript();
+    EXPECT_EQ(answer.state, c.expected);
+    if (c.expected == Accepted)
+        EXPECT_EQ(answer.point, c.flags & NoDragUpdates ? CPoint2D(30, 40) : CPoint2D(4, 6));
+    EXPECT_EQ(view.inputState, Idle);
+    EXPECT_EQ(CDialog::ActiveDialog(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panel, DialogTest,
+    ::testing::Values(
+        DialogCase{"Typed", u"4", u"6", {IDOK}, 0, Accepted},
+        DialogCase{"Cancelled", u"4", u"6", {IDCANCEL}, 0, Cancelled},
+        DialogCase{"NoInputIsOutside", u"", u"", {CCoordEntryDlg::kNoInputButton}, 0, Outside},
+        DialogCase{"NoInputWaitsOnWithoutDragUpdates",
+                   u"",
+                   u"",
+                   {CCoordEntryDlg::kNoInputButton},
+                   NoDragUpdates,
+                   Accepted},
+        // A number that cannot be read keeps the panel open.
+        DialogCase{"UnreadableStaysOpen", u"4", u"six", {IDOK, IDCANCEL}, 0, Cancelled}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
