@@ -80,7 +80,9 @@ BOOL ReadDrawingFile(CKorvexCADDoc& doc, const CString& path, CString* message, 
         if (dxf) {
             // Never saved over the DXF unasked: Save asks for a name.
             doc.SetPathName(CString());
-            doc.SetTitle(path.Mid(path.ReverseFind(u'/') + 1));
+            const CString name = path.Mid(path.ReverseFind(u'/') + 1);
+            const int dot = name.ReverseFind(u'.');
+            doc.SetTitle(dot > 0 ? name.Left(dot) : name);
         } else {
             doc.SetPathName(path);
         }

@@ -74,6 +74,10 @@ const std::vector<CMenuItemDef> kDocListMenu = {
      }},
 };
 
+const std::vector<CMenuItemDef> kOwnMenus = {
+    {"File", 0, {{"Open...", ID_FILE_OPEN, {}}}},
+};
+
 const std::vector<CMenuItemDef> kNoMenu;
 
 } // namespace
@@ -84,4 +88,8 @@ const std::vector<CMenuItemDef>& MenuBar(unsigned resourceId) {
     if (resourceId == IDR_DOCLIST_MENU)
         return kDocListMenu;
     return kNoMenu;
+}
+
+const std::vector<CMenuItemDef>& OwnMenus() {
+    return kOwnMenus;
 }

@@ -35,14 +35,19 @@ const char kMainMenu[] =
 const char kDocListMenu[] = "New=57600,Menu{Send via E-mail=57612,Rename/Move=32850,"
                             "Contact us...=32858,About korvexCAD...=57664,Exit=57665}";
 
+// Our own menu, after each bar's items.
+const char kOwnMenus[] = ",File{Open...=57601}";
+
 using MenuBarTest = AppFixture;
 
 TEST_F(MenuBarTest, BothMenuBarsHaveEveryItemWithItsIdAndText) {
     Start();
     ASSERT_TRUE(frame->mainMenuBar);
     ASSERT_TRUE(frame->docListMenuBar); // the list shows at start without a drawing
-    EXPECT_EQ(Describe(frame->mainMenuBar->actions()).toStdString(), kMainMenu);
-    EXPECT_EQ(Describe(frame->docListMenuBar->actions()).toStdString(), kDocListMenu);
+    EXPECT_EQ(Describe(frame->mainMenuBar->actions()).toStdString(),
+              std::string(kMainMenu) + kOwnMenus);
+    EXPECT_EQ(Describe(frame->docListMenuBar->actions()).toStdString(),
+              std::string(kDocListMenu) + kOwnMenus);
 }
 
 TEST_F(MenuBarTest, TheDocumentListsBarShowsOnlyWithTheList) {
