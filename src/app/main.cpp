@@ -14,6 +14,7 @@
 #include "platform/core/OsPath.h"
 #include "platform/core/String.h"
 #include "platform/qt/ImageDC.h"
+#include "platform/qt/PageExport.h"
 #include "shell/GuiMain.h"
 
 #include <QBuffer>
@@ -21,7 +22,9 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -38,17 +41,22 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-const char kUsage[] = "usage: korvexcad [FILE]\n"
-                      "       korvexcad new [--force] OUT.korvexDWG\n"
-                      "       korvexcad resave IN.korvexDWG OUT.korvexDWG\n"
-                      "       korvexcad export-dxf IN.korvexDWG OUT.dxf\n"
-                      "       korvexcad import-dxf IN.dxf OUT.korvexDWG\n"
-                      "       korvexcad dump IN.korvexDWG\n"
-                      "       korvexcad render IN.korvexDWG OUT.png [--size WxH]\n"
-                      "                (OUT.jpg, OUT.jpeg or OUT.bmp for a picture of that type)\n"
-                      "                (dump, render and export-dxf read a DXF file too)\n"
-                      "       korvexcad -- FILE   (a drawing whose name looks like a subcommand)\n"
-                      "       korvexcad --version\n";
+const char kUsage[] =
+    "usage: korvexcad [FILE]\n"
+    "       korvexcad new [--force] OUT.korvexDWG\n"
+    "       korvexcad resave IN.korvexDWG OUT.korvexDWG\n"
+    "       korvexcad export-dxf IN.korvexDWG OUT.dxf\n"
+    "       korvexcad import-dxf IN.dxf OUT.korvexDWG\n"
+    "       korvexcad dump IN.korvexDWG\n"
+    "       korvexcad render IN.korvexDWG OUT.png [--size WxH]\n"
+    "                (OUT.jpg, OUT.jpeg or OUT.bmp for a picture of that type)\n"
+    "       korvexcad export-pdf IN.korvexDWG OUT.pdf [--paper A3] [--landscape]\n"
+    "                [--scale 1:50 | --fit] [--area limits|extents|view] [--mono]\n"
+    "       korvexcad export-svg IN.korvexDWG OUT.svg (the same options)\n"
+    "                (by default A4 portrait, --fit, --area extents)\n"
+    "                (every subcommand reads a DXF file as its input too)\n"
+    "       korvexcad -- FILE   (a drawing whose name looks like a subcommand)\n"
+    "       korvexcad --version\n";
 
 // What was wrong, then how it is used.
 int UsageError(const std::string& what) {
@@ -63,12 +71,15 @@ void Tell(const std::string& path, const CString& message) {
 
 // What a DXF import left out goes to stderr unless quiet.
 bool Read(CKorvexCADDoc& doc, const std::string& path, bool quiet = false) {
-    CString message, notice;
-    if (ReadDrawingFile(doc, PathFromOs(path), &message, &notice)) {
+    CString message, reason, notice;
+    if (ReadDrawingFile(doc, PathFromOs(path), &message, &reason, &notice)) {
         if (!quiet && !notice.IsEmpty())
             Tell(path, notice);
         return true;
     }
+    // The system's reason beside ours, as for a save.
+    if (!reason.IsEmpty())
+        message += CString(" (") + reason + CString(")");
     Tell(path, message);
     return false;
 }
@@ -147,7 +158,14 @@ int ExportDxfFile(const std::string& in, const std::string& out) {
     CKorvexCADDoc doc;
     if (!Read(doc, in))
         return kExitFailure;
-    return Write(out, [&](CArchive& ar) { ExportDxf(ar, doc); }) ? kExitOk : kExitFailure;
+    int leftOut = 0;
+    if (!Write(out, [&](CArchive& ar) { leftOut = ExportDxf(ar, doc); }))
+        return kExitFailure;
+    if (leftOut > 0)
+        std::fprintf(stderr,
+                     "korvexcad: %s: %d entities with values that are not numbers were left out\n",
+                     in.c_str(), leftOut);
+    return kExitOk;
 }
 
 int Dump(const std::string& in) {
@@ -281,16 +299,97 @@ int RenderCommand(const std::vector<std::string>& args) {
                              : UsageError("render takes two file names");
 }
 
-// The window, on the drawing named or on the document list. A drawing that
-// cannot be read is reported here, before any window.
-int OpenWindow(int argc, char** argv, const std::vector<std::string>& files) {
-    for (const std::string& file : files) {
-        CKorvexCADDoc doc;
-        // The window tells what an import left out.
-        if (!Read(doc, file, true))
-            return kExitFailure;
+// "1:N" with N a number above 0.
+bool ParseScale(const std::string& text, double& n) {
+    if (text.rfind("1:", 0) != 0)
+        return false;
+    const char* first = text.data() + 2;
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(first, last, n);
+    return error == std::errc() && end == last && n > 0 && std::isfinite(n);
+}
+
+int ExportPageFile(const std::string& in, const std::string& out, const CPlotOptions& options,
+                   PageFormat format) {
+    if (IsTheInput(in, out))
+        return kExitFailure;
+    CKorvexCADDoc doc;
+    if (!Read(doc, in))
+        return kExitFailure;
+    std::string bytes, error;
+    if (!ExportPage(doc, options, format, bytes, error)) {
+        std::fprintf(stderr, "korvexcad: %s: %s\n", in.c_str(), error.c_str());
+        return kExitFailure;
     }
+    return Write(out, [&](CArchive& ar) { ar.Write(bytes.data(), bytes.size()); }) ? kExitOk
+                                                                                   : kExitFailure;
+}
+
+// export-pdf and export-svg: IN OUT and the page's options in any order.
+int ExportPageCommand(const std::vector<std::string>& args, PageFormat format) {
+    std::vector<std::string> names;
+    CPlotOptions options;
+    bool scaled = false, fitted = false;
+    std::vector<std::string> seen;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.size() < 2 || a[0] != '-' || a[1] != '-') {
+            names.push_back(a);
+            continue;
+        }
+        if (std::find(seen.begin(), seen.end(), a) != seen.end())
+            return UsageError(a + " given twice");
+        seen.push_back(a);
+        const bool takesValue = a == "--paper" || a == "--scale" || a == "--area";
+        if (takesValue && ++i == args.size())
+            return UsageError(a + " needs a value after it");
+        if (a == "--paper") {
+            double w, h;
+            if (!PaperSize(args[i], w, h))
+                return UsageError("unknown paper \"" + args[i] +
+                                  "\": A4, A3, A2, A1, A0 or Letter");
+            options.paper = args[i];
+        } else if (a == "--scale") {
+            if (!ParseScale(args[i], options.scale))
+                return UsageError("bad scale \"" + args[i] + "\": expected 1:N");
+            scaled = true;
+        } else if (a == "--area") {
+            if (args[i] == "limits")
+                options.area = PlotArea::limits;
+            else if (args[i] == "extents")
+                options.area = PlotArea::extents;
+            else if (args[i] == "view")
+                options.area = PlotArea::view;
+            else
+                return UsageError("bad area \"" + args[i] + "\": limits, extents or view");
+        } else if (a == "--fit") {
+            fitted = true;
+        } else if (a == "--landscape") {
+            options.landscape = true;
+        } else if (a == "--mono") {
+            options.monochrome = true;
+        } else {
+            return UsageError("unknown option \"" + a + "\"");
+        }
+    }
+    if (scaled && fitted)
+        return UsageError("--scale and --fit exclude each other");
+    if (names.size() != 2)
+        return UsageError(args[0] + " takes two file names");
+    return ExportPageFile(names[0], names[1], options, format);
+}
+
+// The window, on the drawing named or on the document list. A drawing that
+// cannot be read is the window's to report, in a box over the document list:
+// started from a launcher, nobody reads stderr. Without a window it is
+// reported here.
+int OpenWindow(int argc, char** argv, const std::vector<std::string>& files) {
     if (!HasDisplay()) {
+        for (const std::string& file : files) {
+            CKorvexCADDoc doc;
+            if (!Read(doc, file))
+                return kExitFailure;
+        }
         std::fprintf(stderr, "%s\n", kNoDisplayMessage);
         return kExitFailure;
     }
@@ -325,6 +424,10 @@ int main(int argc, char** argv) {
         return operands == 1 ? Dump(args[1]) : UsageError("dump takes one file name");
     if (command == "render")
         return RenderCommand(args);
+    if (command == "export-pdf")
+        return ExportPageCommand(args, PageFormat::pdf);
+    if (command == "export-svg")
+        return ExportPageCommand(args, PageFormat::svg);
     if (command == "-h" || command == "--help") {
         std::fputs(kUsage, stdout);
         return kExitOk;

@@ -66,10 +66,15 @@ void CEntityList::RotateAll(const CRotation2D& r) {
 
 int CEntityList::WriteDxfAll(CArchive& ar) const {
     if (ar.IsLoading())
-        return 1;
-    for (CEntity* e : *this)
-        e->WriteDxf(ar);
-    return 1;
+        return 0;
+    int leftOut = 0;
+    for (CEntity* e : *this) {
+        if (e->HasFiniteValues())
+            e->WriteDxf(ar);
+        else
+            ++leftOut;
+    }
+    return leftOut;
 }
 
 double CEntityList::NearestPointAll(const CPoint2D& p, CPoint2D& out) const {

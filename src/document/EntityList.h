@@ -26,6 +26,7 @@ public:
     void TranslateBackAll(const CPoint2D& v);
     void TransformAll(const CTransform2D& t);
     void RotateAll(const CRotation2D& r);
+    // Entities whose values are not all finite are left out; returns how many.
     int WriteDxfAll(CArchive& ar) const;
     // The drawing file's list: a checked count, then each entity's header and body.
     void Serialize(CArchive& ar);

@@ -1,5 +1,6 @@
 #include "model/ArcEntity.h"
 
+#include "display/render/PageDrawing.h"
 #include "display/render/RenderContext.h"
 #include "model/EllipseEntity.h"
 #include "model/EntityArchive.h"
@@ -156,13 +157,17 @@ void CArcEntity::Draw(CRenderContext& rc) {
     if (radius == 0)
         return;
     std::vector<POINT>& points = rc.ScratchPoints();
-    WalkVisibleArcDashes(rc, DrawLinetype(rc), LinetypeScale(rc), centre, radius, ratio, rotation,
-                         startAngle, endAngle, 0.0, [&](double from, double to) {
-                             const bool fill =
-                                 rc.TessellateArc(centre, radius, startAngle + from,
-                                                  startAngle + to, rotation, ratio, points);
-                             DrawTessellated(rc, points, fill);
-                         });
+    WalkVisibleArcDashes(
+        rc, DrawLinetype(rc), LinetypeScale(rc), centre, radius, ratio, rotation, startAngle,
+        endAngle, 0.0, [&](double from, double to) {
+            if (rc.page) {
+                PageArc(rc, centre, radius, ratio, rotation, startAngle + from, startAngle + to);
+                return;
+            }
+            const bool fill = rc.TessellateArc(centre, radius, startAngle + from, startAngle + to,
+                                               rotation, ratio, points);
+            DrawTessellated(rc, points, fill);
+        });
 }
 
 double CArcEntity::NearestPoint(const CPoint2D& p, CPoint2D& out) const {
@@ -230,4 +235,10 @@ CBox2D CArcEntity::GetSnapExtents() const {
     box.Extend(centre);
     box.Extend(Frame().PointAt((startAngle + endAngle) / 2));
     return box.IsFinite() ? box : CBox2D();
+}
+
+bool CArcEntity::HasFiniteValues() const {
+    return CEntity::HasFiniteValues() && IsFinite(centre) && std::isfinite(radius) &&
+           std::isfinite(ratio) && std::isfinite(rotation) && std::isfinite(startAngle) &&
+           std::isfinite(endAngle);
 }

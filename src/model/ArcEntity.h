@@ -39,6 +39,7 @@ public:
     void Rotate(const CRotation2D& r) override;
     int GetTypeCode() const override { return kEntityArc; }
     int WriteDxf(CArchive& ar) const override;
+    bool HasFiniteValues() const override;
     int Load(CArchive& ar) override;
     int Store(CArchive& ar) override;
     void Draw(CRenderContext& rc) override;

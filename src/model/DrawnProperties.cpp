@@ -4,6 +4,9 @@
 #include "tables/Layer.h"
 #include "tables/Linetype.h"
 
+#include <algorithm>
+#include <cmath>
+
 COLORREF DrawnColor(const CEntity& e, const CEntity* insert, COLORREF background, bool xorMode) {
     int index = e.colorIndex;
     COLORREF rgb = e.rgb;
@@ -68,6 +71,11 @@ double DrawnLineweight(const CEntity& e, const CEntity* insert) {
 }
 
 int LineweightToPixels(double millimetres) {
-    int pixels = static_cast<int>(millimetres / 0.125 + 0.5);
-    return pixels < 1 ? 0 : pixels;
+    // Wider than any pen a drawing can ask for; also where a damaged value
+    // stops before it overflows the conversion.
+    constexpr double kWidestPen = 255;
+    const double pixels = millimetres / 0.125 + 0.5;
+    if (!(pixels >= 1))
+        return 0;
+    return static_cast<int>(std::min(pixels, kWidestPen));
 }

@@ -1,5 +1,6 @@
 #include "model/EllipseEntity.h"
 
+#include "display/render/PageDrawing.h"
 #include "display/render/RenderContext.h"
 #include "model/ArcEntity.h"
 #include "model/EntityArchive.h"
@@ -97,6 +98,10 @@ void CEllipseEntity::Draw(CRenderContext& rc) {
     std::vector<POINT>& points = rc.ScratchPoints();
     WalkVisibleArcDashes(rc, DrawLinetype(rc), LinetypeScale(rc), centre, radius, ratio, rotation,
                          0.0, kTwoPi, 0.0, [&](double a, double b) {
+                             if (rc.page) {
+                                 PageArc(rc, centre, radius, ratio, rotation, a, b);
+                                 return;
+                             }
                              const bool fill =
                                  rc.TessellateArc(centre, radius, a, b, rotation, ratio, points);
                              DrawTessellated(rc, points, fill);
@@ -173,4 +178,9 @@ CBox2D CEllipseEntity::GetSnapExtents() const {
     for (const CPoint2D& q : inCircle)
         box.Extend(f.FromCircle(q, turn));
     return box.IsFinite() ? box : CBox2D();
+}
+
+bool CEllipseEntity::HasFiniteValues() const {
+    return CEntity::HasFiniteValues() && IsFinite(centre) && std::isfinite(radius) &&
+           std::isfinite(ratio) && std::isfinite(rotation);
 }

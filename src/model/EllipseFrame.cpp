@@ -172,8 +172,10 @@ void ExtendByArc(CBox2D& box, const CEllipseFrame& f, double a0, double a1) {
     box.Extend(f.PointAt(a1, turn));
     AxisWave wx, wy;
     AxisWaves(f, turn.cosA, turn.sinA, wx, wy);
-    // Far out the parameter's multiples of pi are lost in rounding.
-    if (a1 - a0 >= kTwoPi || !(std::fabs(a0) < 1e9)) {
+    // Far out the parameter's multiples of pi are lost in rounding; so they
+    // are with a rotation of many turns (the phase of a circle's waves).
+    if (a1 - a0 >= kTwoPi || !(std::fabs(a0) < 1e9) || !(std::fabs(wx.psi) < 1e9) ||
+        !(std::fabs(wy.psi) < 1e9)) {
         ExtendByWhole(box, f, wx, wy);
     } else if (a1 > a0) {
         ExtendAxis(box.minX, box.maxX, f.centre.x, f.radius, wx, a0, a1);

@@ -1,5 +1,6 @@
 #include "model/Entity.h"
 
+#include "display/render/PageDrawing.h"
 #include "display/render/RenderContext.h"
 #include "document/DrawingSettings.h"
 #include "model/DrawnProperties.h"
@@ -8,6 +9,8 @@
 #include "tables/Layer.h"
 #include "tables/Linetype.h"
 #include "tables/Palette.h"
+
+#include <cmath>
 
 CEntity::CEntity(const CDrawingSettings& s)
     : lineweight(s.currentLineweight), layer(s.currentLayer), linetype(s.currentLinetype) {
@@ -59,13 +62,19 @@ double CEntity::NearestSnapPoint(const CPoint2D&, CPoint2D& out) const {
     return kNoDistance;
 }
 
+bool CEntity::HasFiniteValues() const {
+    return std::isfinite(lineweight);
+}
+
 int CEntity::Render(CRenderContext& rc) {
     if (!valid)
         return 1;
     if (rc.abortCallback && rc.abortCallback(rc.callbackData) == 0)
         return 0;
-    if (!IsDrawable())
+    if (!IsDrawable() || !HasFiniteValues())
         return 1;
+    if (rc.page)
+        return RenderOnPage(rc);
 
     rc.penWidthPixels = LineweightToPixels(DrawnLineweight(*this, rc.currentInsert));
 
@@ -95,6 +104,22 @@ int CEntity::Render(CRenderContext& rc) {
     Draw(rc);
     dc->SelectPen(oldPen);
     dc->SelectBrush(oldBrush);
+    return 1;
+}
+
+// Paper takes the lineweight as the pen's width and the dashes at their true
+// length; nothing shows as selected.
+int CEntity::RenderOnPage(CRenderContext& rc) {
+    CLinetype* lt = DrawnLinetype(*this, rc.currentInsert);
+    const double scale = rc.settings ? rc.settings->linetypeScale : 1.0;
+    if (lt->ScaledMaxGap(scale) / rc.unitsPerPixel < 1.41)
+        lt = LinetypeDcl();
+    rc.drawLinetype = lt;
+    rc.penWidthPixels = 1;
+    BeginPageEntity(rc, DrawnColor(*this, rc.currentInsert, rc.backgroundColor, false),
+                    DrawnLineweight(*this, rc.currentInsert));
+    Draw(rc);
+    EndPageEntity(rc);
     return 1;
 }
 

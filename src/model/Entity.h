@@ -78,6 +78,7 @@ public:
     virtual void RenderDirect(CWnd* view, CDrawingSettings* settings, int rop,
                               AbortCallback callback, void* data);
     virtual void Draw(CRenderContext&) {}
+    int RenderOnPage(CRenderContext& rc);
     virtual double NearestPoint(const CPoint2D& p, CPoint2D& out) const;
     virtual double NearestSnapPoint(const CPoint2D& p, CPoint2D& out) const;
     virtual int IntersectWithCircle(const CEntity& circle, CPointList& out) const { return 0; }
@@ -91,6 +92,10 @@ public:
     // valid flag and the layer play no part. Empty when there is no geometry
     // or a value is not finite.
     virtual CBox2D GetExtents() const { return CBox2D(); }
+    // Every number the entity draws and writes is finite: one read from a
+    // damaged file may hold NaN or infinities, and is then neither drawn nor
+    // exported.
+    virtual bool HasFiniteValues() const;
     // The extents widened to every snap point the entity offers, also those
     // outside what it draws (an arc's centre, a text's insertion point).
     virtual CBox2D GetSnapExtents() const { return GetExtents(); }

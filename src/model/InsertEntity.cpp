@@ -1,5 +1,7 @@
 #include "model/InsertEntity.h"
 
+#include <cmath>
+
 #include "display/render/RenderContext.h"
 #include "model/EntityArchive.h"
 #include "platform/core/Archive.h"
@@ -64,6 +66,8 @@ int CInsertEntity::Store(CArchive& ar) {
 }
 
 int CInsertEntity::Render(CRenderContext& rc) {
+    if (!HasFiniteValues())
+        return 1;
     const std::int16_t ownColor = colorIndex;
     CLinetype* const ownLinetype = linetype;
     const double ownLineweight = lineweight;
@@ -164,4 +168,9 @@ CBox2D CInsertEntity::GetSnapExtents() const {
     for (const CEntity* e : entities)
         box.Extend(e->GetSnapExtents());
     return box;
+}
+
+bool CInsertEntity::HasFiniteValues() const {
+    return CEntity::HasFiniteValues() && IsFinite(insertionPoint) && std::isfinite(xScale) &&
+           std::isfinite(yScale) && std::isfinite(rotation);
 }

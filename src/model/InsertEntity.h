@@ -21,6 +21,7 @@ public:
     void Rotate(const CRotation2D& r) override;
     int GetTypeCode() const override { return kEntityInsert; }
     int WriteDxf(CArchive& ar) const override;
+    bool HasFiniteValues() const override;
     int Load(CArchive& ar) override;
     int Store(CArchive& ar) override;
     int Render(CRenderContext& rc) override;

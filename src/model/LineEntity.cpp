@@ -1,5 +1,6 @@
 #include "model/LineEntity.h"
 
+#include "display/render/PageDrawing.h"
 #include "display/render/RenderContext.h"
 #include "document/DrawingSettings.h"
 #include "model/EntityArchive.h"
@@ -65,6 +66,10 @@ void CLineEntity::Draw(CRenderContext& rc) {
                       [&](double from, double to) {
                           const CPoint2D a(start.x + from * c, start.y + from * s);
                           const double piece = to >= length ? Distance(a, end) : to - from;
+                          if (rc.page) {
+                              PageLine(rc, a, CPoint2D(a.x + piece * c, a.y + piece * s));
+                              return;
+                          }
                           POINT quad[4];
                           if (rc.ThickSegment(a, c, s, piece, quad)) {
                               dc->Polygon(quad, 4);
@@ -130,4 +135,8 @@ CBox2D CLineEntity::GetSnapExtents() const {
     // The midpoint as the snap query computes it; it overflows for huge ends.
     box.Extend((start + end) / 2);
     return box.IsFinite() ? box : CBox2D();
+}
+
+bool CLineEntity::HasFiniteValues() const {
+    return CEntity::HasFiniteValues() && IsFinite(start) && IsFinite(end);
 }

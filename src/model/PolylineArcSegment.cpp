@@ -1,5 +1,6 @@
 #include "model/PolylineArcSegment.h"
 
+#include "display/render/PageDrawing.h"
 #include "display/render/RenderContext.h"
 #include "model/EntityDrawing.h"
 #include "model/PolylineSegment.h"
@@ -84,6 +85,14 @@ void CPolylineArcSegment::Draw(CRenderContext& rc) {
         rc, DrawLinetype(rc), LinetypeScale(rc), centre, radius, ratio, rotation, startAngle,
         endAngle, std::max(w0, w1), [&](double from, double to) {
             const double a = startAngle + from, b = startAngle + to;
+            if (rc.page) {
+                if (w0 != 0 || w1 != 0)
+                    PageFillWideArc(rc, centre, radius, ratio, rotation, a, b, w0 + k * from,
+                                    w0 + k * to);
+                else
+                    PageArc(rc, centre, radius, ratio, rotation, a, b);
+                return;
+            }
             points.clear();
             const bool fill = w0 != 0 || w1 != 0
                                   ? rc.TessellateWideArc(centre, radius, a, b, rotation, ratio,
@@ -148,4 +157,8 @@ CBox2D CPolylineArcSegment::GetExtents() const {
     ExtendByTaperedArc(box, f, startAngle, endAngle, std::max(0.0, radius - w0 / 2),
                        std::max(0.0, radius - w1 / 2));
     return box.IsFinite() ? box : CBox2D();
+}
+
+bool CPolylineArcSegment::HasFiniteValues() const {
+    return CArcEntity::HasFiniteValues() && std::isfinite(startWidth) && std::isfinite(endWidth);
 }

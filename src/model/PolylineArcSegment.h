@@ -18,6 +18,7 @@ public:
     void Transform(const CTransform2D& t) override;
     int GetTypeCode() const override { return kEntityPolylineArcSegment; }
     int WriteDxf(CArchive& ar) const override;
+    bool HasFiniteValues() const override;
     int Load(CArchive& ar) override;
     int Store(CArchive& ar) override;
     void Draw(CRenderContext& rc) override;

@@ -197,3 +197,13 @@ int CPolylineEntity::Store(CArchive& ar) {
     ar << static_cast<std::uint8_t>(closed ? 1 : 0);
     return 1;
 }
+
+// The segments are what a polyline writes: one broken segment breaks it.
+bool CPolylineEntity::HasFiniteValues() const {
+    if (!CInsertEntity::HasFiniteValues())
+        return false;
+    for (const CEntity* e : entities)
+        if (!e->HasFiniteValues())
+            return false;
+    return true;
+}

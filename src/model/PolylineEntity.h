@@ -22,6 +22,7 @@ public:
     CEntity& CopyFrom(const CEntity& other) override;
     int GetTypeCode() const override { return kEntityPolyline; }
     int WriteDxf(CArchive& ar) const override;
+    bool HasFiniteValues() const override;
     int Load(CArchive& ar) override;
     int Store(CArchive& ar) override;
 

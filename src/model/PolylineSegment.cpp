@@ -1,5 +1,6 @@
 #include "model/PolylineSegment.h"
 
+#include "display/render/PageDrawing.h"
 #include "display/render/RenderContext.h"
 #include "model/EntityArchive.h"
 #include "model/EntityDrawing.h"
@@ -100,6 +101,10 @@ void CPolylineSegment::Draw(CRenderContext& rc) {
     const double scale = LinetypeScale(rc);
     // Anything that draws without gaps shows the mitred outline.
     if (rc.IsSelectionLinetype(&lt) || lt.IsContinuous() || scale == 0) {
+        if (rc.page) {
+            PageFillPolygon(rc, corners, 4);
+            return;
+        }
         POINT points[4];
         rc.WorldToScreenMany(corners, points, 4);
         rc.dc->Polygon(points, 4);
@@ -115,6 +120,14 @@ void CPolylineSegment::Draw(CRenderContext& rc) {
     WalkVisibleDashes(rc, lt, scale, start, end, length, width, [&](double from, double to) {
         const CPoint2D a(start.x + from * c, start.y + from * s);
         const double piece = to >= length ? Distance(a, end) : to - from;
+        if (rc.page) {
+            // The dash as a tapered band across the centre line.
+            const double h0 = (startWidth + k * from) / 2, h1 = (startWidth + k * to) / 2;
+            const CPoint2D n(-s, c), b(a.x + piece * c, a.y + piece * s);
+            const CPoint2D band[4] = {a + h0 * n, a - h0 * n, b - h1 * n, b + h1 * n};
+            PageFillPolygon(rc, band, 4);
+            return;
+        }
         POINT quad[4];
         if (rc.TaperedSegment(a, c, s, piece, startWidth + k * from, startWidth + k * to, quad)) {
             dc->Polygon(quad, 4);
@@ -168,4 +181,10 @@ CBox2D CPolylineSegment::GetExtents() const {
     box.Extend(end + he * n);
     box.Extend(end - he * n);
     return box.IsFinite() ? box : CBox2D();
+}
+
+bool CPolylineSegment::HasFiniteValues() const {
+    return CLineEntity::HasFiniteValues() && std::isfinite(startWidth) && std::isfinite(endWidth) &&
+           IsFinite(corners[0]) && IsFinite(corners[1]) && IsFinite(corners[2]) &&
+           IsFinite(corners[3]);
 }

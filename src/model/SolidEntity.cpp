@@ -1,5 +1,6 @@
 #include "model/SolidEntity.h"
 
+#include "display/render/PageDrawing.h"
 #include "display/render/RenderContext.h"
 #include "model/EntityArchive.h"
 #include "model/LineEntity.h"
@@ -58,6 +59,10 @@ int CSolidEntity::Store(CArchive& ar) {
 }
 
 void CSolidEntity::Draw(CRenderContext& rc) {
+    if (rc.page) {
+        PageFillPolygon(rc, corners, 4);
+        return;
+    }
     POINT points[4];
     rc.WorldToScreenMany(corners, points, 4);
     rc.dc->Polygon(points, 4);
@@ -128,4 +133,9 @@ CBox2D CSolidEntity::GetExtents() const {
         box.Extend(c);
     }
     return box;
+}
+
+bool CSolidEntity::HasFiniteValues() const {
+    return CEntity::HasFiniteValues() && IsFinite(corners[0]) && IsFinite(corners[1]) &&
+           IsFinite(corners[2]) && IsFinite(corners[3]);
 }

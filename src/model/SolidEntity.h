@@ -18,6 +18,7 @@ public:
     void Rotate(const CRotation2D& r) override;
     int GetTypeCode() const override { return kEntitySolid; }
     int WriteDxf(CArchive& ar) const override;
+    bool HasFiniteValues() const override;
     int Load(CArchive& ar) override;
     int Store(CArchive& ar) override;
     void Draw(CRenderContext& rc) override;

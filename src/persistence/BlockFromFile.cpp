@@ -41,9 +41,9 @@ CBlockFromFile::Outcome CBlockFromFile::Prepare(CKorvexCADDoc& doc, const CStrin
         m_reload = true;
     }
 
-    CString message;
-    if (!ReadDrawingFile(*m_source, path, &message)) {
-        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    CString message, reason;
+    if (!ReadDrawingFile(*m_source, path, &message, &reason)) {
+        AfxMessageBox(WithReason(message, path, reason), MB_OK | MB_ICONEXCLAMATION);
         m_source.reset();
         return kFailed;
     }

@@ -12,6 +12,7 @@
 #include "platform/core/UserMessages.h"
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -39,7 +40,22 @@ bool IsCreateFailure(const CFileException& e) {
            e.m_osError == EINVAL || e.m_osError == EISDIR;
 }
 
+// The system's words for a file error, "" when it gave none.
+CString ReasonOf(const CFileException& e) {
+    return e.m_osError ? CString(std::strerror(e.m_osError)) : CString();
+}
+
+void TellSaveFailure(const char* message, const CString& path, const CString& reason) {
+    AfxMessageBox(WithReason(CString(message), path, reason), MB_OK | MB_ICONEXCLAMATION);
+}
+
 } // namespace
+
+CString WithReason(const CString& message, const CString& path, const CString& reason) {
+    if (reason.IsEmpty())
+        return message;
+    return message + CString(u"\n") + path + CString(u": ") + reason;
+}
 
 void TakeDrawingContents(CKorvexCADDoc& to, CKorvexCADDoc& from) {
     to.DeleteContents();
@@ -58,10 +74,13 @@ void TakeDrawingContents(CKorvexCADDoc& to, CKorvexCADDoc& from) {
     from.ChangeSettings([](CDrawingSettings& s) { s.Reset(); });
 }
 
-BOOL ReadDrawingFile(CKorvexCADDoc& doc, const CString& path, CString* message, CString* notice) {
-    auto fail = [&](const char* text) {
+BOOL ReadDrawingFile(CKorvexCADDoc& doc, const CString& path, CString* message, CString* reason,
+                     CString* notice) {
+    auto fail = [&](const char* text, const CString& why = CString()) {
         if (message)
             *message = text;
+        if (reason)
+            *reason = why;
         return FALSE;
     };
     try {
@@ -95,25 +114,30 @@ BOOL ReadDrawingFile(CKorvexCADDoc& doc, const CString& path, CString* message, 
         return TRUE;
     } catch (const CArchiveException&) {
         return fail(kUnexpectedFormat);
+    } catch (const CFileException& e) {
+        return fail(kFailedToOpen, ReasonOf(e));
     } catch (const std::exception&) {
         return fail(kFailedToOpen);
     }
 }
 
 BOOL OpenDrawingFile(CKorvexCADDoc& doc, const CString& path) {
-    CString message, notice;
-    if (ReadDrawingFile(doc, path, &message, &notice)) {
+    CString message, reason, notice;
+    if (ReadDrawingFile(doc, path, &message, &reason, &notice)) {
         if (!notice.IsEmpty())
             AfxMessageBox(notice, MB_OK | MB_ICONINFORMATION);
         return TRUE;
     }
-    AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(WithReason(message, path, reason), MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
 }
 
 BOOL SaveDrawingFile(CKorvexCADDoc& doc, const CString& path) {
     try {
         WriteFileSafely(PathToOs(path), [&](CArchive& ar) { WriteDrawing(ar, doc); });
+    } catch (const CFileException& e) {
+        TellSaveFailure(kFailedToSave, path, ReasonOf(e));
+        return FALSE;
     } catch (const std::exception&) {
         AfxMessageBox(kFailedToSave, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
@@ -127,8 +151,7 @@ BOOL ExportDxfFile(CKorvexCADDoc& doc, const CString& path) {
     try {
         WriteFileSafely(PathToOs(path), [&](CArchive& ar) { ExportDxf(ar, doc); });
     } catch (const CFileException& e) {
-        AfxMessageBox(IsCreateFailure(e) ? kInvalidFilename : kFailedToSave,
-                      MB_OK | MB_ICONEXCLAMATION);
+        TellSaveFailure(IsCreateFailure(e) ? kInvalidFilename : kFailedToSave, path, ReasonOf(e));
         return FALSE;
     } catch (const std::exception&) {
         AfxMessageBox(kFailedToSave, MB_OK | MB_ICONEXCLAMATION);

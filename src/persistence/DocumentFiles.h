@@ -25,16 +25,21 @@ constexpr const char16_t* kSaveAsFilter =
 // document." otherwise) and leaves the open drawing as it was.
 BOOL OpenDrawingFile(CKorvexCADDoc& doc, const CString& path);
 // As OpenDrawingFile, without telling anyone: the batch tool and the Insert
-// command report in their own way. message receives the text the user would see.
+// command report in their own way. message receives the text the user would
+// see, reason the system's words for the failure ("" when it gave none).
 // A DXF file (known by its content) is imported: the document then has no path,
 // so that Save asks for a name, and its title is the file's name; notice
 // receives what the import left out, empty when it took everything.
 BOOL ReadDrawingFile(CKorvexCADDoc& doc, const CString& path, CString* message = nullptr,
-                     CString* notice = nullptr);
+                     CString* reason = nullptr, CString* notice = nullptr);
+// A message box's text: the message, then on a line of its own the file and
+// the system's reason, when there is one.
+CString WithReason(const CString& message, const CString& path, const CString& reason);
 
 // Writes the native file in place of the one at the path; on success the path
 // becomes the document's and the modified flag is cleared. Reports "Failed to
-// save document." on failure, and the file on disk is then untouched.
+// save document." on failure, with the system's reason, and the file on disk is
+// then untouched.
 BOOL SaveDrawingFile(CKorvexCADDoc& doc, const CString& path);
 // Writes the DXF export; the document's path, title and modified flag stay.
 // Reports "Invalid filename." when the file cannot be created, "Failed to save

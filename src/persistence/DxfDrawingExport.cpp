@@ -8,7 +8,8 @@
 
 namespace {
 
-void WriteSkeleton(CDxfExport& out, CKorvexCADDoc& doc, int handseed) {
+int WriteSkeleton(CDxfExport& out, CKorvexCADDoc& doc, int handseed) {
+    int leftOut = 0;
     const CDrawingSettings& s = doc.m_settings;
     WriteDxfTemplate(out, kDxfSkeleton, [&](std::string_view name, CDxfExport& o) {
         if (name == "EXTMIN_X")
@@ -58,20 +59,21 @@ void WriteSkeleton(CDxfExport& out, CKorvexCADDoc& doc, int handseed) {
             for (auto it = doc.m_textStyles.begin(); it != doc.m_textStyles.end(); ++it)
                 WriteDxfStyle(o, *it.value());
         } else if (name == "BLOCK_BODIES")
-            WriteDxfBlocks(o, doc.m_blocks);
+            leftOut += WriteDxfBlocks(o, doc.m_blocks);
         else if (name == "ENTITY_BODIES")
-            doc.GetEntities().WriteDxfAll(o.Archive());
+            leftOut += doc.GetEntities().WriteDxfAll(o.Archive());
         else
             return false;
         return true;
     });
+    return leftOut;
 }
 
 } // namespace
 
-void ExportDxf(CArchive& ar, CKorvexCADDoc& doc) {
+int ExportDxf(CArchive& ar, CKorvexCADDoc& doc) {
     if (ar.IsLoading())
-        return;
+        return 0;
     // The header comes first but must name the first free handle: count the
     // handles in a pass that writes nothing.
     int handseed = 0;
@@ -81,6 +83,7 @@ void ExportDxf(CArchive& ar, CKorvexCADDoc& doc) {
         handseed = counting.PeekHandle();
     }
     CDxfExport out(ar);
-    WriteSkeleton(out, doc, handseed);
+    const int leftOut = WriteSkeleton(out, doc, handseed);
     out.Flush();
+    return leftOut;
 }

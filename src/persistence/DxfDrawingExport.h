@@ -6,4 +6,6 @@ class CKorvexCADDoc;
 // Writes the drawing as a DXF release 14 text file through a storing archive;
 // does nothing when the archive is loading. Handles start at 0x700 on every
 // export, and the header's $HANDSEED is the first handle left unused.
-void ExportDxf(CArchive& ar, CKorvexCADDoc& doc);
+// Entities holding a value that is not finite are left out, since no reader
+// takes "nan" or "inf"; returns how many were.
+int ExportDxf(CArchive& ar, CKorvexCADDoc& doc);

@@ -150,7 +150,8 @@ void WriteDxfStyle(CDxfExport& out, const CTextStyle& style) {
     });
 }
 
-void WriteDxfBlocks(CDxfExport& out, const CBlockTable& blocks) {
+int WriteDxfBlocks(CDxfExport& out, const CBlockTable& blocks) {
+    int leftOut = 0;
     for (auto it = blocks.begin(); it != blocks.end(); ++it) {
         out.Text("  0\nBLOCK_RECORD\n  5\n");
         out.Handle();
@@ -166,11 +167,11 @@ void WriteDxfBlocks(CDxfExport& out, const CBlockTable& blocks) {
             else if (name == "BLOCK_NAME")
                 o.Name(def.name, false);
             else if (name == "ENTITY_BODIES")
-                for (const CEntity* e : def.entities)
-                    e->WriteDxf(o.Archive());
+                leftOut += def.entities.WriteDxfAll(o.Archive());
             else
                 return false;
             return true;
         });
     }
+    return leftOut;
 }

@@ -12,4 +12,6 @@ void WriteDxfLayer(CDxfExport& out, const CLayer& layer);
 void WriteDxfStyle(CDxfExport& out, const CTextStyle& style);
 // A BLOCK_RECORD for every definition, the text that closes the tables and
 // opens the blocks section, then a BLOCK group for every definition.
-void WriteDxfBlocks(CDxfExport& out, const CBlockTable& blocks);
+// Returns how many entities of the definitions were left out for values that
+// are not finite.
+int WriteDxfBlocks(CDxfExport& out, const CBlockTable& blocks);

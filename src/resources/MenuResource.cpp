@@ -59,6 +59,7 @@ const std::vector<CMenuItemDef> kMainMenu = {
          {"About korvexCAD...", ID_APP_ABOUT, {}},
          {"Exit", ID_APP_EXIT, {}},
      }},
+    {"File", 0, {{"Print...", ID_FILE_PRINT, {}}}},
 };
 
 const std::vector<CMenuItemDef> kDocListMenu = {

@@ -20,7 +20,9 @@ void ShowAboutBox(QWidget* parent) {
     picture->setPixmap(AboutPicture());
     picture->setAlignment(Qt::AlignCenter);
     layout->addWidget(picture);
-    auto* text = new QLabel(QStringLiteral("korvexCAD\nVersion 1.0"), &box);
+    // The version the batch tool's --version gives: one number for the program.
+    auto* text = new QLabel(QStringLiteral("korvexCAD\nVersion " KVX_VERSION), &box);
+    text->setObjectName(QStringLiteral("aboutText"));
     text->setAlignment(Qt::AlignCenter);
     layout->addWidget(text);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);

@@ -2,8 +2,45 @@
 
 #include "platform/msg/FrameWnd.h"
 #include "resources/MenuResource.h"
+#include "resources/ShellTables.h"
+#include "shell/QtEventSource.h"
 
+#include <QKeySequence>
 #include <QMenu>
+
+namespace {
+
+// Qt's key for a virtual key of our accelerator tables, 0 for none.
+int QtKeyOf(UINT vk) {
+    if (vk >= 'A' && vk <= 'Z')
+        return Qt::Key_A + static_cast<int>(vk - 'A');
+    if (vk >= '0' && vk <= '9')
+        return Qt::Key_0 + static_cast<int>(vk - '0');
+    for (int key : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Backspace, Qt::Key_Tab, Qt::Key_Left,
+                    Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Delete, Qt::Key_F1})
+        if (VirtualKeyOf(key) == vk)
+            return key;
+    return 0;
+}
+
+// The key that gives the command, as Qt writes it beside a menu item.
+QKeySequence ShortcutOf(unsigned commandId) {
+    for (const ACCEL& accel : MainAccelerators()) {
+        if (accel.cmd != commandId || !QtKeyOf(accel.key))
+            continue;
+        Qt::KeyboardModifiers modifiers;
+        if (accel.fVirt & FCONTROL)
+            modifiers |= Qt::ControlModifier;
+        if (accel.fVirt & FSHIFT)
+            modifiers |= Qt::ShiftModifier;
+        if (accel.fVirt & FALT)
+            modifiers |= Qt::AltModifier;
+        return QKeySequence(QKeyCombination(modifiers, Qt::Key(QtKeyOf(accel.key))));
+    }
+    return QKeySequence();
+}
+
+} // namespace
 
 CCommandBar::CCommandBar(unsigned menuId, CFrameWnd* frame, QWidget* parent)
     : QMenuBar(parent), m_menuId(menuId), m_frame(frame) {
@@ -27,6 +64,10 @@ void CCommandBar::AddItems(QWidget* menu, const std::vector<CMenuItemDef>& items
         QAction* action = new QAction(text, menu);
         action->setData(item.id);
         unsigned id = item.id;
+        // Shown only: the key itself goes through our accelerators, so Qt
+        // takes it for the item just while its own menu is open.
+        action->setShortcut(ShortcutOf(id));
+        action->setShortcutContext(Qt::WidgetShortcut);
         connect(action, &QAction::triggered, this,
                 [this, id] { m_frame->PostMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); });
         menu->addAction(action);

@@ -25,12 +25,12 @@ CHelpLaunch BuildHelpLaunch(const QString& helpFolder, const CString& topic) {
     QString t = QString::fromStdU16String(topic.str());
     QUrl url;
     if (t.startsWith(u'*')) {
-        launch.target = folder + t.mid(1);
+        launch.target = launch.page = folder + t.mid(1);
         url = QUrl::fromLocalFile(launch.target);
     } else {
-        QString page = folder + QStringLiteral("KorvexCAD.htm");
-        launch.target = page + u'#' + t;
-        url = QUrl::fromLocalFile(page);
+        launch.page = folder + QStringLiteral("KorvexCAD.htm");
+        launch.target = launch.page + u'#' + t;
+        url = QUrl::fromLocalFile(launch.page);
         url.setFragment(t);
     }
     launch.url = url.toString();
@@ -49,5 +49,7 @@ bool ShowHelp(const CString& topic) {
     if (folder.isEmpty())
         return false;
     CHelpLaunch launch = BuildHelpLaunch(folder, topic);
-    return StartDesktopProgram(launch.program, {launch.url});
+    return StartDesktopProgram(launch.program, {launch.url},
+                               QStringLiteral("The help could not be shown"),
+                               QStringLiteral("The help page is ") + launch.page);
 }

@@ -13,6 +13,7 @@ CString HelpTopicOfCommand(unsigned commandId);
 // for the help page) and the program that shows it.
 struct CHelpLaunch {
     QString target;  // folder + "KorvexCAD.htm#" + topic, or folder + page
+    QString page;    // the page's file: the target without the topic
     QString url;     // the same as a file URL
     QString program; // the desktop's opener
 };
@@ -21,4 +22,5 @@ CHelpLaunch BuildHelpLaunch(const QString& helpFolder, const CString& topic);
 // The folder the help pages are installed in: "help" beside the program.
 QString HelpFolder();
 // Starts the viewer; false when there is no folder or it could not start.
+// A viewer that is missing or fails is reported with the page's path.
 bool ShowHelp(const CString& topic);

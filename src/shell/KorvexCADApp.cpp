@@ -61,7 +61,11 @@ bool CKorvexCADApp::InitInstance(const QStringList& arguments) {
         return false;
     });
 
+    // A drawing that cannot be read has been reported in a box; the list then
+    // shows as at a start without one, and closing a drawing later opened
+    // from it does not end the program.
     bool opened = !arguments.isEmpty() && m_frame->OpenDocumentFile(arguments.front());
+    openedWithFile = m_frame->openedWithFile = opened;
     if (!opened && !m_frame->ShowDocumentList(m_settings.DocumentsFolder()))
         m_frame->NewDocument();
     m_frame->resize(800, 600);

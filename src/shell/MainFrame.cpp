@@ -20,6 +20,7 @@
 #include "shell/DrawingPane.h"
 #include "shell/HelpTopic.h"
 #include "shell/KorvexToolBar.h"
+#include "shell/PrintDrawing.h"
 #include "shell/PromptBar.h"
 #include "shell/ShellMessages.h"
 
@@ -154,6 +155,11 @@ void CMainFrame::MapCommands() {
             SaveDocumentAs();
     });
     MapUpdate(ID_FILE_SAVE_AS, [this](CCmdUI& ui) { ui.Enable(!IsDocumentListShown()); });
+    MapCommand(ID_FILE_PRINT, [this] {
+        if (m_doc)
+            PrintDrawing(this, *m_doc);
+    });
+    MapUpdate(ID_FILE_PRINT, [this](CCmdUI& ui) { ui.Enable(!IsDocumentListShown()); });
     MapCommand(ID_APP_EXIT, [this] { PostMessage(WM_CLOSE); });
     MapCommand(ID_APP_ABOUT, [this] { ShowAboutBox(this); });
     MapCommand(ID_CONTACT, [] { ShowHelp(CString("*korvexCAD_SM2DT.HTM")); });
@@ -317,7 +323,8 @@ QString CMainFrame::DefaultSaveAsPath(int& filter) {
     // Qt's own dialog, not the desktop's, so it runs on our loop like every
     // other window; replacing a file is asked there too.
     QFileDialog dialog(this, QStringLiteral("Save Drawing As"), QFileInfo(proposed).absolutePath(),
-                       QStringLiteral("KorvexCAD Drawing (*.korvexDWG);;DXF Drawing (*.dxf)"));
+                       QStringLiteral("KorvexCAD Drawing (*.korvexDWG);;DXF Drawing (*.dxf);;"
+                                      "PDF Page (*.pdf);;SVG Page (*.svg)"));
     dialog.setObjectName(QStringLiteral("saveAsDialog"));
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -326,9 +333,18 @@ QString CMainFrame::DefaultSaveAsPath(int& filter) {
         if (CQtDialog(&dialog, nullptr).DoModal() != IDOK || dialog.selectedFiles().isEmpty())
             return QString();
         QString path = dialog.selectedFiles().front();
-        filter = dialog.selectedNameFilter().contains(QStringLiteral("*.dxf")) ? 2 : 1;
-        if (QFileInfo(path).suffix().isEmpty())
-            path += filter == 2 ? QStringLiteral(".dxf") : QStringLiteral(".korvexDWG");
+        const QString chosen = dialog.selectedNameFilter();
+        filter = chosen.contains(QStringLiteral("*.dxf"))   ? 2
+                 : chosen.contains(QStringLiteral("*.pdf")) ? kSaveAsPdf
+                 : chosen.contains(QStringLiteral("*.svg")) ? kSaveAsSvg
+                                                            : 1;
+        // The type chosen is the format written, and the name says so: DXF
+        // text under a drawing's name could not be opened again.
+        static const QString kSuffixes[] = {QStringLiteral(".korvexDWG"), QStringLiteral(".dxf"),
+                                            QStringLiteral(".pdf"), QStringLiteral(".svg")};
+        const QString& extension = kSuffixes[filter - 1];
+        if (!path.endsWith(extension, Qt::CaseInsensitive))
+            path += extension;
         if (!QFileInfo::exists(path))
             return path;
         CString question =
@@ -351,6 +367,8 @@ bool CMainFrame::SaveDocumentAs() {
                                  : DefaultSaveAsPath(filter);
     if (path.isEmpty())
         return false;
+    if (filter == kSaveAsPdf || filter == kSaveAsSvg)
+        return SavePage(*m_doc, path, filter == kSaveAsPdf ? PageFormat::pdf : PageFormat::svg);
     bool ok = SaveDrawingAs(*m_doc, FromQ(path), filter);
     if (ok && filter == 1)
         setWindowTitle(ToQ(m_doc->GetTitle()) + QStringLiteral(" - korvexCAD"));
@@ -415,7 +433,9 @@ void CMainFrame::SendSelectedByMail() {
     if (paths.size() != 1)
         return;
     StartDesktopProgram(CDocumentFolder::MailProgram(),
-                        CDocumentFolder::MailArguments(paths.front()));
+                        CDocumentFolder::MailArguments(paths.front()),
+                        QStringLiteral("The drawing could not be sent by e-mail"),
+                        QStringLiteral("The drawing is ") + paths.front());
 }
 
 void CMainFrame::RenameOrMoveSelected() {

@@ -321,3 +321,8 @@ CBox2D CTextEntity::GetSnapExtents() const {
     box.Extend(insertionPoint);
     return box;
 }
+
+bool CTextEntity::HasFiniteValues() const {
+    return CEntity::HasFiniteValues() && IsFinite(insertionPoint) && std::isfinite(height) &&
+           std::isfinite(widthFactor) && std::isfinite(rotation) && std::isfinite(obliqueAngle);
+}

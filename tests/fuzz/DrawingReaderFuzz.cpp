@@ -1,5 +1,6 @@
 // The drawing-file reader under a fuzzer: any input must be read or refused
 // with the reader's exceptions, and what is read must write back.
+#include "display/render/RenderContext.h"
 #include "document/KorvexCADDoc.h"
 #include "persistence/DrawingDump.h"
 #include "persistence/DrawingFile.h"
@@ -7,6 +8,13 @@
 #include "platform/core/Archive.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/UserMessages.h"
+
+#ifdef KVX_FUZZ_WITH_IMAGE
+#include "platform/gdi/Bitmap.h"
+#include "platform/qt/ImageDC.h"
+#else
+#include "unit/drawing/support/RecordingDC.h"
+#endif
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +30,33 @@ public:
         return DefaultAnswer(type);
     }
 };
+
+// Draws the drawing into a small memory image through its saved view and a
+// view of its extents, so that its numbers reach the pixel conversions.
+void Render(const CKorvexCADDoc& doc) {
+    constexpr int kWidth = 64, kHeight = 48;
+#ifdef KVX_FUZZ_WITH_IMAGE
+    CBitmap image;
+    image.CreateCompatibleBitmap(nullptr, kWidth, kHeight);
+    CImageDC dc(&image);
+#else
+    CRecordingDC dc;
+#endif
+    CDrawingSettings settings = doc.m_settings;
+    const CBox2D extents = doc.GetEntities().GetExtents();
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) {
+            if (!extents.IsFinite())
+                break;
+            settings.viewOrigin = CPoint2D(extents.minX, extents.minY);
+            settings.viewSize = CPoint2D(extents.Width(), extents.Height());
+        }
+        CRenderContext rc;
+        rc.Init(&dc, RECT{0, 0, kWidth, kHeight}, &settings, nullptr, nullptr);
+        rc.DrawBackground();
+        doc.GetEntities().RenderAll(rc);
+    }
+}
 
 void Exercise(const std::uint8_t* data, size_t size) {
     CKorvexCADDoc doc;
@@ -55,6 +90,7 @@ void Exercise(const std::uint8_t* data, size_t size) {
         ExportDxf(ar, doc);
     }
     (void)DumpDrawingJson(doc);
+    Render(doc);
 }
 
 } // namespace

@@ -209,17 +209,20 @@ TEST(BatchToolTest, UsageErrorsSayWhatWasWrong) {
     }
 }
 
+// The picture is made, and a drawing that cannot be opened is told on
+// stderr, with no window system at all.
+void ForgetTheDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        unsetenv(name);
+}
+
+// Without a display the failure is told on stderr; with one, in a box.
 TEST(BatchToolTest, DoubleDashOpensAFileNamedLikeASubcommand) {
+    ForgetTheDisplay();
     CTempFolder folder;
     const CommandResult run = Korvexcad({"--", folder / "dump"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("Failed to open document."), std::string::npos) << run.err;
-}
-
-// The picture is made with no window system at all.
-void ForgetTheDisplay() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        unsetenv(name);
 }
 
 constexpr QRgb kFrame = 0xFF101010;
@@ -350,8 +353,8 @@ TEST(BatchToolTest, BatchStderrCarriesNothingOfQt) {
     const CommandResult run =
         Korvexcad({"render", folder / "missing.korvexDWG", folder / "x.png"}, chatty);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err,
-              "korvexcad: " + folder / "missing.korvexDWG" + ": Failed to open document.\n");
+    EXPECT_EQ(run.err, "korvexcad: " + folder / "missing.korvexDWG" +
+                           ": Failed to open document. (No such file or directory)\n");
 }
 
 // No display: one line of the program's own instead of Qt's abort, whether
@@ -484,6 +487,26 @@ TEST(BatchToolTest, AReadOnlyOutputIsRefusedWithTheReason) {
     EXPECT_NE(run.err.find("Failed to save document. (Permission denied)"), std::string::npos)
         << run.err;
     EXPECT_EQ(ReadFileBytes(out), (Bytes{'o', 'l', 'd'}));
+}
+
+// A drawing that cannot be opened is told with the system's reason; a broken
+// one is the program's own finding and has none.
+TEST(BatchToolTest, AFailedOpenSaysWhy) {
+    CTempFolder folder;
+    const std::string broken = folder / "broken.korvexDWG";
+    WriteFileBytes(broken, Bytes{'x'});
+    struct Case {
+        std::string in;
+        std::string message;
+    };
+    for (const Case& c : {Case{folder / "missing.korvexDWG",
+                               "Failed to open document. (No such file or directory)"},
+                          Case{folder / "", "Failed to open document. (Is a directory)"},
+                          Case{broken, "Unexpected file format."}}) {
+        const CommandResult run = Korvexcad({"dump", c.in});
+        EXPECT_EQ(run.exitCode, 1) << c.in;
+        EXPECT_EQ(run.err, "korvexcad: " + c.in + ": " + c.message + "\n");
+    }
 }
 
 // Only regular files are read: an endless device or a FIFO that nobody

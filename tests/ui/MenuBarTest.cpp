@@ -1,9 +1,13 @@
 #include "UiFixture.h"
 
 #include "shell/CommandBar.h"
+#include "shell/MainFrame.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QTest>
+
+#include <vector>
 
 namespace {
 
@@ -30,7 +34,8 @@ const char kMainMenu[] =
     "Layer...=32824,Text Styles...=32825,Line Type/Width/Color...=32787,"
     "Drawing Settings...=32794},"
     "Menu{New=57600,Save Drawing=57603,Save Drawing As...=57604,Contact us...=32858,"
-    "About korvexCAD...=57664,Exit=57665}";
+    "About korvexCAD...=57664,Exit=57665},"
+    "File{Print...=57607}";
 
 const char kDocListMenu[] = "New=57600,Menu{Send via E-mail=57612,Rename/Move=32850,"
                             "Contact us...=32858,About korvexCAD...=57664,Exit=57665}";
@@ -48,6 +53,45 @@ TEST_F(MenuBarTest, BothMenuBarsHaveEveryItemWithItsIdAndText) {
               std::string(kMainMenu) + kOwnMenus);
     EXPECT_EQ(Describe(frame->docListMenuBar->actions()).toStdString(),
               std::string(kDocListMenu) + kOwnMenus);
+}
+
+// The accelerators' keys show beside their items, in Qt's own way; the items'
+// texts stay as they are.
+TEST_F(MenuBarTest, ItemsShowTheirShortcuts) {
+    struct Case {
+        unsigned id;
+        const char* shortcut; // "" for an item without one
+    };
+    const Case cases[] = {
+        {57600, "Ctrl+N"}, {57665, "Ctrl+Q"}, {57603, ""}, {57604, ""}, {32778, ""}};
+    Start();
+    for (CCommandBar* bar : {frame->docListMenuBar, frame->mainMenuBar}) {
+        for (const Case& c : cases) {
+            QAction* action = bar->FindAction(c.id);
+            if (!action)
+                continue; // the list's bar has no drawing commands
+            EXPECT_EQ(action->shortcut().toString().toStdString(), c.shortcut) << c.id;
+            EXPECT_FALSE(action->text().contains(u'\t')) << c.id;
+        }
+    }
+    EXPECT_TRUE(frame->docListMenuBar->FindAction(57600));
+    EXPECT_TRUE(frame->mainMenuBar->FindAction(57665));
+}
+
+// Shown, the key still goes through our accelerators, not Qt's shortcuts:
+// one key message, as before.
+TEST_F(MenuBarTest, AShownShortcutStillGoesThroughOurAccelerators) {
+    Start();
+    frame->NewDocument();
+    QApplication::setActiveWindow(frame);
+    QTest::keyPress(frame, Qt::Key_Q, Qt::ControlModifier); // Qt's shortcut map first
+    std::vector<MSG> queued;
+    MSG msg;
+    while (ThreadMessageQueue().Peek(msg, true))
+        queued.push_back(msg);
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].message, WM_KEYDOWN);
+    EXPECT_EQ(queued[0].wParam, WPARAM('Q'));
 }
 
 TEST_F(MenuBarTest, TheDocumentListsBarShowsOnlyWithTheList) {

@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -20,15 +21,6 @@ namespace {
 // The program's modal windows run on our loop: a script sees them open,
 // answers them with their own buttons, and the queue flows meanwhile.
 using ModalWindowTest = AppFixture;
-
-// The visible top-level window of that name, or null.
-template <class Window> Window* ShownWindow(const QString& name) {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == name && w->isVisible())
-            return qobject_cast<Window*>(w);
-    }
-    return nullptr;
-}
 
 TEST_F(ModalWindowTest, TheSaveQuestionIsAnsweredInItsBoxWhileATimerIsServed) {
     Start();
@@ -83,6 +75,10 @@ TEST_F(ModalWindowTest, TheAboutBoxShowsUntilItsOkIsPressed) {
         auto* box = ShownWindow<QDialog>("aboutBox");
         ASSERT_NE(box, nullptr);
         shown = true;
+        // The version --version gives, not one of its own.
+        auto* text = box->findChild<QLabel*>("aboutText");
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text(), QStringLiteral("korvexCAD\nVersion " KVX_VERSION));
         box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
     script.Call([] { EXPECT_EQ(CDialog::ActiveDialog(), nullptr); });

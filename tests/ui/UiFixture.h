@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,15 @@ inline QApplication& TestApplication() {
         return new QApplication(argc, argv);
     }();
     return *app;
+}
+
+// The visible top-level window of that name, or null.
+template <class Window> Window* ShownWindow(const QString& name) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == name && w->isVisible())
+            return qobject_cast<Window*>(w);
+    }
+    return nullptr;
 }
 
 // Our queue fed by a script; Qt events are delivered by the test itself.

@@ -61,6 +61,31 @@ void CRenderContext::Init(CDC* dc_, const RECT& client, CDrawingSettings* settin
     m_selectionLinetype.AddElement(-dash);
 }
 
+void CRenderContext::InitPage(CVectorSurface* page_, double pageWidthMm, double pageHeightMm_,
+                              const CPoint2D& worldOrigin, double worldPerMm,
+                              CDrawingSettings* settings_, bool monochrome) {
+    settings = settings_;
+    dc = nullptr;
+    page = page_;
+    pageMonochrome = monochrome;
+    pagePathOpen = false;
+    pageWorldPerMm = worldPerMm > 0 ? worldPerMm : 1.0;
+    pageHeightMm = pageHeightMm_;
+    currentInsert = nullptr;
+    backgroundColor = 0xFFFFFF;
+    drawLinetype = nullptr;
+    penWidthPixels = 1;
+    ropMode = R2_COPYPEN;
+    areaLeft = 0;
+    areaTop = 0;
+    areaRight = static_cast<int>(std::ceil(pageWidthMm * kPageDotsPerMm));
+    areaBottom = static_cast<int>(std::ceil(pageHeightMm * kPageDotsPerMm));
+    unitsPerPixel = pageWorldPerMm / kPageDotsPerMm;
+    // The pixel mapping only bounds the dash walks; ToPage maps exactly.
+    origin = worldOrigin;
+    limitsRect = RECT{areaLeft, areaTop, areaRight, areaBottom};
+}
+
 void CRenderContext::DrawBackground() {
     dc->SelectClipRect(nullptr);
     dc->FillSolidRect(RECT{areaLeft - 1, areaTop - 1, areaRight + 1, areaBottom + 1}, frameColor);
@@ -425,8 +450,8 @@ bool CRenderContext::TessellateWideArc(const CPoint2D& center, double radius, do
                                        double endAngle, double rotation, double ratio,
                                        double startWidth, double endWidth,
                                        std::vector<POINT>& out) const {
-    if (static_cast<int>(startWidth / unitsPerPixel) < 2 &&
-        static_cast<int>(endWidth / unitsPerPixel) < 2)
+    // Compared as doubles: a damaged width may be far outside int's range.
+    if (startWidth / unitsPerPixel < 2 && endWidth / unitsPerPixel < 2)
         return TessellateArc(center, radius, startAngle, endAngle, rotation, ratio, out);
 
     out.clear();

@@ -12,6 +12,7 @@
 
 class CDC;
 class CDrawingSettings;
+class CVectorSurface;
 
 // One drawing pass: the surface, the world-to-pixel mapping, the abort
 // callback and the pen state of the entity being drawn. Built on the stack for
@@ -26,6 +27,17 @@ public:
     void Init(CDC* dc, const RECT& client, CDrawingSettings* settings, AbortCallback callback,
               void* data);
     void DrawBackground();
+    // A pass onto a page instead of pixels: origin is the world point at the
+    // page's lower-left corner, worldPerMm the world units one millimetre of
+    // paper shows. Nothing is selected on paper and white shows as black.
+    void InitPage(CVectorSurface* page_, double pageWidthMm, double pageHeightMm,
+                  const CPoint2D& worldOrigin, double worldPerMm, CDrawingSettings* settings,
+                  bool monochrome);
+    // Millimetres from the page's top left corner, y down.
+    CPoint2D ToPage(const CPoint2D& w) const {
+        return CPoint2D((w.x - origin.x) / pageWorldPerMm,
+                        pageHeightMm - (w.y - origin.y) / pageWorldPerMm);
+    }
 
     // WorldToScreen and ScreenToWorld are the mapping's.
     void WorldToScreenMany(const CPoint2D* world, POINT* screen, int count) const;
@@ -58,6 +70,16 @@ public:
     CLinetype* drawLinetype = nullptr;
     int ropMode = R2_COPYPEN;
     int penWidthPixels = 1;
+
+    // Set on a page pass only; the pixel mapping then counts in steps of
+    // 1 / kPageDotsPerMm millimetre, so that what is too fine for a pixel on
+    // screen is what is too fine for paper.
+    CVectorSurface* page = nullptr;
+    static constexpr double kPageDotsPerMm = 100.0;
+    double pageWorldPerMm = 1.0;
+    double pageHeightMm = 0.0;
+    bool pageMonochrome = false;
+    bool pagePathOpen = false; // strokes gathered for the entity being drawn
 
     // The dashes of thin selected entities, about 2.83 pixels long at this
     // pass's scale. Each context sizes its own copy, so contexts alive at the

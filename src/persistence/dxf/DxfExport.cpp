@@ -131,6 +131,9 @@ void CDxfExport::Hex(unsigned value) {
 void CDxfExport::Double(double value) {
     if (m_counting)
         return;
+    // A damaged drawing's setting; no reader takes "nan" or "inf".
+    if (!std::isfinite(value))
+        value = 0;
     char* p = FormatFixed6(m_put, value);
     if (!p) {
         char buf[400];

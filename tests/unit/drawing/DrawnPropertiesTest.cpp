@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 struct Props : ::testing::Test {
     CLinetype dashed{"DASHED", "", "1, -1"};
@@ -95,7 +97,9 @@ TEST(LineweightToPixels, RoundsHalfUpAndDropsBelowOnePixel) {
     struct Case {
         double mm;
         int pixels;
-    } cases[] = {{0.0, 0}, {0.05, 0}, {0.09, 1}, {0.25, 2}, {0.30, 2}, {0.35, 3}, {2.11, 17}};
+    } cases[] = {{0.0, 0},        {0.05, 0},         {0.09, 1},  {0.25, 2},
+                 {0.30, 2},       {0.35, 3},         {2.11, 17}, {1e300, 255},
+                 {HUGE_VAL, 255}, {std::nan(""), 0}, {-1e300, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(LineweightToPixels(c.mm), c.pixels) << c.mm;
 }

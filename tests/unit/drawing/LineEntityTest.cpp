@@ -2,12 +2,14 @@
 #include "document/DrawingSettings.h"
 #include "model/ArcEntity.h"
 #include "model/EllipseEntity.h"
+#include "model/PolylineArcSegment.h"
 #include "model/PolylineSegment.h"
 #include "model/geometry/Geometry.h"
 #include "support/NearPoint.h"
 #include "support/ShapeRecordingDC.h"
 #include "tables/Linetype.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -242,4 +244,54 @@ TEST(CEntity, FarReachingDashedCurvesDrawOnlyTheDashesInView) {
     coarse.rc.drawLinetype = &dashed;
     line.Draw(coarse.rc);
     EXPECT_EQ(coarse.dc.shapes.size(), 1u);
+}
+
+// A value read from a damaged file that is not a number draws nothing, of
+// whatever kind, instead of reaching the pixel conversions.
+TEST(CEntity, ValuesThatAreNotNumbersDrawNothing) {
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    CLineEntity line = Line(0, 0, inf, 50);
+    CLineEntity weighted = Line(0, 0, 50, 50);
+    weighted.lineweight = nan;
+    CEllipseEntity circle(settings, CPoint2D(50, 50), nan);
+    CArcEntity arc(settings, CPoint2D(50, 50), 20, 0, 1);
+    arc.endAngle = inf;
+    CEllipseEntity ellipse(settings, CPoint2D(50, 50), 20, 0.5, -inf);
+    struct Case {
+        const char* name;
+        CEntity* entity;
+    } cases[] = {{"line", &line},
+                 {"lineweight", &weighted},
+                 {"circle", &circle},
+                 {"arc", &arc},
+                 {"ellipse", &ellipse}};
+    for (const Case& c : cases) {
+        ShapeScene scene;
+        c.entity->linetype = LinetypeContinuous();
+        EXPECT_FALSE(c.entity->HasFiniteValues()) << c.name;
+        EXPECT_EQ(c.entity->Render(scene.rc), 1) << c.name;
+        EXPECT_TRUE(scene.dc.shapes.empty()) << c.name;
+    }
+    CLineEntity good = Line(0, 0, 50, 50);
+    EXPECT_TRUE(good.HasFiniteValues());
+}
+
+// Finite values far beyond any drawing, as a damaged file may hold: the box
+// still holds the curve, and drawing converts nothing out of int's range.
+TEST(CEntity, FarOutValuesStillBoxAndDraw) {
+    CArcEntity turned(settings, CPoint2D(50, 50), 20, 0.5, 1.5);
+    turned.rotation = 1e48;
+    const CBox2D box = turned.GetExtents();
+    EXPECT_TRUE(box.Contains(turned.StartPoint()));
+    EXPECT_TRUE(box.Contains(turned.EndPoint()));
+    CPolylineArcSegment wide;
+    wide.centre = CPoint2D(50, 50);
+    wide.radius = 20;
+    wide.startAngle = 0;
+    wide.endAngle = 1;
+    wide.startWidth = -1e300;
+    wide.endWidth = 1e300;
+    wide.linetype = LinetypeContinuous();
+    ShapeScene scene;
+    EXPECT_EQ(wide.Render(scene.rc), 1);
 }

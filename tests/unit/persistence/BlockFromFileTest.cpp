@@ -191,4 +191,15 @@ TEST(BlockFromFileTest, UnreadableFileEndsTheLoadingAndLeavesTheDrawing) {
     EXPECT_EQ(DrawingBytes(*doc), before);
 }
 
+TEST(BlockFromFileTest, AMissingFileIsToldWithTheSystemsReason) {
+    CTempFolder folder;
+    const std::string path = folder / "Gone.korvexDWG";
+    auto doc = SampleDrawing();
+    CMessageRecorder messages;
+    CBlockFromFile loader;
+    EXPECT_EQ(loader.Prepare(*doc, CString(path)), CBlockFromFile::kFailed);
+    EXPECT_EQ(messages.messages, std::vector<std::string>{"Failed to open document.\n" + path +
+                                                          ": No such file or directory"});
+}
+
 } // namespace

@@ -86,8 +86,11 @@ TEST(DocumentFilesTest, SaveIntoMissingFolderFailsAndTells) {
     auto doc = NewDrawing();
     doc->SetModifiedFlag(TRUE);
     CMessageRecorder messages;
-    EXPECT_FALSE(SaveDrawingFile(*doc, CString(folder / "no/such/drawing.korvexDWG")));
-    EXPECT_EQ(messages.messages, std::vector<std::string>{"Failed to save document."});
+    const std::string path = folder / "no/such/drawing.korvexDWG";
+    EXPECT_FALSE(SaveDrawingFile(*doc, CString(path)));
+    // Our message, then the file and the system's reason.
+    EXPECT_EQ(messages.messages, std::vector<std::string>{"Failed to save document.\n" + path +
+                                                          ": No such file or directory"});
     EXPECT_TRUE(doc->GetPathName().IsEmpty());
     EXPECT_TRUE(doc->IsModified());
 }
@@ -111,8 +114,10 @@ TEST(DocumentFilesTest, DxfExportIntoMissingFolderIsAnInvalidFilename) {
     CTempFolder folder;
     auto doc = NewDrawing();
     CMessageRecorder messages;
-    EXPECT_FALSE(ExportDxfFile(*doc, CString(folder / "none/x.dxf")));
-    EXPECT_EQ(messages.messages, std::vector<std::string>{"Invalid filename."});
+    const std::string path = folder / "none/x.dxf";
+    EXPECT_FALSE(ExportDxfFile(*doc, CString(path)));
+    EXPECT_EQ(messages.messages, std::vector<std::string>{"Invalid filename.\n" + path +
+                                                          ": No such file or directory"});
 }
 
 TEST(DocumentFilesTest, SaveAsNativeTakesThePath) {
@@ -161,6 +166,7 @@ struct BadFileCase {
     const char* name;
     std::function<Bytes()> bytes; // empty function: no file at all
     const char* message;
+    const char* reason = ""; // the system's, on a second line; "" for none
 };
 // Test labels show the case's name rather than its bytes.
 void PrintTo(const BadFileCase& c, std::ostream* os) {
@@ -181,7 +187,9 @@ TEST_P(FailedOpenTest, TellsAndLeavesTheOpenDrawing) {
     CMessageRecorder messages;
     EXPECT_FALSE(OpenDrawingFile(*doc, CString(path)));
     ASSERT_FALSE(messages.messages.empty());
-    EXPECT_EQ(messages.messages.back(), GetParam().message);
+    const std::string reason = GetParam().reason;
+    EXPECT_EQ(messages.messages.back(),
+              GetParam().message + (reason.empty() ? "" : "\n" + path + ": " + reason));
     EXPECT_EQ(DrawingBytes(*doc), before);
     EXPECT_EQ(doc->GetPathName(), CString("/somewhere/open.korvexDWG"));
     EXPECT_TRUE(doc->IsModified());
@@ -218,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Unexpected file format."},
                     BadFileCase{"Truncated", Truncated, "Unexpected file format."},
                     BadFileCase{"NegativeOrdinal", NegativeOrdinal, "Failed to open document."},
-                    BadFileCase{"Missing", nullptr, "Failed to open document."}),
+                    BadFileCase{"Missing", nullptr, "Failed to open document.",
+                                "No such file or directory"}),
     [](const testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
 
 } // namespace

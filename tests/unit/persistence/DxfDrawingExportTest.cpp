@@ -1,3 +1,5 @@
+#include "model/EllipseEntity.h"
+#include "model/LineEntity.h"
 #include "persistence/DxfSkeleton.h"
 #include "support/PersistenceFixtures.h"
 #include "support/SampleDrawing.h"
@@ -407,6 +409,33 @@ TEST(DxfDrawingExportTest, SameDigitsUnderACommaLocale) {
     const std::string got = DxfOf(*doc);
     std::setlocale(LC_NUMERIC, saved.c_str());
     EXPECT_EQ(got, expected);
+}
+
+// No reader takes "nan" or "inf": an entity holding such a value is left out
+// and counted, in the drawing and in block definitions; a setting becomes 0.
+TEST(DxfDrawingExportTest, ValuesThatAreNotNumbersAreLeftOut) {
+    auto doc = NewDrawing();
+    doc->AppendEntity(new CLineEntity(doc->m_settings, CPoint2D(0, 0), CPoint2D(5, 5)));
+    doc->AppendEntity(new CLineEntity(doc->m_settings, CPoint2D(0, std::nan("")), CPoint2D(5, 5)));
+    doc->AppendEntity(new CEllipseEntity(doc->m_settings, CPoint2D(1, 1), HUGE_VAL));
+    CEntityList strokes;
+    strokes.AddTail(new CLineEntity(doc->m_settings, CPoint2D(0, 0), CPoint2D(-HUGE_VAL, 1)));
+    strokes.AddTail(new CLineEntity(doc->m_settings, CPoint2D(0, 0), CPoint2D(1, 1)));
+    doc->m_blocks.CreateBlock(u"B", strokes, CPoint2D(), CPoint2D());
+    doc->ChangeSettings([](CDrawingSettings& s) { s.snapSpacing = std::nan(""); });
+    Bytes out;
+    int leftOut = 0;
+    {
+        CArchive ar(out, CArchive::store);
+        leftOut = ExportDxf(ar, *doc);
+    }
+    const std::string dxf(out.begin(), out.end());
+    EXPECT_EQ(leftOut, 3);
+    EXPECT_EQ(dxf.find("nan"), std::string::npos);
+    EXPECT_EQ(dxf.find("inf"), std::string::npos);
+    EXPECT_EQ(DxfRecords(dxf, "LINE", "ENTITIES").empty(), false);
+    EXPECT_TRUE(DxfRecords(dxf, "CIRCLE", "ENTITIES").empty());
+    EXPECT_FALSE(DxfRecords(dxf, "LINE", "BLOCKS").empty());
 }
 
 TEST(DxfDrawingExportTest, NothingWhenLoading) {

@@ -1,0 +1,51 @@
+#include "shell/PrintDrawing.h"
+
+#include "document/KorvexCADDoc.h"
+#include "persistence/SafeFileWriter.h"
+#include "platform/core/Archive.h"
+#include "platform/core/String.h"
+#include "platform/core/UserMessages.h"
+#include "platform/qt/PageExport.h"
+
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QString>
+
+#include <exception>
+#include <string>
+
+void PrintDrawing(QWidget* parent, CKorvexCADDoc& doc) {
+    const CPlotOptions options = DefaultPlotOptions(doc);
+    QPrinter printer(QPrinter::HighResolution);
+    SetPageSize(printer, options);
+    QPrintPreviewDialog preview(&printer, parent);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, [&](QPrinter* device) {
+        // The paper chosen in the dialog decides the fit.
+        const QSizeF paper = device->pageLayout().pageSize().size(QPageSize::Millimeter);
+        CPlotOptions chosen = options;
+        chosen.landscape = device->pageLayout().orientation() == QPageLayout::Landscape;
+        chosen.paperWidthMm = paper.width();
+        chosen.paperHeightMm = paper.height();
+        QPainter painter(device);
+        std::string error;
+        PaintPage(doc, chosen, *device, painter, error);
+    });
+    preview.exec();
+}
+
+bool SavePage(CKorvexCADDoc& doc, const QString& path, PageFormat format) {
+    std::string bytes, error;
+    bool ok = ExportPage(doc, DefaultPlotOptions(doc), format, bytes, error);
+    if (ok) {
+        try {
+            WriteFileSafely(path.toStdString(),
+                            [&](CArchive& ar) { ar.Write(bytes.data(), bytes.size()); });
+        } catch (const std::exception&) {
+            ok = false;
+        }
+    }
+    if (!ok)
+        AfxMessageBox(CString("Failed to save document."), MB_OK | MB_ICONEXCLAMATION);
+    return ok;
+}
