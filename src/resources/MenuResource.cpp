@@ -59,7 +59,8 @@ const std::vector<CMenuItemDef> kMainMenu = {
          {"About korvexCAD...", ID_APP_ABOUT, {}},
          {"Exit", ID_APP_EXIT, {}},
      }},
-    {"File", 0, {{"Print...", ID_FILE_PRINT, {}}}},
+    // Our own menu, after the bar's items.
+    {"File", 0, {{"Open...", ID_FILE_OPEN, {}}, {"Print...", ID_FILE_PRINT, {}}}},
 };
 
 const std::vector<CMenuItemDef> kDocListMenu = {
@@ -73,9 +74,7 @@ const std::vector<CMenuItemDef> kDocListMenu = {
          {"About korvexCAD...", ID_APP_ABOUT, {}},
          {"Exit", ID_APP_EXIT, {}},
      }},
-};
-
-const std::vector<CMenuItemDef> kOwnMenus = {
+    // Our own menu, after the bar's items.
     {"File", 0, {{"Open...", ID_FILE_OPEN, {}}}},
 };
 
@@ -89,8 +88,4 @@ const std::vector<CMenuItemDef>& MenuBar(unsigned resourceId) {
     if (resourceId == IDR_DOCLIST_MENU)
         return kDocListMenu;
     return kNoMenu;
-}
-
-const std::vector<CMenuItemDef>& OwnMenus() {
-    return kOwnMenus;
 }

@@ -13,5 +13,3 @@ struct CMenuItemDef {
 // The top-level items of menu bar 128 (main) or 169 (document list); an
 // unknown id gives an empty bar.
 const std::vector<CMenuItemDef>& MenuBar(unsigned resourceId);
-// Menus of our own that every menu bar shows after its own: "File".
-const std::vector<CMenuItemDef>& OwnMenus();

@@ -46,8 +46,6 @@ CCommandBar::CCommandBar(unsigned menuId, CFrameWnd* frame, QWidget* parent)
     : QMenuBar(parent), m_menuId(menuId), m_frame(frame) {
     setNativeMenuBar(false);
     AddItems(this, MenuBar(menuId));
-    if (!MenuBar(menuId).empty())
-        AddItems(this, OwnMenus());
 }
 
 void CCommandBar::AddItems(QWidget* menu, const std::vector<CMenuItemDef>& items) {

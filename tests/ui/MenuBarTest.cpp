@@ -35,13 +35,11 @@ const char kMainMenu[] =
     "Drawing Settings...=32794},"
     "Menu{New=57600,Save Drawing=57603,Save Drawing As...=57604,Contact us...=32858,"
     "About korvexCAD...=57664,Exit=57665},"
-    "File{Print...=57607}";
+    "File{Open...=57601,Print...=57607}";
 
 const char kDocListMenu[] = "New=57600,Menu{Send via E-mail=57612,Rename/Move=32850,"
-                            "Contact us...=32858,About korvexCAD...=57664,Exit=57665}";
-
-// Our own menu, after each bar's items.
-const char kOwnMenus[] = ",File{Open...=57601}";
+                            "Contact us...=32858,About korvexCAD...=57664,Exit=57665},"
+                            "File{Open...=57601}";
 
 using MenuBarTest = AppFixture;
 
@@ -49,10 +47,8 @@ TEST_F(MenuBarTest, BothMenuBarsHaveEveryItemWithItsIdAndText) {
     Start();
     ASSERT_TRUE(frame->mainMenuBar);
     ASSERT_TRUE(frame->docListMenuBar); // the list shows at start without a drawing
-    EXPECT_EQ(Describe(frame->mainMenuBar->actions()).toStdString(),
-              std::string(kMainMenu) + kOwnMenus);
-    EXPECT_EQ(Describe(frame->docListMenuBar->actions()).toStdString(),
-              std::string(kDocListMenu) + kOwnMenus);
+    EXPECT_EQ(Describe(frame->mainMenuBar->actions()).toStdString(), kMainMenu);
+    EXPECT_EQ(Describe(frame->docListMenuBar->actions()).toStdString(), kDocListMenu);
 }
 
 // The accelerators' keys show beside their items, in Qt's own way; the items'
