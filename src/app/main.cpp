@@ -7,6 +7,7 @@
 #include "persistence/DrawingDump.h"
 #include "persistence/DrawingFile.h"
 #include "persistence/DxfDrawingExport.h"
+#include "persistence/DxfImport.h"
 #include "persistence/SafeFileWriter.h"
 #include "platform/core/Archive.h"
 #include "platform/core/Exceptions.h"
@@ -45,6 +46,7 @@ const char kUsage[] =
     "       korvexcad new [--force] OUT.korvexDWG\n"
     "       korvexcad resave IN.korvexDWG OUT.korvexDWG\n"
     "       korvexcad export-dxf IN.korvexDWG OUT.dxf\n"
+    "       korvexcad import-dxf IN.dxf OUT.korvexDWG\n"
     "       korvexcad dump IN.korvexDWG\n"
     "       korvexcad render IN.korvexDWG OUT.png [--size WxH]\n"
     "                (OUT.jpg, OUT.jpeg or OUT.bmp for a picture of that type)\n"
@@ -52,6 +54,7 @@ const char kUsage[] =
     "                [--scale 1:50 | --fit] [--area limits|extents|view] [--mono]\n"
     "       korvexcad export-svg IN.korvexDWG OUT.svg (the same options)\n"
     "                (by default A4 portrait, --fit, --area extents)\n"
+    "                (every subcommand reads a DXF file as its input too)\n"
     "       korvexcad -- FILE   (a drawing whose name looks like a subcommand)\n"
     "       korvexcad --version\n";
 
@@ -66,10 +69,14 @@ void Tell(const std::string& path, const CString& message) {
     std::fprintf(stderr, "korvexcad: %s: %s\n", path.c_str(), message.ToUtf8().c_str());
 }
 
-bool Read(CKorvexCADDoc& doc, const std::string& path) {
-    CString message, reason;
-    if (ReadDrawingFile(doc, PathFromOs(path), &message, &reason))
+// What a DXF import left out goes to stderr unless quiet.
+bool Read(CKorvexCADDoc& doc, const std::string& path, bool quiet = false) {
+    CString message, reason, notice;
+    if (ReadDrawingFile(doc, PathFromOs(path), &message, &reason, &notice)) {
+        if (!quiet && !notice.IsEmpty())
+            Tell(path, notice);
         return true;
+    }
     // The system's reason beside ours, as for a save.
     if (!reason.IsEmpty())
         message += CString(" (") + reason + CString(")");
@@ -126,6 +133,19 @@ int New(const std::string& out, bool force) {
 }
 
 int Resave(const std::string& in, const std::string& out) {
+    CKorvexCADDoc doc;
+    if (!Read(doc, in))
+        return kExitFailure;
+    return Write(out, [&](CArchive& ar) { WriteDrawing(ar, doc); }) ? kExitOk : kExitFailure;
+}
+
+int ImportDxfFile(const std::string& in, const std::string& out) {
+    if (IsTheInput(in, out))
+        return kExitFailure;
+    if (!IsDxfFile(in)) {
+        Tell(in, "Not a DXF file.");
+        return kExitFailure;
+    }
     CKorvexCADDoc doc;
     if (!Read(doc, in))
         return kExitFailure;
@@ -397,6 +417,9 @@ int main(int argc, char** argv) {
     if (command == "export-dxf")
         return operands == 2 ? ExportDxfFile(args[1], args[2])
                              : UsageError("export-dxf takes two file names");
+    if (command == "import-dxf")
+        return operands == 2 ? ImportDxfFile(args[1], args[2])
+                             : UsageError("import-dxf takes two file names");
     if (command == "dump")
         return operands == 1 ? Dump(args[1]) : UsageError("dump takes one file name");
     if (command == "render")

@@ -3,6 +3,7 @@
 #include "document/KorvexCADDoc.h"
 #include "persistence/DrawingFile.h"
 #include "persistence/DxfDrawingExport.h"
+#include "persistence/DxfImport.h"
 #include "persistence/SafeFileWriter.h"
 #include "platform/core/Archive.h"
 #include "platform/core/Exceptions.h"
@@ -73,7 +74,8 @@ void TakeDrawingContents(CKorvexCADDoc& to, CKorvexCADDoc& from) {
     from.ChangeSettings([](CDrawingSettings& s) { s.Reset(); });
 }
 
-BOOL ReadDrawingFile(CKorvexCADDoc& doc, const CString& path, CString* message, CString* reason) {
+BOOL ReadDrawingFile(CKorvexCADDoc& doc, const CString& path, CString* message, CString* reason,
+                     CString* notice) {
     auto fail = [&](const char* text, const CString& why = CString()) {
         if (message)
             *message = text;
@@ -83,13 +85,28 @@ BOOL ReadDrawingFile(CKorvexCADDoc& doc, const CString& path, CString* message, 
     };
     try {
         auto fresh = std::make_unique<CKorvexCADDoc>();
-        {
-            CFile file(PathToOs(path), CFile::modeRead);
+        const std::string osPath = PathToOs(path);
+        const bool dxf = IsDxfFile(osPath);
+        CDxfImportReport report;
+        if (dxf) {
+            ImportDxfFile(osPath, *fresh, report);
+        } else {
+            CFile file(osPath, CFile::modeRead);
             CArchive ar(file, CArchive::load);
             ReadDrawing(ar, *fresh);
         }
         TakeDrawingContents(doc, *fresh);
-        doc.SetPathName(path);
+        if (dxf) {
+            // Never saved over the DXF unasked: Save asks for a name.
+            doc.SetPathName(CString());
+            const CString name = path.Mid(path.ReverseFind(u'/') + 1);
+            const int dot = name.ReverseFind(u'.');
+            doc.SetTitle(dot > 0 ? name.Left(dot) : name);
+        } else {
+            doc.SetPathName(path);
+        }
+        if (notice)
+            *notice = report.Summary();
         doc.MarkModified(FALSE);
         // Every view shows another drawing now.
         for (CView* v : doc.GetViews())
@@ -105,9 +122,12 @@ BOOL ReadDrawingFile(CKorvexCADDoc& doc, const CString& path, CString* message, 
 }
 
 BOOL OpenDrawingFile(CKorvexCADDoc& doc, const CString& path) {
-    CString message, reason;
-    if (ReadDrawingFile(doc, path, &message, &reason))
+    CString message, reason, notice;
+    if (ReadDrawingFile(doc, path, &message, &reason, &notice)) {
+        if (!notice.IsEmpty())
+            AfxMessageBox(notice, MB_OK | MB_ICONINFORMATION);
         return TRUE;
+    }
     AfxMessageBox(WithReason(message, path, reason), MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
 }

@@ -17,16 +17,21 @@ constexpr const char16_t* kDrawingExtension = u"korvexDWG";
 constexpr const char16_t* kSaveAsFilter =
     u"KorvexCAD Drawing (*.korvexDWG)|*.korvexDWG|DXF Drawing (*.dxf)|*.dxf||";
 
-// Reads the file into a fresh document and, only when that succeeded, lets the
-// open drawing take its contents, path and title, unmodified. A failure tells
+// Reads the file (a drawing or a DXF file) into a fresh document and, only when
+// that succeeded, lets the
+// open drawing take its contents, path and title, unmodified; what a DXF import
+// left out is told in one message. A failure tells
 // the user ("Unexpected file format." for a broken file, "Failed to open
 // document." otherwise) and leaves the open drawing as it was.
 BOOL OpenDrawingFile(CKorvexCADDoc& doc, const CString& path);
 // As OpenDrawingFile, without telling anyone: the batch tool and the Insert
 // command report in their own way. message receives the text the user would
 // see, reason the system's words for the failure ("" when it gave none).
+// A DXF file (known by its content) is imported: the document then has no path,
+// so that Save asks for a name, and its title is the file's name; notice
+// receives what the import left out, empty when it took everything.
 BOOL ReadDrawingFile(CKorvexCADDoc& doc, const CString& path, CString* message = nullptr,
-                     CString* reason = nullptr);
+                     CString* reason = nullptr, CString* notice = nullptr);
 // A message box's text: the message, then on a line of its own the file and
 // the system's reason, when there is one.
 CString WithReason(const CString& message, const CString& path, const CString& reason);

@@ -59,7 +59,8 @@ const std::vector<CMenuItemDef> kMainMenu = {
          {"About korvexCAD...", ID_APP_ABOUT, {}},
          {"Exit", ID_APP_EXIT, {}},
      }},
-    {"File", 0, {{"Print...", ID_FILE_PRINT, {}}}},
+    // Our own menu, after the bar's items.
+    {"File", 0, {{"Open...", ID_FILE_OPEN, {}}, {"Print...", ID_FILE_PRINT, {}}}},
 };
 
 const std::vector<CMenuItemDef> kDocListMenu = {
@@ -73,6 +74,8 @@ const std::vector<CMenuItemDef> kDocListMenu = {
          {"About korvexCAD...", ID_APP_ABOUT, {}},
          {"Exit", ID_APP_EXIT, {}},
      }},
+    // Our own menu, after the bar's items.
+    {"File", 0, {{"Open...", ID_FILE_OPEN, {}}}},
 };
 
 const std::vector<CMenuItemDef> kNoMenu;

@@ -81,6 +81,7 @@ const std::map<unsigned, const char*>& Table() {
         {ID_FILE_RENAME_MOVE, "Rename or move the selected drawings"},
         {ID_CONTACT, "How to reach the makers of the program"},
         {ID_FILE_NEW, "Create a new drawing"},
+        {ID_FILE_OPEN, "Open a drawing or a DXF file"},
         {ID_FILE_SAVE, "Save the drawing"},
         {ID_FILE_SAVE_AS, "Save the drawing under a new name or as DXF"},
         {ID_FILE_SEND_MAIL, "Send the selected drawing by e-mail"},

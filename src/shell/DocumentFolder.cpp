@@ -13,7 +13,8 @@ bool CDocumentFolder::EnsureExists() const {
 
 QStringList CDocumentFolder::Drawings() const {
     QDir dir(m_folder);
-    QStringList names = dir.entryList({QStringLiteral("*.") + kExtension},
+    // DXF files open too: they are imported.
+    QStringList names = dir.entryList({QStringLiteral("*.") + kExtension, QStringLiteral("*.dxf")},
                                       QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
     QStringList paths;
     for (const QString& name : names)

@@ -19,8 +19,10 @@
 #include <QScreen>
 
 namespace {
-// Ctrl+W does what the Close button does: command 1 closes the drawing.
-const ACCEL kCloseAccelerator[] = {{FVIRTKEY | FCONTROL, 'W', ID_OK}};
+// Keys of our own beside the accelerator table: Ctrl+W does what the Close
+// button does (command 1 closes the drawing), Ctrl+O opens a file.
+const ACCEL kOwnKeys[] = {{FVIRTKEY | FCONTROL, 'W', ID_OK},
+                          {FVIRTKEY | FCONTROL, 'O', ID_FILE_OPEN}};
 } // namespace
 
 CKorvexCADApp::CKorvexCADApp(const QString& settingsFile) : m_settings(settingsFile) {
@@ -85,7 +87,7 @@ bool CKorvexCADApp::PreTranslate(const MSG& msg) {
         return true;
     }
     return TranslateAccelerator(m_frame.get(), MainAccelerators(), msg) ||
-           TranslateAccelerator(m_frame.get(), kCloseAccelerator, msg);
+           TranslateAccelerator(m_frame.get(), kOwnKeys, msg);
 }
 
 int CKorvexCADApp::Run() {
@@ -100,7 +102,7 @@ bool CKeyTranslator::eventFilter(QObject* watched, QEvent* event) {
     UINT vk = VirtualKeyOf(key->key());
     UINT state = KeyStateOf(key->modifiers());
     bool ours = (vk == VK_F1 && state == 0) || FindAccelerator(MainAccelerators(), vk, state) ||
-                FindAccelerator(kCloseAccelerator, vk, state);
+                FindAccelerator(kOwnKeys, vk, state);
     if (!ours)
         return false;
     ThreadMessageQueue().Post(MSG{m_frame, WM_KEYDOWN, vk, 1, state});

@@ -47,7 +47,10 @@ CMainFrame::CMainFrame(CKorvexCADDoc* doc, CKorvexCADView* view, bool large)
     : m_doc(doc), m_view(view), m_large(large) {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowTitle(QStringLiteral("korvexCAD"));
-    SetReplacementList({kReplacingCommands.begin(), kReplacingCommands.end()}, ID_PROMPT_CANCEL);
+    // Open..., of our own, replaces a running command as New does.
+    std::vector<UINT> replacing(kReplacingCommands.begin(), kReplacingCommands.end());
+    replacing.push_back(ID_FILE_OPEN);
+    SetReplacementList(std::move(replacing), ID_PROMPT_CANCEL);
     MapCommands();
     // The process-wide main window: messages posted without a window come here.
     ThreadMessagePump().SetMainWnd(this);
@@ -143,6 +146,7 @@ void CMainFrame::MapCommands() {
     });
 
     MapCommand(ID_FILE_NEW, [this] { NewDocument(); });
+    MapCommand(ID_FILE_OPEN, [this] { OpenWithDialog(); });
     MapCommand(ID_FILE_SAVE, [this] { SaveDocument(); });
     MapUpdate(ID_FILE_SAVE, [this](CCmdUI& ui) { ui.Enable(!IsDocumentListShown()); });
     MapCommand(ID_FILE_SAVE_AS, [this] {
@@ -286,6 +290,29 @@ bool CMainFrame::NewDocument() {
     }
     ShowDrawing();
     return true;
+}
+
+QString CMainFrame::DefaultOpenPath() {
+    const QString folder = !m_doc->GetPathName().IsEmpty()
+                               ? QFileInfo(ToQ(m_doc->GetPathName())).absolutePath()
+                           : m_docList ? m_docList->Folder()
+                                       : QString();
+    // Qt's own dialog on our loop, as Save As has it.
+    QFileDialog dialog(this, QStringLiteral("Open"), folder,
+                       QStringLiteral("Drawings (*.korvexDWG *.dxf);;KorvexCAD Drawing "
+                                      "(*.korvexDWG);;DXF Drawing (*.dxf)"));
+    dialog.setObjectName(QStringLiteral("openDialog"));
+    dialog.setOptions(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (CQtDialog(&dialog, nullptr).DoModal() != IDOK || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().front();
+}
+
+bool CMainFrame::OpenWithDialog() {
+    const QString path = askOpenPath ? askOpenPath() : DefaultOpenPath();
+    return !path.isEmpty() && OpenDocumentFile(path);
 }
 
 QString CMainFrame::DefaultSaveAsPath(int& filter) {

@@ -49,6 +49,8 @@ public:
 
     // The framework's document handling.
     bool OpenDocumentFile(const QString& path);
+    // Open...: a drawing or a DXF file chosen in a file dialog.
+    bool OpenWithDialog();
     bool NewDocument();
     bool SaveDocument();
     bool SaveDocumentAs();
@@ -67,6 +69,8 @@ public:
     // The file dialog of Save As, replaceable in tests: the chosen path and
     // the filter (1 native, 2 DXF), or "" when cancelled.
     std::function<QString(const QString& proposed, int& filter)> askSaveAsPath;
+    // The file dialog of Open..., replaceable in tests: the chosen path or "".
+    std::function<QString()> askOpenPath;
     // Asks for the new name of a drawing in the document list; "" cancels.
     std::function<QString(const QString& path)> askRenameTarget;
 
@@ -92,6 +96,7 @@ private:
     void SendSelectedByMail();
     void RenameOrMoveSelected();
     QString DefaultSaveAsPath(int& filter);
+    QString DefaultOpenPath();
 
     CKorvexCADDoc* m_doc;
     CKorvexCADView* m_view;

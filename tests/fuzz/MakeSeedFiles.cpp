@@ -1,6 +1,7 @@
 // Writes drawing files of our own: the fuzzer's seed corpus, with the test
 // fixtures' sample drawing among them.
-//   make_seed_files FOLDER
+//   make_seed_files FOLDER          drawing files
+//   make_seed_files FOLDER --dxf    their DXF exports
 #include "unit/persistence/support/PersistenceFixtures.h"
 #include "unit/persistence/support/SampleDrawing.h"
 
@@ -9,17 +10,25 @@
 using namespace kvxtest;
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_seed_files FOLDER\n");
+    const bool dxf = argc == 3 && std::string(argv[2]) == "--dxf";
+    if (argc != 2 && !dxf) {
+        std::fprintf(stderr, "usage: make_seed_files FOLDER [--dxf]\n");
         return 2;
     }
+    auto asDxf = [](CKorvexCADDoc& doc) {
+        const std::string text = DxfOf(doc);
+        return Bytes(text.begin(), text.end());
+    };
     const std::string folder = argv[1];
     auto polyline = NewDrawing();
     polyline->AppendEntity(SamplePolyline(polyline->m_settings, true));
     const std::pair<const char*, Bytes> files[] = {
-        {"new.korvexDWG", DrawingBytes(*NewDrawing())},
-        {"sample.korvexDWG", DrawingBytes(*SampleDrawing())},
-        {"polyline.korvexDWG", DrawingBytes(*polyline)},
+        {dxf ? "new.dxf" : "new.korvexDWG",
+         dxf ? asDxf(*NewDrawing()) : DrawingBytes(*NewDrawing())},
+        {dxf ? "sample.dxf" : "sample.korvexDWG",
+         dxf ? asDxf(*SampleDrawing()) : DrawingBytes(*SampleDrawing())},
+        {dxf ? "polyline.dxf" : "polyline.korvexDWG",
+         dxf ? asDxf(*polyline) : DrawingBytes(*polyline)},
     };
     for (const auto& [name, bytes] : files) {
         const std::string path = folder + "/" + name;

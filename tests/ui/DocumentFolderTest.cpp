@@ -33,7 +33,8 @@ TEST_F(DocumentFolderTest, AMissingFolderIsCreated) {
     EXPECT_TRUE(QFileInfo(missing.Folder()).isDir());
 }
 
-TEST_F(DocumentFolderTest, ListsOnlyDrawingsByNameRegardlessOfCase) {
+// DXF files are listed with the drawings: they open by import.
+TEST_F(DocumentFolderTest, ListsOnlyDrawingsAndDxfFilesByNameRegardlessOfCase) {
     CDocumentFolder list(folder);
     ASSERT_TRUE(list.EnsureExists());
     Touch(In("beta.korvexDWG"));
@@ -41,7 +42,8 @@ TEST_F(DocumentFolderTest, ListsOnlyDrawingsByNameRegardlessOfCase) {
     Touch(In("notes.txt"));
     Touch(In("gamma.dxf"));
     QDir().mkpath(In("sub.korvexDWG.d"));
-    EXPECT_EQ(list.Drawings(), QStringList({In("Alpha.korvexDWG"), In("beta.korvexDWG")}));
+    EXPECT_EQ(list.Drawings(),
+              QStringList({In("Alpha.korvexDWG"), In("beta.korvexDWG"), In("gamma.dxf")}));
 }
 
 struct RenameCase {

@@ -35,10 +35,11 @@ const char kMainMenu[] =
     "Drawing Settings...=32794},"
     "Menu{New=57600,Save Drawing=57603,Save Drawing As...=57604,Contact us...=32858,"
     "About korvexCAD...=57664,Exit=57665},"
-    "File{Print...=57607}";
+    "File{Open...=57601,Print...=57607}";
 
 const char kDocListMenu[] = "New=57600,Menu{Send via E-mail=57612,Rename/Move=32850,"
-                            "Contact us...=32858,About korvexCAD...=57664,Exit=57665}";
+                            "Contact us...=32858,About korvexCAD...=57664,Exit=57665},"
+                            "File{Open...=57601}";
 
 using MenuBarTest = AppFixture;
 

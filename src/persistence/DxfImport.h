@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/core/String.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class CKorvexCADDoc;
+
+// What an import left out: entity kinds by count in the order first met, and
+// the blocks cut where they would have inserted themselves.
+struct CDxfImportReport {
+    std::vector<std::pair<std::string, long long>> leftOut;
+    std::vector<CString> cutBlocks;
+
+    void LeaveOut(std::string_view kind);
+    long long LeftOut(std::string_view kind) const;
+    // "12 HATCH and 3 3DSOLID entities could not be imported." and a sentence
+    // on cut blocks; empty when nothing was left out.
+    CString Summary() const;
+};
+
+// Reads an ASCII DXF file's layers, linetypes, text styles, blocks, limits and
+// model-space entities, in drawing order, into doc, which must be fresh (its
+// contents are replaced). A file that is not DXF or breaks off raises
+// CArchiveException; on failure doc holds a partial drawing: read into a
+// document you can drop.
+// passed, when given, hears now and then how far the import has read.
+void ImportDxf(std::string_view bytes, CKorvexCADDoc& doc, CDxfImportReport& report,
+               const std::function<void(size_t)>& passed = {});
+
+// The file at the path (the system's bytes) is a regular file holding ASCII DXF.
+bool IsDxfFile(const std::string& osPath);
+// ImportDxf of a regular file, mapped into memory and read no further than the
+// size it had when opened. Raises CFileException when it cannot be opened.
+void ImportDxfFile(const std::string& osPath, CKorvexCADDoc& doc, CDxfImportReport& report);

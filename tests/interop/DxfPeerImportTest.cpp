@@ -1,0 +1,126 @@
+// Drawings written by a real peer (Debian's ezdxf) in four DXF versions,
+// imported: their entities, layers and what was left out.
+#include "model/ArcEntity.h"
+#include "model/InsertEntity.h"
+#include "persistence/DxfImport.h"
+#include "text/TextEntity.h"
+#include "unit/persistence/support/PersistenceFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/wait.h>
+#include <vector>
+
+using namespace kvxtest;
+
+namespace {
+
+std::string Quoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::vector<int> Kinds(const CEntityList& list) {
+    std::vector<int> out;
+    for (const CEntity* e : list)
+        out.push_back(e->GetTypeCode());
+    return out;
+}
+
+std::vector<const CEntity*> OfKind(const CEntityList& list, int kind) {
+    std::vector<const CEntity*> out;
+    for (const CEntity* e : list)
+        if (e->GetTypeCode() == kind)
+            out.push_back(e);
+    return out;
+}
+
+class DxfPeerImportTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(DxfPeerImportTest, EntitiesLayersAndWhatWasLeftOut) {
+    const std::string version = GetParam();
+    const bool modern = version != "R12";
+    CTempFolder folder;
+    const std::string path = folder / (version + ".dxf");
+    const std::string command = std::string(KVX_PEER_PYTHON) + " " + Quoted(KVX_PEER_SCRIPT) + " " +
+                                version + " " + Quoted(path);
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    auto doc = std::make_unique<CKorvexCADDoc>();
+    CDxfImportReport report;
+    ImportDxfFile(path, *doc, report);
+    const CEntityList& entities = doc->GetEntities();
+
+    // In the order drawn: line, circle, two arcs, the 2D polyline, solid and
+    // trace, two texts, the nested insert, the 3x2 array, the attributed
+    // insert and its attribute, the dimension's block.
+    std::vector<int> expected = {kEntityLine,     kEntityEllipse, kEntityArc,   kEntityArc,
+                                 kEntityPolyline, kEntitySolid,   kEntitySolid, kEntityText,
+                                 kEntityText,     kEntityInsert};
+    expected.insert(expected.end(), 6, kEntityInsert);
+    expected.insert(expected.end(), {kEntityInsert, kEntityText, kEntityInsert});
+    if (modern)
+        // LWPOLYLINE, two ellipses, the spline, three MTEXT lines, a true-colour line.
+        expected.insert(expected.end(),
+                        {kEntityPolyline, kEntityEllipse, kEntityEllipticalArc, kEntityPolyline,
+                         kEntityText, kEntityText, kEntityText, kEntityLine});
+    EXPECT_EQ(Kinds(entities), expected);
+
+    EXPECT_EQ(report.LeftOut("POINT"), 4); // one in the drawing, three in the dimension
+    EXPECT_EQ(report.LeftOut("3DFACE"), 1);
+    EXPECT_EQ(report.LeftOut("HATCH"), modern ? 1 : 0);
+    EXPECT_EQ(report.LeftOut("paper space"), modern ? 1 : 0);
+    EXPECT_TRUE(report.cutBlocks.empty());
+
+    const CLayer* walls = doc->m_layers.Find(CString(u"Walls"));
+    ASSERT_TRUE(walls);
+    EXPECT_EQ(walls->colorIndex, 1);
+    EXPECT_EQ(walls->linetype->name.ToUtf8(), "DASHED");
+    ASSERT_TRUE(doc->m_layers.Find(CString(u"Hidden")));
+    EXPECT_EQ(doc->m_layers.Find(CString(u"Hidden"))->flags, kLayerFrozen); // off
+    EXPECT_EQ(doc->m_layers.Find(CString(u"Hidden"))->colorIndex, 3);
+    ASSERT_TRUE(doc->m_layers.Find(CString(u"Frozen")));
+    EXPECT_EQ(doc->m_layers.Find(CString(u"Frozen"))->flags, kLayerFrozen | kLayerLocked);
+    EXPECT_EQ(entities.GetHead()->layer, walls);
+
+    // The arc in the downward plane, mirrored: centre (-10, 0), from 90 to 180 degrees.
+    const CArcEntity* mirrored = OfKind(entities, kEntityArc)[1]->AsArc();
+    EXPECT_NEAR(mirrored->centre.x, -10, 1e-9);
+    EXPECT_NEAR(mirrored->StartPoint().y, 5, 1e-9);
+    EXPECT_NEAR(mirrored->EndPoint().x, -15, 1e-9);
+
+    const auto inserts = OfKind(entities, kEntityInsert);
+    ASSERT_EQ(inserts.size(), 9u);
+    // OUTER holds INNER: the private copy goes two levels down.
+    const CInsertEntity* outer = inserts[0]->AsInsert();
+    ASSERT_EQ(outer->entities.GetCount(), 2);
+    ASSERT_TRUE(outer->entities.GetHead()->AsInsert());
+    EXPECT_EQ(outer->entities.GetHead()->AsInsert()->entities.GetCount(), 1);
+    // The array's last cell: two columns and one row away, 2 and 3 apart.
+    EXPECT_NEAR(inserts[6]->AsInsert()->insertionPoint.x, 64, 1e-9);
+    EXPECT_NEAR(inserts[6]->AsInsert()->insertionPoint.y, 3, 1e-9);
+    // The dimension shows: its block's lines, arrows and text.
+    EXPECT_GT(inserts[8]->AsInsert()->entities.GetCount(), 2);
+
+    const auto texts = OfKind(entities, kEntityText);
+    EXPECT_EQ(texts[0]->AsText()->text.ToUtf8(), "Left");
+    EXPECT_EQ(texts[2]->AsText()->text.ToUtf8(), "Value"); // the attribute
+    if (modern) {
+        EXPECT_EQ(texts[3]->AsText()->text.ToUtf8(), "One");
+        EXPECT_EQ(texts[5]->AsText()->text.ToUtf8(), "Three");
+        // (250, 5, 5) is nearest red; true colours came after R2000.
+        EXPECT_EQ(entities.GetTail()->colorIndex, version == "R2000" ? kColorByLayer : 1);
+        const auto polylines = OfKind(entities, kEntityPolyline);
+        EXPECT_GT(polylines[2]->AsInsert()->entities.GetCount(), 8); // the spline
+        EXPECT_EQ(polylines[1]->AsInsert()->entities.GetCount(), 2); // the LWPOLYLINE
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, DxfPeerImportTest,
+                         testing::Values("R12", "R2000", "R2010", "R2018"));
+
+} // namespace
