@@ -282,6 +282,9 @@ struct CPlane {
     CPoint2D MapVector(const CPoint2D& v) const {
         return flat ? v : CPoint2D(ax.x * v.x + ay.x * v.y, ax.y * v.x + ay.y * v.y);
     }
+    // Seen from above the plane's own axes turn the other way (its normal
+    // points down): what is drawn in it appears mirrored.
+    bool Mirrored() const { return !flat && ax.x * ay.y - ax.y * ay.x < 0; }
     double MapAngle(double a) const {
         if (flat)
             return a;
@@ -1200,6 +1203,9 @@ CTextEntity* CImporter::Text(const CRecord& r, bool attribute) {
     text->style = style;
     const long long flags = r.Int(71, (style->backwards ? 2 : 0) | (style->upsideDown ? 4 : 0));
     text->generationFlags = static_cast<std::uint8_t>(flags & (kTextBackwards | kTextUpsideDown));
+    // The baseline maps onto the page; the glyphs' up turns over with the plane.
+    if (plane.Mirrored())
+        text->generationFlags ^= kTextUpsideDown;
     const long long horizontal = r.Int(72);
     const long long vertical = r.Int(attribute ? 74 : 73);
     if ((horizontal == 0 && vertical == 0) || !r.Has(11))
@@ -1222,7 +1228,8 @@ CTextEntity* CImporter::Text(const CRecord& r, bool attribute) {
     // Placed from its own width in our font, about the alignment point.
     const double own = TextWidth(*text);
     const double along = horizontal == 1 || horizontal == 4 ? own / 2 : horizontal == 2 ? own : 0;
-    const double up = horizontal == 4 || vertical == 2 ? height / 2 : vertical == 3 ? height : 0;
+    const double rise = horizontal == 4 || vertical == 2 ? height / 2 : vertical == 3 ? height : 0;
+    const double up = plane.Mirrored() ? -rise : rise;
     const double c = std::cos(text->rotation), s = std::sin(text->rotation);
     text->insertionPoint = CPoint2D(second.x - along * c + up * s, second.y - along * s - up * c);
     return text.release();

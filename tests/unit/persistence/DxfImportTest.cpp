@@ -363,6 +363,30 @@ TEST(DxfImportTest, ExtrusionDownwardsMirrorsAnArc) {
     EXPECT_NEAR(e.y, 0, 1e-9);
 }
 
+TEST(DxfImportTest, ExtrusionDownwardsMirrorsATextsGlyphs) {
+    // In a plane whose normal points down, a text at (10, 0) reading along +x
+    // is seen at (-10, 0) reading along -x with its glyphs still upright: turned
+    // half a turn and upside down against its baseline. Its given flags turn
+    // over with it.
+    struct Case {
+        const char* name;
+        const char* flags;
+        std::uint8_t want;
+    } cases[] = {{"plain", "", kTextUpsideDown},
+                 {"upside down in its plane", "71\n4\n", 0},
+                 {"backwards in its plane", "71\n2\n", kTextBackwards | kTextUpsideDown}};
+    for (const Case& c : cases) {
+        auto doc = Import(Dxf(std::string("0\nTEXT\n8\n0\n10\n10\n20\n0\n30\n0\n40\n2\n1\nA\n") +
+                              c.flags + "210\n0\n220\n0\n230\n-1\n"));
+        ASSERT_EQ(doc->GetEntities().GetCount(), 1) << c.name;
+        const CTextEntity* text = doc->GetEntities().GetHead()->AsText();
+        ASSERT_TRUE(text) << c.name;
+        EXPECT_NEAR(text->insertionPoint.x, -10, 1e-12) << c.name;
+        EXPECT_NEAR(std::cos(text->rotation), -1, 1e-12) << c.name;
+        EXPECT_EQ(text->generationFlags, c.want) << c.name;
+    }
+}
+
 TEST(DxfImportTest, TrueColourTakesTheNearestPaletteColour) {
     auto doc = Import(Dxf("0\nLINE\n8\n0\n62\n1\n420\n16646144\n10\n0\n20\n0\n11\n1\n21\n1\n"));
     // 0xFE0000 is nearest to red, whatever 62 says beside it.
