@@ -23,7 +23,10 @@ void RegisterDrawCommands(CCommandRegistry& registry, CKorvexCADView& view) {
         {ID_DRAW_ELLIPSE_AXIS, [](CKorvexCADView& w) { RunEllipseCommand(w, 1); }},
         {ID_DRAW_POLYLINE, RunPolylineCommand},
     };
-    for (const auto& [id, run] : commands)
+    // Not a structured binding: clang before 16 cannot capture one.
+    for (const auto& command : commands) {
+        const auto run = command.second;
         registry.Register(
-            id, [v, run] { run(*v); }, enabled);
+            command.first, [v, run] { run(*v); }, enabled);
+    }
 }
