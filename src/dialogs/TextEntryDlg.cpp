@@ -38,7 +38,9 @@ bool CTextEntryDlg::OnInitDialog() {
 
 void CTextEntryDlg::FillControls() {
     std::u16string shown;
-    for (char16_t c : WithoutReturns(m_text).view()) {
+    // Named, so that it lives through the loop over its view.
+    const CString plain = WithoutReturns(m_text);
+    for (char16_t c : plain.view()) {
         if (c == u'\n')
             shown.push_back(u'\r');
         shown.push_back(c);
