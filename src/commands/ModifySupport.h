@@ -1,6 +1,10 @@
 #pragma once
 
+#include "display/view/InputState.h"
+#include "display/view/KorvexCADView.h"
 #include "document/EntityList.h"
+#include "document/KorvexCADDoc.h"
+#include "model/geometry/Point2D.h"
 
 class CDrawingSettings;
 class CKorvexCADDoc;
@@ -56,3 +60,34 @@ private:
     CEntityList m_group{true};
     int m_counter = 0;
 };
+
+// The second step of Move, Rotate and Scale: the group follows the pen from
+// base (unplace takes it back where it was, place(p) puts it at the pen), and
+// an accepted point changes every selected entity once by apply(entity, p).
+// True when the command goes back to picking, false when it ends.
+template <class Unplace, class Place, class Apply>
+bool DragSelection(CKorvexCADView& view, CGroupPreview& group, const CPoint2D& base, int prompt,
+                   int help, int flags, Unplace unplace, Place place, Apply apply) {
+    CKorvexCADDoc* doc = view.GetDocument();
+    for (;;) {
+        CPoint2D p;
+        const int state = view.GetPoint(base, base, p, prompt, help, flags);
+        group.ErasePass();
+        unplace();
+        if (state == PenDown) {
+            place(p);
+            group.DrawPass();
+        } else if (state == Outside) {
+            group.DrawPass();
+        } else if (state == Accepted) {
+            if (doc->m_selection.IsEmpty())
+                return false;
+            for (CEntity* e : doc->m_selection)
+                doc->ChangeEntity(e, [&](CEntity& x) { apply(x, p); });
+            FinishOperation(view);
+            return true;
+        } else {
+            return false;
+        }
+    }
+}

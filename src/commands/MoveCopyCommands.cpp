@@ -21,31 +21,19 @@ void RunMoveCommand(CKorvexCADView& view) {
         if (view.GetPointNoBase(base, IDS_MOVE_BASE, IDS_MOVE_BASE_HELP, NoDragUpdates) != Accepted)
             return;
         CPoint2D offset(0, 0);
-        for (;;) {
-            CPoint2D p;
-            const int state =
-                view.GetPoint(base, base, p, IDS_MOVE_SECOND, IDS_MOVE_SECOND_HELP, NoDefault);
-            group.ErasePass();
-            group.Entities().TranslateBackAll(offset);
-            offset = CPoint2D(0, 0);
-            if (state == PenDown) {
+        const bool again = DragSelection(
+            view, group, base, IDS_MOVE_SECOND, IDS_MOVE_SECOND_HELP, NoDefault,
+            [&] {
+                group.Entities().TranslateBackAll(offset);
+                offset = CPoint2D(0, 0);
+            },
+            [&](const CPoint2D& p) {
                 offset = p - base;
                 group.Entities().TranslateAll(offset);
-                group.DrawPass();
-            } else if (state == Outside) {
-                group.DrawPass();
-            } else if (state == Accepted) {
-                if (doc->m_selection.IsEmpty())
-                    return;
-                const CPoint2D by = p - base;
-                for (CEntity* e : doc->m_selection)
-                    doc->ChangeEntity(e, [&](CEntity& x) { x.Translate(by); });
-                FinishOperation(view);
-                break;
-            } else {
-                return;
-            }
-        }
+            },
+            [&](CEntity& e, const CPoint2D& p) { e.Translate(p - base); });
+        if (!again)
+            return;
     }
 }
 

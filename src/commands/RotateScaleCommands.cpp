@@ -33,33 +33,22 @@ void RunRotateCommand(CKorvexCADView& view) {
         group.CopyFrom(doc->m_selection, true);
         group.MarkDrawnInFull();
         CRotation2D shown(CPoint2D(0, 0), 0.0);
-        for (;;) {
-            CPoint2D p;
-            const int state = view.GetPoint(base, base, p, IDS_ROTATE_ANGLE, IDS_ROTATE_ANGLE_HELP,
-                                            NoDefault | PromptShowsAngle);
-            group.ErasePass();
-            group.Entities().RotateAll(shown.Inverse());
-            if (state == PenDown) {
-                // The absolute direction from the base, not a turn from a
-                // first direction.
+        const bool again = DragSelection(
+            view, group, base, IDS_ROTATE_ANGLE, IDS_ROTATE_ANGLE_HELP,
+            NoDefault | PromptShowsAngle,
+            [&] {
+                group.Entities().RotateAll(shown.Inverse());
+                shown = CRotation2D(base, 0.0);
+            },
+            // The absolute direction from the base, not a turn from a first
+            // direction.
+            [&](const CPoint2D& p) {
                 shown = CRotation2D(base, AngleOf(base, p));
                 group.Entities().RotateAll(shown);
-                group.DrawPass();
-            } else if (state == Outside) {
-                shown = CRotation2D(base, 0.0);
-                group.DrawPass();
-            } else if (state == Accepted) {
-                if (doc->m_selection.IsEmpty())
-                    return;
-                const CRotation2D by(base, AngleOf(base, p));
-                for (CEntity* e : doc->m_selection)
-                    doc->ChangeEntity(e, [&](CEntity& x) { x.Rotate(by); });
-                FinishOperation(view);
-                break;
-            } else {
-                return;
-            }
-        }
+            },
+            [&](CEntity& e, const CPoint2D& p) { e.Rotate(CRotation2D(base, AngleOf(base, p))); });
+        if (!again)
+            return;
     }
 }
 
@@ -76,31 +65,20 @@ void RunScaleCommand(CKorvexCADView& view) {
         CGroupPreview group(view);
         group.CopyFrom(doc->m_selection, true);
         group.MarkDrawnInFull();
-        for (;;) {
-            CPoint2D p;
-            const int state = view.GetPoint(base, base, p, IDS_SCALE_FACTOR, IDS_SCALE_FACTOR_HELP,
-                                            NoDefault | PromptShowsDistance);
-            group.ErasePass();
+        const bool again = DragSelection(
+            view, group, base, IDS_SCALE_FACTOR, IDS_SCALE_FACTOR_HELP,
+            NoDefault | PromptShowsDistance,
             // Scaling back would gather rounding: start again from the entities.
-            group.CopyFrom(doc->m_selection, true);
-            if (state == PenDown) {
+            [&] { group.CopyFrom(doc->m_selection, true); },
+            [&](const CPoint2D& p) {
                 const double f = FactorOf(base, p);
                 group.Entities().TransformAll(CTransform2D(base, f, f));
-                group.DrawPass();
-            } else if (state == Outside) {
-                group.DrawPass();
-            } else if (state == Accepted) {
-                if (doc->m_selection.IsEmpty())
-                    return;
+            },
+            [&](CEntity& e, const CPoint2D& p) {
                 const double f = FactorOf(base, p);
-                const CTransform2D by(base, f, f);
-                for (CEntity* e : doc->m_selection)
-                    doc->ChangeEntity(e, [&](CEntity& x) { x.Transform(by); });
-                FinishOperation(view);
-                break;
-            } else {
-                return;
-            }
-        }
+                e.Transform(CTransform2D(base, f, f));
+            });
+        if (!again)
+            return;
     }
 }
