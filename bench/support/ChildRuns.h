@@ -1,0 +1,108 @@
+#pragma once
+
+// What the peak-memory benchmarks share: a million-entity drawing written by a
+// child process, and the batch tool run as a child with its peak measured.
+#include "document/KorvexCADDoc.h"
+#include "persistence/SafeFileWriter.h"
+#include "platform/core/Archive.h"
+#include "tables/Layer.h"
+
+#include "MixedEntities.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace kvxbench {
+
+constexpr int kMillion = 1000000;
+
+inline std::string TempPath(const std::string& prefix, const char* name) {
+    return (std::filesystem::temp_directory_path() /
+            (prefix + std::to_string(getpid()) + "_" + name))
+        .string();
+}
+
+// Lines, circles and arcs on three layers, some with their own colour and
+// lineweight: about 70 MB as a drawing file.
+inline std::unique_ptr<CKorvexCADDoc> MixedMillionDrawing() {
+    auto doc = std::make_unique<CKorvexCADDoc>();
+    doc->OnNewDocument();
+    CLayer* layers[3] = {doc->m_settings.currentLayer, nullptr, nullptr};
+    const char* names[2] = {"Walls", "Hidden edges"};
+    for (int i = 0; i < 2; ++i) {
+        layers[i + 1] = new CLayer(names[i], 0, LinetypeContinuous(), 1 + i, 0.25);
+        doc->ChangeTable(DocTable::layers,
+                         [&] { doc->m_layers.SetAt(layers[i + 1]->name, layers[i + 1]); });
+    }
+    CEntityList entities(true);
+    AddMixedEntities(entities, doc->m_settings, kMillion, 25, [&](CEntity* e, int i) {
+        e->layer = layers[i % 3 == 0 ? 0 : (i / 3) % 3];
+        if (i % 5 == 0) {
+            e->SetColor(static_cast<std::int16_t>(1 + i % 7));
+            e->lineweight = 0.35;
+        }
+    });
+    doc->ReplaceEntities(entities);
+    return doc;
+}
+
+// Writes the mixed drawing to path through write, in a child process: the
+// peak a program reports after exec includes the size of the process it was
+// started from, which must stay small.
+inline void WriteInChild(const std::string& path,
+                         const std::function<void(CArchive&, CKorvexCADDoc&)>& write) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        auto doc = MixedMillionDrawing();
+        WriteFileSafely(path, [&](CArchive& ar) { write(ar, *doc); });
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+// Runs the program with the arguments; the child's peak resident size in
+// bytes, or -1 when it did not end well.
+inline long long PeakOfRun(const char* program, const std::vector<std::string>& args) {
+    std::vector<char*> argv{const_cast<char*>(program)};
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program, nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    struct rusage usage {};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return static_cast<long long>(usage.ru_maxrss) * 1024;
+}
+
+// The largest peak of the runs, as the counter peak_MB.
+inline void ReportPeak(benchmark::State& state, const char* program,
+                       const std::vector<std::string>& args) {
+    long long peak = 0;
+    for (auto _ : state) {
+        const long long run = PeakOfRun(program, args);
+        if (run < 0) {
+            state.SkipWithError("the program failed");
+            return;
+        }
+        peak = std::max(peak, run);
+    }
+    state.counters["peak_MB"] = static_cast<double>(peak) / (1024.0 * 1024.0);
+}
+
+} // namespace kvxbench
