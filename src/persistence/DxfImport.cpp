@@ -248,6 +248,12 @@ public:
 };
 
 // The plane of a 2D entity, by the arbitrary axis rule, seen from above.
+// The key a table name is found by: the name as it will stand in the drawing,
+// so that two spellings of one name ("0" and "\\U+0030") meet.
+std::string NameKey(std::string_view name) {
+    return Upper(DecodeText(name, false).ToUtf8());
+}
+
 struct CPlane {
     CPoint2D ax{1, 0}, ay{0, 1}, az{0, 0};
     bool flat = true;
@@ -590,7 +596,7 @@ void CImporter::ReadTables() {
 
 void CImporter::ReadLinetype(const CRecord& r) {
     const std::string_view name = TrimmedName(r.Text(2));
-    const std::string key = Upper(name);
+    const std::string key = NameKey(name);
     if (name.empty() || key == "BYLAYER" || key == "BYBLOCK" || key == "CONTINUOUS")
         return;
     auto lt = std::make_unique<CLinetype>();
@@ -610,6 +616,9 @@ void CImporter::ReadLinetype(const CRecord& r) {
         old->description = lt->description;
         return;
     }
+    CLinetype* existing = nullptr;
+    if (m_doc.m_linetypes.Lookup(lt->name, existing))
+        return; // a name the table holds under another key
     CLinetype* entered = lt.release();
     m_doc.m_linetypes.SetAt(entered->name, entered);
     m_linetypes[key] = entered;
@@ -669,14 +678,15 @@ CLayer* CImporter::LayerNamed(std::string_view name) {
         name = "0";
     if (m_lastLayer && name == m_lastLayerName)
         return m_lastLayer;
-    const std::string key = Upper(name);
+    const std::string key = NameKey(name);
     auto it = m_layers.find(key);
     CLayer* layer = nullptr;
     if (it != m_layers.end()) {
         layer = it->second;
-    } else {
+    } else if (const CString decoded = DecodeText(name, false);
+               !m_doc.m_layers.Lookup(decoded, layer)) {
         // Entities may name a layer the table lacks: it is made as peers do.
-        layer = new CLayer(DecodeText(name, false), 0, LinetypeContinuous(), 7, kLineweightDefault);
+        layer = new CLayer(decoded, 0, LinetypeContinuous(), 7, kLineweightDefault);
         m_doc.m_layers.SetAt(layer->name, layer);
         m_layers[key] = layer;
     }
@@ -686,7 +696,7 @@ CLayer* CImporter::LayerNamed(std::string_view name) {
 }
 
 CLinetype* CImporter::LinetypeNamed(std::string_view name) {
-    const std::string key = Upper(TrimmedName(name));
+    const std::string key = NameKey(TrimmedName(name));
     if (key.empty() || key == "BYLAYER")
         return LinetypeByLayer();
     if (key == "BYBLOCK")
@@ -698,11 +708,14 @@ CLinetype* CImporter::LinetypeNamed(std::string_view name) {
 }
 
 CTextStyle* CImporter::StyleNamed(std::string_view name) {
-    const std::string key = Upper(TrimmedName(name));
+    const std::string key = NameKey(TrimmedName(name));
     if (key.empty())
         return m_doc.m_settings.currentTextStyle;
     if (auto it = m_styles.find(key); it != m_styles.end())
         return it->second;
+    CTextStyle* existing = nullptr;
+    if (m_doc.m_textStyles.Lookup(DecodeText(TrimmedName(name), false), existing))
+        return existing;
     auto* style =
         new CTextStyle(DecodeText(TrimmedName(name), false), "TXT", 0.0, 1.0, 0.0, false, false);
     m_doc.m_textStyles.SetAt(style->name, style);

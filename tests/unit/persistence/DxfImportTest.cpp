@@ -387,6 +387,18 @@ TEST(DxfImportTest, ExtrusionDownwardsMirrorsATextsGlyphs) {
     }
 }
 
+// Two spellings of one name are one table record: the drawing's "0" is not
+// replaced (and lost) by a layer written "\\U+0030", nor a style or linetype.
+TEST(DxfImportTest, EscapedNamesFindTheRecordsTheySpell) {
+    auto doc = Import(Dxf("0\nLINE\n8\n\\U+0030\n10\n0\n20\n0\n11\n1\n21\n1\n"
+                          "0\nTEXT\n8\n0\n7\nST\\U+0041NDARD\n10\n0\n20\n0\n40\n2\n1\nA\n"));
+    ASSERT_EQ(doc->GetEntities().GetCount(), 2);
+    EXPECT_EQ(doc->m_layers.GetCount(), 1);
+    EXPECT_EQ(doc->m_textStyles.GetCount(), 1);
+    EXPECT_EQ(doc->GetEntities().GetHead()->layer, doc->m_settings.currentLayer);
+    EXPECT_EQ(doc->GetEntities().GetTail()->AsText()->style, doc->m_settings.currentTextStyle);
+}
+
 TEST(DxfImportTest, TrueColourTakesTheNearestPaletteColour) {
     auto doc = Import(Dxf("0\nLINE\n8\n0\n62\n1\n420\n16646144\n10\n0\n20\n0\n11\n1\n21\n1\n"));
     // 0xFE0000 is nearest to red, whatever 62 says beside it.
