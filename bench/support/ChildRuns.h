@@ -5,9 +5,8 @@
 #include "document/KorvexCADDoc.h"
 #include "persistence/SafeFileWriter.h"
 #include "platform/core/Archive.h"
-#include "tables/Layer.h"
 
-#include "MixedEntities.h"
+#include "MixedDrawing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,30 +33,6 @@ inline std::string TempPath(const std::string& prefix, const char* name) {
         .string();
 }
 
-// Lines, circles and arcs on three layers, some with their own colour and
-// lineweight: about 70 MB as a drawing file.
-inline std::unique_ptr<CKorvexCADDoc> MixedMillionDrawing() {
-    auto doc = std::make_unique<CKorvexCADDoc>();
-    doc->OnNewDocument();
-    CLayer* layers[3] = {doc->m_settings.currentLayer, nullptr, nullptr};
-    const char* names[2] = {"Walls", "Hidden edges"};
-    for (int i = 0; i < 2; ++i) {
-        layers[i + 1] = new CLayer(names[i], 0, LinetypeContinuous(), 1 + i, 0.25);
-        doc->ChangeTable(DocTable::layers,
-                         [&] { doc->m_layers.SetAt(layers[i + 1]->name, layers[i + 1]); });
-    }
-    CEntityList entities(true);
-    AddMixedEntities(entities, doc->m_settings, kMillion, 25, [&](CEntity* e, int i) {
-        e->layer = layers[i % 3 == 0 ? 0 : (i / 3) % 3];
-        if (i % 5 == 0) {
-            e->SetColor(static_cast<std::int16_t>(1 + i % 7));
-            e->lineweight = 0.35;
-        }
-    });
-    doc->ReplaceEntities(entities);
-    return doc;
-}
-
 // Writes the mixed drawing to path through write, in a child process: the
 // peak a program reports after exec includes the size of the process it was
 // started from, which must stay small.
@@ -65,7 +40,7 @@ inline void WriteInChild(const std::string& path,
                          const std::function<void(CArchive&, CKorvexCADDoc&)>& write) {
     const pid_t pid = fork();
     if (pid == 0) {
-        auto doc = MixedMillionDrawing();
+        auto doc = MixedDrawing(kMillion);
         WriteFileSafely(path, [&](CArchive& ar) { write(ar, *doc); });
         _exit(0);
     }
