@@ -9,6 +9,16 @@ namespace {
 
 class PointInputTest : public InputFixture {
 protected:
+    // The prompt of a request from (1, 1) with the default (4, 5), cancelled.
+    std::string PromptOf(int flags) {
+        RunCommand([&] {
+            CPoint2D p;
+            view.GetPoint(CPoint2D(1, 1), CPoint2D(4, 5), p, IDS_ELLIPSE_OTHER_AXIS, 0, flags);
+        });
+        script.Command(&frame, ID_PROMPT_CANCEL);
+        RunScript();
+        return host.prompts.empty() ? std::string() : host.prompts.front();
+    }
     // One request that drags until it ends: the state that ended it and the point.
     struct Answer {
         int state = -1;
@@ -263,6 +273,21 @@ TEST_F(PointInputTest, ThePromptShowsTheDefaultAngleOrDistance) {
     ASSERT_FALSE(host.prompts.empty());
     EXPECT_EQ(host.prompts.front(), "1st Corner? <1.23457, 2>");
     EXPECT_FALSE(host.promptShown);
+}
+
+// The angle (radians, from atan2) or the distance from base (1, 1) to default
+// (4, 5); with PromptShowsDefault the default point's coordinates whatever
+// else is set. One request a test: a fixture runs one command.
+TEST_F(PointInputTest, ThePromptShowsTheDistanceFromTheBase) {
+    EXPECT_EQ(PromptOf(PromptShowsDistance), "Other axis distance? <5>");
+}
+
+TEST_F(PointInputTest, ThePromptShowsTheAngleFromTheBase) {
+    EXPECT_EQ(PromptOf(PromptShowsAngle), "Other axis distance? <0.927295>");
+}
+
+TEST_F(PointInputTest, ThePromptShowsTheDefaultPointWhenAskedToWhateverElse) {
+    EXPECT_EQ(PromptOf(PromptShowsDefault | PromptShowsDistance), "Other axis distance? <4>");
 }
 
 TEST_F(PointInputTest, WhileThePenMovesThePromptBarShowsItsPoint) {
