@@ -34,7 +34,16 @@ BOOL CKorvexCADDoc::OnNewDocument() {
     });
 
     DropBackBuffers();
+    // Nothing of the new drawing is to be taken back.
+    m_history.Clear();
+    m_history.MarkClean();
     return TRUE;
+}
+
+void CKorvexCADDoc::SetModifiedFlag(BOOL modified) {
+    CDocument::SetModifiedFlag(modified);
+    if (!modified)
+        m_history.MarkClean();
 }
 
 void CKorvexCADDoc::DeleteContents() {
@@ -74,6 +83,12 @@ POSITION CKorvexCADDoc::InsertEntityBefore(POSITION next, CEntity* e) {
 }
 
 CEntity* CKorvexCADDoc::DetachEntity(POSITION pos) {
+    CEntity* e = Unlink(pos);
+    m_history.Detached(e);
+    return e;
+}
+
+CEntity* CKorvexCADDoc::Unlink(POSITION pos) {
     CEntity* e = m_entities.GetAt(pos);
     CEntity* after = NextOf(pos);
     Tell([&](CDocumentObserver& o) { o.OnEntityRemoving(*e, after); });
@@ -277,7 +292,10 @@ CEntity* CKorvexCADDoc::PickEntityByScan(const CPoint2D& p, CPoint2D& q, double 
 }
 
 void CKorvexCADDoc::RemoveEntityAt(POSITION pos) {
-    delete DetachEntity(pos);
+    CEntity* e = Unlink(pos);
+    // The history keeps what it may bring back.
+    if (!m_history.KeepRemoved(e))
+        delete e;
 }
 
 void CKorvexCADDoc::EraseSelected() {

@@ -4,6 +4,7 @@
 #include "document/DrawingSettings.h"
 #include "document/EntityList.h"
 #include "document/SpatialIndex.h"
+#include "document/UndoHistory.h"
 #include "platform/core/Document.h"
 #include "tables/BlockDef.h"
 #include "tables/Layer.h"
@@ -22,6 +23,9 @@ public:
 
     BOOL OnNewDocument() override;
     void DeleteContents() override;
+    // FALSE: the drawing as it stands is the one saved, which the history
+    // then knows as its clean state.
+    void SetModifiedFlag(BOOL modified = TRUE) override;
 
     // Every change to the drawing comes through here; TRUE also drops every
     // view's rendered picture.
@@ -96,6 +100,11 @@ public:
         change(m_settings);
         EndSettingsChange();
     }
+
+    // What the changes above recorded, for Undo and Redo; one command run is
+    // one step, opened and closed by whoever runs commands.
+    CUndoHistory& GetHistory() { return m_history; }
+    const CUndoHistory& GetHistory() const { return m_history; }
 
     // Observers are told of every change above; the document does not own them.
     void AddObserver(CDocumentObserver* observer);
@@ -175,6 +184,7 @@ private:
             call(*o);
     }
     CEntity* NextOf(POSITION pos) const;
+    CEntity* Unlink(POSITION pos);
     // Gives the entity at pos its drawing-order key.
     void Renumbered(POSITION pos);
     void BeginReplace();
@@ -185,5 +195,6 @@ private:
     CEntityList m_entities{true};
     mutable CSpatialIndex m_index;
     CBackBufferObserver m_backBuffers{*this};
-    std::vector<CDocumentObserver*> m_observers{&m_index, &m_backBuffers};
+    CUndoHistory m_history{*this};
+    std::vector<CDocumentObserver*> m_observers{&m_index, &m_backBuffers, &m_history};
 };

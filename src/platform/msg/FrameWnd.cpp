@@ -21,15 +21,18 @@ bool CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     UINT id = LOWORD(wParam);
     if (runningCommandId == 0) {
         runningCommandId = id;
-        bool handled = false;
-        try {
-            handled = CMsgWnd::OnCommand(wParam, lParam);
-        } catch (...) {
-            runningCommandId = 0;
-            throw;
-        }
-        runningCommandId = 0;
-        return handled;
+        struct End {
+            CFrameWnd& frame;
+            ~End() {
+                frame.runningCommandId = 0;
+                if (frame.m_runEnds)
+                    frame.m_runEnds();
+            }
+        };
+        if (m_runBegins)
+            m_runBegins();
+        End end{*this};
+        return CMsgWnd::OnCommand(wParam, lParam);
     }
     if (IsReplacingCommand(id)) {
         // Cancel the running command; the new one starts once it has ended.
@@ -43,6 +46,11 @@ bool CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
 void CFrameWnd::SetActiveView(CCmdTarget* view, CCmdTarget* document) {
     m_view = view;
     m_document = document;
+}
+
+void CFrameWnd::SetRunBracket(std::function<void()> begin, std::function<void()> end) {
+    m_runBegins = std::move(begin);
+    m_runEnds = std::move(end);
 }
 
 void CFrameWnd::SetReplacementList(std::vector<UINT> ids, UINT cancelId) {

@@ -2,6 +2,7 @@
 
 #include "platform/msg/MsgWnd.h"
 
+#include <functional>
 #include <vector>
 
 class CCmdUI;
@@ -28,6 +29,10 @@ public:
     void SetReplacementList(std::vector<UINT> ids, UINT cancelId);
     bool IsReplacingCommand(UINT id) const;
 
+    // Called before and after every outermost command run, however it ends:
+    // the undo history makes each run one step.
+    void SetRunBracket(std::function<void()> begin, std::function<void()> end);
+
     // Fills ui from the command handlers of the whole route.
     void UpdateCmdUI(CCmdUI& ui) { UpdateCmdUIOf(ui); }
 
@@ -41,6 +46,8 @@ private:
     CCmdTarget* m_view = nullptr;
     CCmdTarget* m_document = nullptr;
     CCmdTarget* m_app = nullptr;
+    std::function<void()> m_runBegins;
+    std::function<void()> m_runEnds;
     std::vector<UINT> m_replacing;
     UINT m_cancelId = 0;
 };
