@@ -41,6 +41,8 @@ public:
     void BeginStep();
     void EndStep();
     bool IsStepOpen() const { return m_depth > 0; }
+    // The open step has recorded a change.
+    bool StepHasChanges() const { return !m_open.empty(); }
 
     bool CanUndo() const;
     bool CanRedo() const;

@@ -59,7 +59,18 @@ const std::vector<CMenuItemDef> kMainMenu = {
          {"About korvexCAD...", ID_APP_ABOUT, {}},
          {"Exit", ID_APP_EXIT, {}},
      }},
-    // Our own menu, after the bar's items.
+    // Our own menus, after the bar's items; File stays the last on both bars.
+    // Undo and Redo, and the clipboard (an item without id and items is a separator).
+    {"Edit",
+     0,
+     {
+         {"Undo", ID_EDIT_UNDO, {}},
+         {"Redo", ID_EDIT_REDO, {}},
+         {"", 0, {}},
+         {"Cut", ID_EDIT_CUT, {}},
+         {"Copy", ID_EDIT_COPY, {}},
+         {"Paste", ID_EDIT_PASTE, {}},
+     }},
     {"File", 0, {{"Open...", ID_FILE_OPEN, {}}, {"Print...", ID_FILE_PRINT, {}}}},
 };
 

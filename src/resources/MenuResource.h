@@ -3,7 +3,7 @@
 #include <vector>
 
 // A menu as data: an item with no children is a command, one with children a
-// popup (id 0).
+// popup (id 0), one with neither id nor children a separator.
 struct CMenuItemDef {
     const char* text;
     unsigned id;

@@ -86,6 +86,8 @@ const std::map<unsigned, const char*>& Table() {
         {ID_FILE_SAVE_AS, "Save the drawing under a new name or as DXF"},
         {ID_FILE_SEND_MAIL, "Send the selected drawing by e-mail"},
         {ID_FILE_PRINT, "Print the drawing, with a preview of the page"},
+        {ID_EDIT_UNDO, "Undo the last change to the drawing"},
+        {ID_EDIT_REDO, "Redo the change last undone"},
         {ID_APP_ABOUT, "Show the program's name and version"},
         {ID_APP_EXIT, "Quit the program"},
         {ID_OK, "Close the drawing"},

@@ -5,7 +5,9 @@
 
 namespace {
 const char kDocumentsFolderKey[] = "DocumentList/Folder";
-}
+const char kUndoMemoryKey[] = "Undo/MemoryLimitMB";
+constexpr unsigned kDefaultUndoMegabytes = 256;
+} // namespace
 
 CAppSettings::CAppSettings(const QString& file) {
     if (file.isEmpty())
@@ -29,4 +31,11 @@ QString CAppSettings::DocumentsFolder() const {
 
 void CAppSettings::SetDocumentsFolder(const QString& folder) {
     m_settings->setValue(kDocumentsFolderKey, folder);
+}
+
+std::size_t CAppSettings::UndoMemoryLimit() const {
+    bool ok = false;
+    const qulonglong megabytes =
+        m_settings->value(kUndoMemoryKey, kDefaultUndoMegabytes).toULongLong(&ok);
+    return static_cast<std::size_t>(ok ? megabytes : kDefaultUndoMegabytes) << 20;
 }

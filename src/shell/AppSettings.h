@@ -3,6 +3,7 @@
 #include <QSettings>
 #include <QString>
 
+#include <cstddef>
 #include <memory>
 
 // The program's settings, kept under the key "Tamsel" in the user's
@@ -17,6 +18,10 @@ public:
     QString DocumentsFolder() const;
     void SetDocumentsFolder(const QString& folder);
     static QString DefaultDocumentsFolder();
+
+    // How much memory the undo history may hold, in bytes: "Undo/MemoryLimitMB",
+    // 256 by default.
+    std::size_t UndoMemoryLimit() const;
 
     QSettings& Store() { return *m_settings; }
 

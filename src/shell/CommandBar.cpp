@@ -23,20 +23,22 @@ int QtKeyOf(UINT vk) {
     return 0;
 }
 
+QKeySequence KeyOf(const ACCEL& accel) {
+    Qt::KeyboardModifiers modifiers;
+    if (accel.fVirt & FCONTROL)
+        modifiers |= Qt::ControlModifier;
+    if (accel.fVirt & FSHIFT)
+        modifiers |= Qt::ShiftModifier;
+    if (accel.fVirt & FALT)
+        modifiers |= Qt::AltModifier;
+    return QKeySequence(QKeyCombination(modifiers, Qt::Key(QtKeyOf(accel.key))));
+}
+
 // The key that gives the command, as Qt writes it beside a menu item.
 QKeySequence ShortcutOf(unsigned commandId) {
-    for (const ACCEL& accel : MainAccelerators()) {
-        if (accel.cmd != commandId || !QtKeyOf(accel.key))
-            continue;
-        Qt::KeyboardModifiers modifiers;
-        if (accel.fVirt & FCONTROL)
-            modifiers |= Qt::ControlModifier;
-        if (accel.fVirt & FSHIFT)
-            modifiers |= Qt::ShiftModifier;
-        if (accel.fVirt & FALT)
-            modifiers |= Qt::AltModifier;
-        return QKeySequence(QKeyCombination(modifiers, Qt::Key(QtKeyOf(accel.key))));
-    }
+    for (const ACCEL& accel : MainAccelerators())
+        if (accel.cmd == commandId && QtKeyOf(accel.key))
+            return KeyOf(accel);
     return QKeySequence();
 }
 
@@ -51,6 +53,11 @@ CCommandBar::CCommandBar(unsigned menuId, CFrameWnd* frame, QWidget* parent)
 void CCommandBar::AddItems(QWidget* menu, const std::vector<CMenuItemDef>& items) {
     for (const CMenuItemDef& item : items) {
         QString text = QString::fromUtf8(item.text);
+        if (item.items.empty() && item.id == 0) {
+            if (auto* popup = qobject_cast<QMenu*>(menu))
+                popup->addSeparator();
+            continue;
+        }
         if (!item.items.empty()) {
             QMenu* sub = new QMenu(text, menu);
             sub->setObjectName(text);
@@ -77,6 +84,17 @@ QAction* CCommandBar::FindAction(unsigned commandId) const {
         if (!action->menu() && action->data().isValid() && action->data().toUInt() == commandId)
             return action;
     return nullptr;
+}
+
+void CCommandBar::ShowShortcuts(std::span<const ACCEL> keys) {
+    for (const ACCEL& accel : keys) {
+        QAction* action = FindAction(accel.cmd);
+        if (!action || !QtKeyOf(accel.key))
+            continue;
+        QList<QKeySequence> shown = action->shortcuts();
+        shown << KeyOf(accel);
+        action->setShortcuts(shown);
+    }
 }
 
 void CCommandBar::CheckMenuItem(unsigned commandId, bool checked) {

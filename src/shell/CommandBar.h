@@ -4,7 +4,10 @@
 
 #include <QMenuBar>
 
+#include <span>
+
 class CFrameWnd;
+struct ACCEL;
 class QAction;
 class QMenu;
 struct CMenuItemDef;
@@ -19,6 +22,8 @@ public:
     unsigned MenuId() const { return m_menuId; }
     QAction* FindAction(unsigned commandId) const;
     void CheckMenuItem(unsigned commandId, bool checked);
+    // Shows these keys beside their items too, after any of the accelerators'.
+    void ShowShortcuts(std::span<const ACCEL> keys);
     // Brings every item up to date with the handlers.
     void UpdateItems();
 

@@ -2,11 +2,13 @@
 
 #include "commands/DrawCommands.h"
 #include "commands/ModifyCommands.h"
+#include "commands/UndoCommands.h"
 #include "platform/msg/Accelerator.h"
 #include "platform/msg/MessagePump.h"
 #include "platform/msg/MessageQueue.h"
 #include "resources/CommandIds.h"
 #include "resources/ShellTables.h"
+#include "shell/CommandBar.h"
 #include "shell/DialogCommands.h"
 #include "shell/KorvexToolBar.h"
 #include "shell/MainFrame.h"
@@ -23,6 +25,9 @@ namespace {
 // button does (command 1 closes the drawing), Ctrl+O opens a file.
 const ACCEL kOwnKeys[] = {{FVIRTKEY | FCONTROL, 'W', ID_OK},
                           {FVIRTKEY | FCONTROL, 'O', ID_FILE_OPEN}};
+// Redo, which the accelerator table lacks beside its Ctrl+Z for Undo.
+const ACCEL kEditKeys[] = {{FVIRTKEY | FCONTROL, 'Y', ID_EDIT_REDO},
+                           {FVIRTKEY | FCONTROL | FSHIFT, 'Z', ID_EDIT_REDO}};
 } // namespace
 
 CKorvexCADApp::CKorvexCADApp(const QString& settingsFile) : m_settings(settingsFile) {
@@ -53,8 +58,14 @@ bool CKorvexCADApp::InitInstance(const QStringList& arguments) {
     RegisterDrawCommands(commands, view);
     RegisterModifyCommands(commands, view);
     RegisterDialogCommands(*this);
+    RegisterUndoCommands(commands, view);
+    // One command run, however it ends, is one step of the history.
+    doc.GetHistory().SetMemoryLimit(m_settings.UndoMemoryLimit());
+    m_frame->SetRunBracket([this] { doc.GetHistory().BeginStep(); },
+                           [this] { doc.GetHistory().EndStep(); });
     if (!m_frame->OnCreate())
         return false;
+    m_frame->mainMenuBar->ShowShortcuts(kEditKeys);
     m_messages = std::make_unique<CQtUserMessages>(m_frame.get());
     SetUserMessages(m_messages.get());
     m_keys = std::make_unique<CKeyTranslator>(m_frame.get());
@@ -87,7 +98,8 @@ bool CKorvexCADApp::PreTranslate(const MSG& msg) {
         return true;
     }
     return TranslateAccelerator(m_frame.get(), MainAccelerators(), msg) ||
-           TranslateAccelerator(m_frame.get(), kOwnKeys, msg);
+           TranslateAccelerator(m_frame.get(), kOwnKeys, msg) ||
+           TranslateAccelerator(m_frame.get(), kEditKeys, msg);
 }
 
 int CKorvexCADApp::Run() {
@@ -102,7 +114,7 @@ bool CKeyTranslator::eventFilter(QObject* watched, QEvent* event) {
     UINT vk = VirtualKeyOf(key->key());
     UINT state = KeyStateOf(key->modifiers());
     bool ours = (vk == VK_F1 && state == 0) || FindAccelerator(MainAccelerators(), vk, state) ||
-                FindAccelerator(kOwnKeys, vk, state);
+                FindAccelerator(kOwnKeys, vk, state) || FindAccelerator(kEditKeys, vk, state);
     if (!ours)
         return false;
     ThreadMessageQueue().Post(MSG{m_frame, WM_KEYDOWN, vk, 1, state});

@@ -1,5 +1,7 @@
 #include "UiFixture.h"
 
+#include "model/LineEntity.h"
+#include "resources/CommandIds.h"
 #include "shell/CommandBar.h"
 #include "shell/MainFrame.h"
 
@@ -35,6 +37,7 @@ const char kMainMenu[] =
     "Drawing Settings...=32794},"
     "Menu{New=57600,Save Drawing=57603,Save Drawing As...=57604,Contact us...=32858,"
     "About korvexCAD...=57664,Exit=57665},"
+    "Edit{Undo=57643,Redo=57644,=0,Cut=57635,Copy=57634,Paste=57637},"
     "File{Open...=57601,Print...=57607}";
 
 const char kDocListMenu[] = "New=57600,Menu{Send via E-mail=57612,Rename/Move=32850,"
@@ -58,8 +61,10 @@ TEST_F(MenuBarTest, ItemsShowTheirShortcuts) {
         unsigned id;
         const char* shortcut; // "" for an item without one
     };
-    const Case cases[] = {
-        {57600, "Ctrl+N"}, {57665, "Ctrl+Q"}, {57603, ""}, {57604, ""}, {32778, ""}};
+    const Case cases[] = {{57600, "Ctrl+N"}, {57665, "Ctrl+Q"}, {57603, ""},
+                          {57604, ""},       {32778, ""},       {57643, "Ctrl+Z"},
+                          {57644, "Ctrl+Y"}, {57635, "Ctrl+X"}, {57634, "Ctrl+C"},
+                          {57637, "Ctrl+V"}};
     Start();
     for (CCommandBar* bar : {frame->docListMenuBar, frame->mainMenuBar}) {
         for (const Case& c : cases) {
@@ -120,6 +125,43 @@ TEST_F(MenuBarTest, MenuItemsAreEnabledByTheirHandlers) {
     // Save As is the frame's, Zoom All the view's.
     EXPECT_TRUE(frame->mainMenuBar->FindAction(57604)->isEnabled());
     EXPECT_TRUE(frame->mainMenuBar->FindAction(32783)->isEnabled());
+}
+
+// Undo and Redo show enabled only with something to take back or make again;
+// Ctrl+Y and Ctrl+Shift+Z, our own keys, give Redo through the frame.
+TEST_F(MenuBarTest, UndoAndRedoFollowTheHistoryAndRedoHasKeysOfItsOwn) {
+    Start();
+    frame->NewDocument();
+    CKorvexCADDoc& doc = app->doc;
+    QAction* undo = frame->mainMenuBar->FindAction(ID_EDIT_UNDO);
+    QAction* redo = frame->mainMenuBar->FindAction(ID_EDIT_REDO);
+    ASSERT_TRUE(undo && redo);
+    EXPECT_EQ(redo->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")),
+                                   QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
+    auto states = [&] {
+        frame->mainMenuBar->UpdateItems();
+        return std::make_pair(undo->isEnabled(), redo->isEnabled());
+    };
+    EXPECT_EQ(states(), std::make_pair(false, false));
+    // A command's run through the frame is one step.
+    app->commands.MapCommand(
+        40001, [&] { doc.AppendEntity(new CLineEntity(doc.m_settings, 0, 0, 5, 5)); });
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(40001, 0), 0);
+    EXPECT_EQ(states(), std::make_pair(true, false));
+    QApplication::setActiveWindow(frame);
+    QTest::keyPress(frame, Qt::Key_Z, Qt::ControlModifier);
+    Pump();
+    EXPECT_TRUE(doc.GetEntities().IsEmpty());
+    EXPECT_EQ(states(), std::make_pair(false, true));
+    for (auto modifiers :
+         {Qt::ControlModifier | Qt::NoModifier, Qt::ControlModifier | Qt::ShiftModifier}) {
+        QTest::keyPress(frame, modifiers & Qt::ShiftModifier ? Qt::Key_Z : Qt::Key_Y, modifiers);
+        Pump();
+        EXPECT_EQ(doc.GetEntities().GetCount(), 1);
+        EXPECT_EQ(states(), std::make_pair(true, false));
+        frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_EDIT_UNDO, 0), 0);
+    }
 }
 
 } // namespace

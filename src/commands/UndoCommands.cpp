@@ -1,0 +1,33 @@
+#include "commands/UndoCommands.h"
+
+#include "commands/CommandRegistry.h"
+#include "display/view/KorvexCADView.h"
+#include "document/KorvexCADDoc.h"
+#include "platform/msg/CmdUI.h"
+#include "resources/CommandIds.h"
+
+void RegisterUndoCommands(CCommandRegistry& registry, CKorvexCADView& view) {
+    auto replay = [&view](bool undo) {
+        CKorvexCADDoc* doc = view.GetDocument();
+        if (!doc)
+            return;
+        CUndoHistory& history = doc->GetHistory();
+        if (!(undo ? history.Undo() : history.Redo()))
+            return;
+        if (CViewHost* host = view.GetHost())
+            host->Invalidate(false);
+    };
+    registry.Register(
+        ID_EDIT_UNDO, [replay] { replay(true); },
+        [&view](CCmdUI& ui) {
+            const CKorvexCADDoc* doc = view.GetDocument();
+            // A running command's changes become a step once it is cancelled.
+            ui.Enable(doc && (doc->GetHistory().CanUndo() || doc->GetHistory().StepHasChanges()));
+        });
+    registry.Register(
+        ID_EDIT_REDO, [replay] { replay(false); },
+        [&view](CCmdUI& ui) {
+            const CKorvexCADDoc* doc = view.GetDocument();
+            ui.Enable(doc && doc->GetHistory().CanRedo());
+        });
+}
