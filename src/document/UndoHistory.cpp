@@ -5,6 +5,13 @@
 
 #include <algorithm>
 
+namespace {
+// A replay of at least this many entity records, touching at least one entity
+// in kWholeListShare of the drawing, is told as a change to the whole list.
+constexpr std::size_t kWholeListRecords = 1000;
+constexpr std::size_t kWholeListShare = 8;
+} // namespace
+
 CUndoHistory::CUndoHistory(CKorvexCADDoc& doc) : m_doc(doc) {}
 
 CUndoHistory::~CUndoHistory() = default;
@@ -19,19 +26,23 @@ void CUndoHistory::BeginStep() {
 void CUndoHistory::EndStep() {
     if (m_depth == 0 || --m_depth > 0)
         return;
-    m_covered.clear();
+    // A large step's set would keep its buckets: let them go.
+    m_covered = {};
     m_void = false;
     const std::size_t records = m_open.size();
     if (records > 0) {
         DropRedo();
         KeptStep step;
         step.records = std::move(m_open);
+        step.records.shrink_to_fit();
         step.bytes = m_openBytes;
+        step.entityRecords = m_openEntityRecords;
         m_used += step.bytes;
         m_done.push_back(std::move(step));
     }
     m_open.clear();
     m_openBytes = 0;
+    m_openEntityRecords = 0;
     if (m_cleanPending) {
         // Saved inside the step: the saved drawing is this step's end only
         // when nothing changed after the save.
@@ -79,13 +90,29 @@ void CUndoHistory::Replay(KeptStep& step, bool undo) {
     } guard{m_replaying = true};
     m_doc.ClearSelection();
     CUndoReplay replay(m_doc);
-    try {
+    auto run = [&] {
         if (undo)
             for (auto it = step.records.rbegin(); it != step.records.rend(); ++it)
                 (*it)->Undo(replay);
         else
             for (auto& record : step.records)
                 record->Redo(replay);
+    };
+    // Taking an entity out of the R-tree and putting it back costs several
+    // times its share of a packed rebuild (a profile of undoing a Move of
+    // 100,000 entities): a step that touches much of the drawing is told as
+    // one change to the whole list, and the index is built again at once.
+    const std::size_t count = static_cast<std::size_t>(m_doc.GetEntities().GetCount());
+    const bool wholeList =
+        step.entityRecords >= kWholeListRecords && step.entityRecords * kWholeListShare >= count;
+    const bool indexed = m_doc.HasSpatialIndex();
+    try {
+        if (wholeList)
+            m_doc.EditAllEntities([&](CEntityList&) { run(); });
+        else
+            run();
+        if (wholeList && indexed)
+            m_doc.GetSpatialIndex();
     } catch (...) {
         // Half replayed, the steps no longer fit the drawing.
         step.records.clear();
@@ -104,6 +131,7 @@ void CUndoHistory::Clear() {
     m_undone.clear();
     m_open.clear();
     m_openBytes = 0;
+    m_openEntityRecords = 0;
     m_used = 0;
     m_covered.clear();
     m_pendingRemoval = nullptr;
@@ -159,8 +187,10 @@ bool CUndoHistory::Recording() {
     return !m_void;
 }
 
-void CUndoHistory::Add(std::unique_ptr<CUndoRecord> record) {
+void CUndoHistory::Add(std::unique_ptr<CUndoRecord> record, bool ofEntity) {
     m_openBytes += record->Bytes();
+    if (ofEntity)
+        ++m_openEntityRecords;
     m_open.push_back(std::move(record));
 }
 
@@ -205,7 +235,7 @@ void CUndoHistory::OnEntityInserted(CEntity& e, CEntity* next) {
         return;
     // Whatever happens to it later in the step goes with it.
     m_covered.insert(&e);
-    Add(MakeInsertedRecord(e, next));
+    Add(MakeInsertedRecord(e, next), true);
 }
 
 void CUndoHistory::OnEntityRemoving(CEntity& e, CEntity* next) {
@@ -217,13 +247,13 @@ void CUndoHistory::OnEntityRemoving(CEntity& e, CEntity* next) {
     auto record = MakeRemovedRecord(e, next);
     m_pendingRemoval = record.get();
     m_pendingEntity = &e;
-    Add(std::move(record));
+    Add(std::move(record), true);
 }
 
 void CUndoHistory::OnEntityMoved(CEntity& e, CEntity* oldNext, CEntity* newNext) {
     if (!Recording())
         return;
-    Add(MakeMovedRecord(e, oldNext, newNext));
+    Add(MakeMovedRecord(e, oldNext, newNext), true);
 }
 
 void CUndoHistory::OnEntityChanging(CEntity& e) {
@@ -232,7 +262,7 @@ void CUndoHistory::OnEntityChanging(CEntity& e) {
     // The state before the step's first change of it is the one to go back to.
     if (!m_covered.insert(&e).second)
         return;
-    Add(MakeChangedRecord(e, CloneEntity(e)));
+    Add(MakeChangedRecord(e, CloneEntity(e)), true);
 }
 
 void CUndoHistory::OnEntityChanged(CEntity&) {}

@@ -84,12 +84,14 @@ private:
     struct KeptStep {
         Step records;
         std::size_t bytes = 0;
+        // Of the records, those of entities in the list.
+        std::size_t entityRecords = 0;
     };
 
     // True when the change is to be recorded; clears the history when it
     // cannot be.
     bool Recording();
-    void Add(std::unique_ptr<CUndoRecord> record);
+    void Add(std::unique_ptr<CUndoRecord> record, bool ofEntity = false);
     void Replay(KeptStep& step, bool undo);
     void DropOldest();
     void DropRedo();
@@ -103,6 +105,7 @@ private:
     std::vector<KeptStep> m_undone;
     Step m_open;
     std::size_t m_openBytes = 0;
+    std::size_t m_openEntityRecords = 0;
     // Entities the open step already holds a state of, or inserted.
     std::unordered_set<const CEntity*> m_covered;
     // The removal just told of, until the document says who keeps the entity.

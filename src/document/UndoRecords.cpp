@@ -38,6 +38,8 @@ POSITION CUndoReplay::PositionOf(const CEntity* e) {
 }
 
 void CUndoReplay::Insert(CEntity* e, const CEntity* next) {
+    // It may have left the drawing selected; the selection is empty now.
+    e->selected = false;
     const POSITION pos = doc.InsertEntityBefore(PositionOf(next), e);
     if (m_found)
         m_positions[e] = pos;
@@ -49,6 +51,17 @@ void CUndoReplay::Detach(CEntity* e) {
         return;
     doc.DetachEntity(pos);
     m_positions.erase(e);
+}
+
+void CUndoReplay::Exchange(CEntity& live, CEntity& saved) {
+    std::unique_ptr<CEntity>& spare = m_spares[live.GetTypeCode()];
+    if (!spare)
+        spare.reset(CloneEntity(live));
+    else
+        spare->CopyFrom(live);
+    live.CopyFrom(saved);
+    live.selected = false;
+    saved.CopyFrom(*spare);
 }
 
 // ---- entity sizes and pointers --------------------------------------------
@@ -115,14 +128,6 @@ void RepointSettings(CDrawingSettings& s, const void* gone, void* replacement) {
     Swap(s.currentLayer, gone, replacement);
     Swap(s.currentLinetype, gone, replacement);
     Swap(s.currentTextStyle, gone, replacement);
-}
-
-// Gives the live entity the saved state and the saved copy the live one.
-void SwapState(CEntity& live, std::unique_ptr<CEntity>& saved) {
-    std::unique_ptr<CEntity> now(CloneEntity(live));
-    live.CopyFrom(*saved);
-    live.selected = false;
-    saved = std::move(now);
 }
 
 // ---- entity records --------------------------------------------------------
@@ -196,7 +201,7 @@ public:
 
 private:
     void Exchange(CUndoReplay& r) {
-        r.doc.ChangeEntity(m_entity, [&](CEntity& e) { SwapState(e, m_saved); });
+        r.doc.ChangeEntity(m_entity, [&](CEntity& e) { r.Exchange(e, *m_saved); });
     }
     CEntity* m_entity;
     std::unique_ptr<CEntity> m_saved;

@@ -21,12 +21,16 @@ struct CUndoReplay {
     // Puts e before next (null: at the tail).
     void Insert(CEntity* e, const CEntity* next);
     void Detach(CEntity* e);
+    // Gives the live entity the saved state and the saved copy the live one,
+    // through a spare entity of the kind kept for the replay.
+    void Exchange(CEntity& live, CEntity& saved);
 
     CKorvexCADDoc& doc;
 
 private:
     std::unordered_map<const CEntity*, POSITION> m_positions;
     bool m_found = false;
+    std::unordered_map<int, std::unique_ptr<CEntity>> m_spares;
 };
 
 // One change a step holds, taken back by Undo and made again by Redo. What a

@@ -292,6 +292,9 @@ TEST_P(UndoCommandTable, UndoGivesTheFileBeforeAndRedoTheFileAfter) {
     Undo();
     script.Call([&] {
         EXPECT_TRUE(DrawingBytes(doc) == before);
+        // What a command picked comes back unselected.
+        for (const CEntity* e : doc.GetEntities())
+            EXPECT_FALSE(e->selected);
         EXPECT_FALSE(doc.IsModified());
         EXPECT_FALSE(Enabled(ID_EDIT_UNDO));
         EXPECT_TRUE(Enabled(ID_EDIT_REDO));
