@@ -10,11 +10,11 @@ namespace {
 
 const CString kFreeLinePrefix(u"*FLD");
 
+} // namespace
+
 bool IsFreeLineGroup(const CString& name) {
     return name.Left(4).CompareNoCase(kFreeLinePrefix) == 0;
 }
-
-} // namespace
 
 CString CBlockFromFile::BlockNameOf(const CString& path) {
     CString name = path.Mid(path.ReverseFind(u'/') + 1);
@@ -51,7 +51,7 @@ CBlockFromFile::Outcome CBlockFromFile::Prepare(CKorvexCADDoc& doc, const CStrin
     for (auto it = doc.m_blocks.begin(); it != doc.m_blocks.end(); ++it)
         if (!IsFreeLineGroup(it.value()->name))
             source.RedefineBlockReferences(*it.value());
-    RenameClashingGroups(doc);
+    RenameClashingFreeLineGroups(doc, source);
     const CPoint2D origin = source.m_settings.viewOrigin;
     source.EditAllEntities([&](CEntityList& entities) {
         CKorvexCADDoc::RebindEntityProperties(entities, doc.m_layers, doc.m_linetypes,
@@ -73,8 +73,7 @@ void CBlockFromFile::TakeExisting(const CBlockDef& def) {
     });
 }
 
-void CBlockFromFile::RenameClashingGroups(CKorvexCADDoc& doc) {
-    CKorvexCADDoc& source = *m_source;
+void RenameClashingFreeLineGroups(const CKorvexCADDoc& doc, CKorvexCADDoc& source) {
     std::vector<CString> clashing;
     for (auto it = doc.m_blocks.begin(); it != doc.m_blocks.end(); ++it)
         if (IsFreeLineGroup(it.value()->name) && source.m_blocks.FindBlock(it.value()->name))

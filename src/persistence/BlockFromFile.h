@@ -7,6 +7,12 @@
 
 class CInsertEntity;
 
+// True for the name of a free-line group ("*FLD" and a number).
+bool IsFreeLineGroup(const CString& name);
+// Gives every free-line group of source whose name doc has too a number free
+// in both, and renames source's references to it.
+void RenameClashingFreeLineGroups(const CKorvexCADDoc& doc, CKorvexCADDoc& source);
+
 // Another drawing file taken as a block by the Insert command. The file is
 // read into a document of its own, so the open drawing is never disturbed
 // until the block is defined in it.
@@ -39,7 +45,6 @@ public:
 
 private:
     void TakeExisting(const CBlockDef& def);
-    void RenameClashingGroups(CKorvexCADDoc& doc);
 
     CString m_name;
     bool m_reload = false;
