@@ -95,6 +95,11 @@ enum : unsigned {
     IDS_MATCH_SOURCE = 213,
     IDS_MATCH_TARGET_DONE = 214,
     IDS_MATCH_TARGET_SETTINGS = 215,
+    // Paste's prompts and messages, of our own.
+    IDS_PASTE_POINT = 240,
+    IDS_PASTE_POINT_HELP = 241,
+    IDS_PASTE_NOT_OURS = 242,
+    IDS_PASTE_DAMAGED = 243,
 };
 
 // The string of the id, empty when the table has none.

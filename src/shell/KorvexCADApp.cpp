@@ -1,5 +1,6 @@
 #include "shell/KorvexCADApp.h"
 
+#include "commands/ClipboardCommands.h"
 #include "commands/DrawCommands.h"
 #include "commands/ModifyCommands.h"
 #include "platform/msg/Accelerator.h"
@@ -52,6 +53,7 @@ bool CKorvexCADApp::InitInstance(const QStringList& arguments) {
     m_frame->SetCommands(&commands);
     RegisterDrawCommands(commands, view);
     RegisterModifyCommands(commands, view);
+    RegisterClipboardCommands(commands, view, clipboard);
     RegisterDialogCommands(*this);
     if (!m_frame->OnCreate())
         return false;
