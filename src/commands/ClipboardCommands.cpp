@@ -65,14 +65,16 @@ void RunClipboardPasteCommand(CKorvexCADView& view, CClipboardService& clipboard
     CKorvexCADDoc* doc = view.GetDocument();
     if (!doc)
         return;
+    // Paste is enabled only with our type on the clipboard; what is under it
+    // may still be another program's, or broken.
     const std::optional<CClipboardService::Bytes> bytes = clipboard.GetData(kDrawingMimeType);
     CClipboardPaste paste;
-    if (!bytes) {
-        AfxMessageBox(LoadString(IDS_PASTE_NOT_OURS), MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    if (paste.Prepare(*doc, *bytes) != CClipboardPaste::kReady) {
-        AfxMessageBox(LoadString(IDS_PASTE_DAMAGED), MB_OK | MB_ICONEXCLAMATION);
+    const CClipboardPaste::Outcome outcome =
+        bytes ? paste.Prepare(*doc, *bytes) : CClipboardPaste::kNotOurs;
+    if (outcome != CClipboardPaste::kReady) {
+        AfxMessageBox(LoadString(outcome == CClipboardPaste::kNotOurs ? IDS_PASTE_NOT_OURS
+                                                                      : IDS_PASTE_DAMAGED),
+                      MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     // The entities follow the pen as Move's group does, shown once it moves.

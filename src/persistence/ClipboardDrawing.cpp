@@ -6,6 +6,7 @@
 #include "platform/core/Archive.h"
 #include "platform/core/Exceptions.h"
 
+#include <cstring>
 #include <exception>
 #include <set>
 
@@ -118,6 +119,10 @@ std::vector<std::uint8_t> ClipboardDxfBytes(CKorvexCADDoc& clip) {
 
 CClipboardPaste::Outcome CClipboardPaste::Prepare(CKorvexCADDoc& target,
                                                   const std::vector<std::uint8_t>& bytes) {
+    m_source.reset();
+    if (bytes.size() < sizeof kDrawingMagic ||
+        std::memcmp(bytes.data(), kDrawingMagic, sizeof kDrawingMagic) != 0)
+        return kNotOurs;
     m_source = std::make_unique<CKorvexCADDoc>();
     CKorvexCADDoc& source = *m_source;
     try {

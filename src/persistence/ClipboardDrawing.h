@@ -29,10 +29,11 @@ std::vector<std::uint8_t> ClipboardDxfBytes(CKorvexCADDoc& clip);
 // the target changes.
 class CClipboardPaste {
 public:
-    enum Outcome { kReady, kDamaged };
+    enum Outcome { kReady, kNotOurs, kDamaged };
 
-    // Reads the bytes into a document of their own; a broken file, or one
-    // with bytes after its end, is kDamaged. References to blocks the target
+    // Reads the bytes into a document of their own. Bytes that do not start
+    // as our drawing file does are kNotOurs; a broken file, or one with bytes
+    // after its end, is kDamaged. References to blocks the target
     // defines take the target's definitions (at any depth, also inside the
     // blocks that come along), free-line groups whose names clash are
     // renumbered, and the entities are bound to the target's layers,

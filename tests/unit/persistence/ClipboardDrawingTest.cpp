@@ -168,7 +168,7 @@ TEST(ClipboardDrawingTest, ClashingFreeLineGroupsAreRenumbered) {
     EXPECT_EQ(target->GetEntities().GetHead()->AsInsert()->entities.GetCount(), 1);
 }
 
-TEST(ClipboardDrawingTest, EveryCutShortFileAndTrailingBytesAreDamaged) {
+TEST(ClipboardDrawingTest, ForeignBytesAreNotOursAndEveryCutShortFileIsDamaged) {
     ClipboardSource src = MakeClipboardSource();
     const Bytes bytes = ClipboardBytesOf(*src.doc, src.doc->GetEntities());
     auto target = NewDrawing();
@@ -176,15 +176,15 @@ TEST(ClipboardDrawingTest, EveryCutShortFileAndTrailingBytesAreDamaged) {
     for (size_t n = 0; n < bytes.size(); ++n) {
         CClipboardPaste paste;
         ASSERT_EQ(paste.Prepare(*target, Bytes(bytes.begin(), bytes.begin() + n)),
-                  CClipboardPaste::kDamaged)
+                  n < sizeof kDrawingMagic ? CClipboardPaste::kNotOurs : CClipboardPaste::kDamaged)
             << n;
     }
     Bytes longer = bytes;
     longer.push_back(0);
     CClipboardPaste paste;
     EXPECT_EQ(paste.Prepare(*target, longer), CClipboardPaste::kDamaged);
-    const std::string text = "  0\nSECTION\n";
-    EXPECT_EQ(paste.Prepare(*target, Bytes(text.begin(), text.end())), CClipboardPaste::kDamaged);
+    const std::string text = "0\nSECTION\n2\nHEADER\n";
+    EXPECT_EQ(paste.Prepare(*target, Bytes(text.begin(), text.end())), CClipboardPaste::kNotOurs);
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_TRUE(target->GetEntities().IsEmpty());
     EXPECT_TRUE(target->m_blocks.IsEmpty());
