@@ -20,7 +20,8 @@ class CBlockFromFile {
 public:
     enum Outcome { kReady, kCancelled, kFailed };
 
-    // The block's name: the file name without folder and extension.
+    // The block's name: the file name without folder (after the last "\\" or
+    // "/") and extension.
     static CString BlockNameOf(const CString& path);
 
     // When the drawing has a block of that name, asks whether to reload it:
@@ -28,7 +29,15 @@ public:
     // file that cannot be read is told about and ends the loading. Loaded
     // references to blocks the drawing has use the drawing's definitions;
     // free-line groups whose names clash are renamed to a number free in both.
-    Outcome Prepare(CKorvexCADDoc& doc, const CString& path);
+    // The question's text comes from the caller, "%s" standing for the name.
+    Outcome Prepare(CKorvexCADDoc& doc, const CString& path,
+                    const CString& reloadQuestion = CString(kReloadQuestion));
+    // A block of the drawing by name, taken as a No to that question takes it;
+    // kFailed when the drawing has no such block.
+    Outcome PrepareBlock(CKorvexCADDoc& doc, const CString& name);
+
+    static constexpr const char* kReloadQuestion =
+        "The block %s is already defined!\n\nDo you want to reload it?";
 
     const CString& Name() const { return m_name; }
     bool IsReload() const { return m_reload; }

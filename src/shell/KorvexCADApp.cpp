@@ -3,6 +3,7 @@
 #include "commands/ClipboardCommands.h"
 #include "commands/DrawCommands.h"
 #include "commands/ModifyCommands.h"
+#include "commands/TextInsertCommands.h"
 #include "platform/msg/Accelerator.h"
 #include "platform/msg/MessagePump.h"
 #include "platform/msg/MessageQueue.h"
@@ -14,6 +15,8 @@
 #include "shell/QtEventSource.h"
 #include "shell/QtUserMessages.h"
 #include "shell/ShellMessages.h"
+#include "shell/TextEntryWindow.h"
+#include "shell/TextStyleDialog.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -52,6 +55,14 @@ bool CKorvexCADApp::InitInstance(const QStringList& arguments) {
     m_frame->SetApplication(this);
     m_frame->SetCommands(&commands);
     RegisterDrawCommands(commands, view);
+    RegisterTextInsertCommands(commands, view,
+                               {[this](CTextStyleTable& styles, CTextStyle* current) {
+                                    return std::unique_ptr<CTextEntryChoice>(
+                                        MakeTextEntryWindow(m_frame.get(), styles, current));
+                                },
+                                [this](const CBlockTable& blocks) {
+                                    return MakeBlockInsertWindow(m_frame.get(), blocks);
+                                }});
     RegisterModifyCommands(commands, view);
     RegisterClipboardCommands(commands, view, clipboard);
     RegisterDialogCommands(*this);
