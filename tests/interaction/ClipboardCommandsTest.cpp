@@ -168,9 +168,14 @@ TEST_F(ClipboardCommandsTest, PasteFollowsThePenAndPutsTheLowerLeftCornerAtThePo
     doc.SelectEntity(doc.GetEntities().GetTail());
     Start(ID_EDIT_COPY);
     Start(ID_EDIT_PASTE);
+    int linesBefore = 0;
+    script.Call([&] { linesBefore = host.screenDC.lines; });
     script.PenDown(&viewWnd, 41, 41);
     script.PenMove(&viewWnd, 51, 51); // (50, 50)
     script.Call([&] {
+        // The copies were drawn over the screen in XOR mode.
+        EXPECT_GE(host.screenDC.lines - linesBefore, 2);
+        EXPECT_EQ(host.screenDC.rop, R2_XORPEN);
         EXPECT_TRUE(Asked("Insertion point?"));
         EXPECT_EQ(view.activeCommandId, static_cast<int>(ID_EDIT_PASTE));
         EXPECT_EQ(doc.GetEntities().GetCount(), 2); // only the preview moved
