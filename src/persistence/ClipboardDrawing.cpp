@@ -46,9 +46,11 @@ CLinetype* LinetypeIn(CLinetypeTable& table, CLinetype* lt) {
 void TakeDefaultRecords(CKorvexCADDoc& clip, const CKorvexCADDoc& from) {
     CLayer* zero = clip.m_layers.Find("0");
     if (const CLayer* theirs = from.m_layers.Find("0"); theirs && zero) {
+        CLinetype* linetype = nullptr;
         clip.ChangeTable(DocTable::linetypes,
-                         [&] { zero->linetype = LinetypeIn(clip.m_linetypes, theirs->linetype); });
+                         [&] { linetype = LinetypeIn(clip.m_linetypes, theirs->linetype); });
         clip.ChangeTable(DocTable::layers, [&] {
+            zero->linetype = linetype;
             zero->flags = theirs->flags;
             zero->colorIndex = theirs->colorIndex;
             zero->rgb = theirs->rgb;

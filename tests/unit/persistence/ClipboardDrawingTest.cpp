@@ -24,10 +24,19 @@ const CInsertEntity* InnerReference(const CEntity& outer) {
 
 TEST(ClipboardDrawingTest, HoldsCopiesOfTheEntitiesAndOnlyWhatTheyUse) {
     ClipboardSource src = MakeClipboardSource();
+    CLayer* zero = src.doc->m_layers.Find("0");
+    src.doc->ChangeTable(DocTable::layers, [&] {
+        zero->SetColor(2);
+        zero->linetype = src.doc->m_linetypes.Find("Dash");
+    });
     const Bytes bytes = ClipboardBytesOf(*src.doc, src.doc->GetEntities());
     auto clip = ReadBytes(bytes);
 
     ASSERT_EQ(clip->GetEntities().GetCount(), 3);
+    // Layer "0" looks as it did where it was copied.
+    EXPECT_EQ(clip->m_layers.Find("0")->colorIndex, 2);
+    EXPECT_EQ(clip->m_layers.Find("0")->linetype, clip->m_linetypes.Find("Dash"));
+    EXPECT_EQ(clip->GetEntities().GetTail()->layer, clip->m_layers.Find("0"));
     const CEntity* door = clip->GetEntities().GetHead();
     ASSERT_EQ(door->GetTypeCode(), kEntityInsert);
     EXPECT_EQ(door->AsInsert()->insertionPoint, CPoint2D(10, 10));
