@@ -14,9 +14,11 @@ bool Before(const CString& a, const CString& b) {
 } // namespace
 
 CBlockInsertDlg::CBlockInsertDlg(const CBlockTable& blocks) {
+    // The names as defined, not the table's upper-cased keys: the command
+    // defines the block again under the name it gets.
     for (auto it = blocks.begin(); it != blocks.end(); ++it)
-        if (!it.key().view().starts_with(u"*"))
-            m_names.push_back(it.key());
+        if (!it.value()->name.view().starts_with(u"*"))
+            m_names.push_back(it.value()->name);
     MapCommand(IDC_BI_BROWSE, [this] {
         if (!browse)
             return;

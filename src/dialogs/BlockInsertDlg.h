@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/TextInsertCommands.h"
 #include "platform/core/String.h"
 #include "platform/msg/Dialog.h"
 
@@ -13,9 +14,11 @@ enum : UINT { IDD_BLOCK_INSERT = 196, IDC_BI_BROWSE = 1115, IDC_BI_BLOCK = 1116 
 // The block to insert: a block of the drawing (free-line groups, whose names
 // begin with "*", left out) or a drawing file found with "...". After OK the
 // result is a block name or a full file path.
-class CBlockInsertDlg : public CDialog {
+class CBlockInsertDlg : public CDialog, public CBlockInsertChoice {
 public:
     explicit CBlockInsertDlg(const CBlockTable& blocks);
+
+    int Run() override { return DoModal(); }
 
     // The sorted list as shown and its selection (-1: none).
     std::vector<CString> items;
@@ -24,7 +27,7 @@ public:
     void FillControls();
     // A file chosen with "...": added unless listed, and selected.
     void OnBrowsed(const CString& path);
-    const CString& Result() const { return m_result; }
+    const CString& Result() const override { return m_result; }
 
     // Asked for a drawing file by "..."; empty when the user cancelled.
     std::function<CString()> browse;

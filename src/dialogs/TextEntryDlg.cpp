@@ -2,6 +2,7 @@
 
 #include "dialogs/DataExchange.h"
 #include "platform/core/UserMessages.h"
+#include "resources/StringTable.h"
 #include "text/TextStyle.h"
 
 #include <numbers>
@@ -105,7 +106,7 @@ void CTextEntryDlg::OnOK() {
     }
     CString typed = WithoutReturns(text);
     if (typed.IsEmpty()) {
-        AfxMessageBox("Please enter a text.", MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(LoadString(IDS_ENTER_A_TEXT), MB_OK | MB_ICONEXCLAMATION);
         if (focusText)
             focusText();
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/TextInsertCommands.h"
 #include "platform/core/String.h"
 #include "platform/msg/Dialog.h"
 
@@ -23,9 +24,13 @@ enum : UINT {
 // for the Text command. Angles are degrees in the fields and radians in the
 // results. The object lives for the whole command, so a reopened dialog
 // shows what was typed before.
-class CTextEntryDlg : public CDialog {
+class CTextEntryDlg : public CDialog, public CTextEntryChoice {
 public:
     CTextEntryDlg(CTextStyleTable& styles, CTextStyle* style);
+
+    int Run() override { return DoModal(); }
+    // The height the fields show when the dialog opens next.
+    void SetHeight(double height) override { m_height = height; }
 
     struct StyleItem {
         CString name;
@@ -44,12 +49,14 @@ public:
     void OnStyleChosen(int index);
 
     // After OK.
-    CString Text() const { return m_text; }
-    CTextStyle* Style() const { return m_style; }
-    double Height() const { return m_height; }
-    double Rotation() const { return m_rotation; }
-    double WidthFactor() const { return m_width; }
-    double Oblique() const { return m_oblique; }
+    CString Text() const override { return m_text; }
+    CTextStyle* Style() const override { return m_style; }
+    double Height() const override { return m_height; }
+    double Rotation() const override { return m_rotation; }
+    double WidthFactor() const override { return m_width; }
+    double Oblique() const override { return m_oblique; }
+    bool HeightEdited() const override { return heightEdited; }
+    bool RotationEdited() const override { return rotationEdited; }
     bool heightEdited = false;
     bool rotationEdited = false;
 

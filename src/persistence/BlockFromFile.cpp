@@ -10,28 +10,39 @@ namespace {
 
 const CString kFreeLinePrefix(u"*FLD");
 
+} // namespace
+
 bool IsFreeLineGroup(const CString& name) {
     return name.Left(4).CompareNoCase(kFreeLinePrefix) == 0;
 }
 
-} // namespace
-
 CString CBlockFromFile::BlockNameOf(const CString& path) {
-    CString name = path.Mid(path.ReverseFind(u'/') + 1);
+    const CString file = path.Mid(path.ReverseFind(u'\\') + 1);
+    CString name = file.Mid(file.ReverseFind(u'/') + 1);
     const int dot = name.ReverseFind(u'.');
     return dot > 0 ? name.Left(dot) : name;
 }
 
-CBlockFromFile::Outcome CBlockFromFile::Prepare(CKorvexCADDoc& doc, const CString& path) {
+CBlockFromFile::Outcome CBlockFromFile::PrepareBlock(CKorvexCADDoc& doc, const CString& name) {
+    const CBlockDef* existing = doc.m_blocks.FindBlock(name);
+    if (!existing)
+        return kFailed;
+    m_name = name;
+    m_reload = false;
+    m_source = std::make_unique<CKorvexCADDoc>();
+    TakeExisting(*existing);
+    return kReady;
+}
+
+CBlockFromFile::Outcome CBlockFromFile::Prepare(CKorvexCADDoc& doc, const CString& path,
+                                                const CString& reloadQuestion) {
     m_name = BlockNameOf(path);
     m_reload = false;
     m_source = std::make_unique<CKorvexCADDoc>();
 
     if (const CBlockDef* existing = doc.m_blocks.FindBlock(m_name)) {
-        const int answer = AfxMessageBox(
-            CString::Formatted("The block %s is already defined!\n\nDo you want to reload it?",
-                               m_name),
-            MB_YESNOCANCEL | MB_ICONQUESTION);
+        const int answer = AfxMessageBox(CString::Formatted(reloadQuestion, m_name),
+                                         MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL)
             return kCancelled;
         if (answer == IDNO) {
@@ -51,7 +62,7 @@ CBlockFromFile::Outcome CBlockFromFile::Prepare(CKorvexCADDoc& doc, const CStrin
     for (auto it = doc.m_blocks.begin(); it != doc.m_blocks.end(); ++it)
         if (!IsFreeLineGroup(it.value()->name))
             source.RedefineBlockReferences(*it.value());
-    RenameClashingGroups(doc);
+    RenameClashingFreeLineGroups(doc, source);
     const CPoint2D origin = source.m_settings.viewOrigin;
     source.EditAllEntities([&](CEntityList& entities) {
         CKorvexCADDoc::RebindEntityProperties(entities, doc.m_layers, doc.m_linetypes,
@@ -73,8 +84,7 @@ void CBlockFromFile::TakeExisting(const CBlockDef& def) {
     });
 }
 
-void CBlockFromFile::RenameClashingGroups(CKorvexCADDoc& doc) {
-    CKorvexCADDoc& source = *m_source;
+void RenameClashingFreeLineGroups(const CKorvexCADDoc& doc, CKorvexCADDoc& source) {
     std::vector<CString> clashing;
     for (auto it = doc.m_blocks.begin(); it != doc.m_blocks.end(); ++it)
         if (IsFreeLineGroup(it.value()->name) && source.m_blocks.FindBlock(it.value()->name))

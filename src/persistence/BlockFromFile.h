@@ -7,6 +7,12 @@
 
 class CInsertEntity;
 
+// True for the name of a free-line group ("*FLD" and a number).
+bool IsFreeLineGroup(const CString& name);
+// Gives every free-line group of source whose name doc has too a number free
+// in both, and renames source's references to it.
+void RenameClashingFreeLineGroups(const CKorvexCADDoc& doc, CKorvexCADDoc& source);
+
 // Another drawing file taken as a block by the Insert command. The file is
 // read into a document of its own, so the open drawing is never disturbed
 // until the block is defined in it.
@@ -14,7 +20,8 @@ class CBlockFromFile {
 public:
     enum Outcome { kReady, kCancelled, kFailed };
 
-    // The block's name: the file name without folder and extension.
+    // The block's name: the file name without folder (after the last "\\" or
+    // "/") and extension.
     static CString BlockNameOf(const CString& path);
 
     // When the drawing has a block of that name, asks whether to reload it:
@@ -22,7 +29,15 @@ public:
     // file that cannot be read is told about and ends the loading. Loaded
     // references to blocks the drawing has use the drawing's definitions;
     // free-line groups whose names clash are renamed to a number free in both.
-    Outcome Prepare(CKorvexCADDoc& doc, const CString& path);
+    // The question's text comes from the caller, "%s" standing for the name.
+    Outcome Prepare(CKorvexCADDoc& doc, const CString& path,
+                    const CString& reloadQuestion = CString(kReloadQuestion));
+    // A block of the drawing by name, taken as a No to that question takes it;
+    // kFailed when the drawing has no such block.
+    Outcome PrepareBlock(CKorvexCADDoc& doc, const CString& name);
+
+    static constexpr const char* kReloadQuestion =
+        "The block %s is already defined!\n\nDo you want to reload it?";
 
     const CString& Name() const { return m_name; }
     bool IsReload() const { return m_reload; }
@@ -39,7 +54,6 @@ public:
 
 private:
     void TakeExisting(const CBlockDef& def);
-    void RenameClashingGroups(CKorvexCADDoc& doc);
 
     CString m_name;
     bool m_reload = false;

@@ -10,6 +10,7 @@
 #include "model/PolylineEntity.h"
 #include "model/PolylineSegment.h"
 #include "model/SolidEntity.h"
+#include "model/geometry/BSpline.h"
 #include "model/geometry/Geometry.h"
 #include "persistence/DxfReader.h"
 #include "platform/core/Exceptions.h"
@@ -22,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -1085,100 +1087,56 @@ CEntity* CImporter::LwPolyline(const CRecord& r, const Props& p) {
 }
 
 CEntity* CImporter::Spline(const CRecord& r, const Props& p) {
-    const int degree = static_cast<int>(r.Int(71, 3));
-    std::vector<double> knots, weights;
-    std::vector<CPoint2D> control, fit;
+    CBSpline spline;
+    spline.degree = static_cast<int>(r.Int(71, 3));
+    std::vector<CPoint2D> fit;
+    std::optional<CPoint2D> startTangent, endTangent;
     for (const Pair& q : r.pairs) {
         if (q.code == 40)
-            knots.push_back(CRecord::RealOf(q));
+            spline.knots.push_back(CRecord::RealOf(q));
         else if (q.code == 41)
-            weights.push_back(CRecord::RealOf(q));
+            spline.weights.push_back(CRecord::RealOf(q));
         else if (q.code == 10)
-            control.emplace_back(CRecord::RealOf(q), 0.0);
-        else if (q.code == 20 && !control.empty())
-            control.back().y = CRecord::RealOf(q);
+            spline.control.emplace_back(CRecord::RealOf(q), 0.0);
+        else if (q.code == 20 && !spline.control.empty())
+            spline.control.back().y = CRecord::RealOf(q);
         else if (q.code == 11)
             fit.emplace_back(CRecord::RealOf(q), 0.0);
         else if (q.code == 21 && !fit.empty())
             fit.back().y = CRecord::RealOf(q);
+        else if (q.code == 12)
+            startTangent = CPoint2D(CRecord::RealOf(q), 0.0);
+        else if (q.code == 22 && startTangent)
+            startTangent->y = CRecord::RealOf(q);
+        else if (q.code == 13)
+            endTangent = CPoint2D(CRecord::RealOf(q), 0.0);
+        else if (q.code == 23 && endTangent)
+            endTangent->y = CRecord::RealOf(q);
     }
+    if (spline.weights.size() != spline.control.size())
+        spline.weights.clear();
+    const bool usable = spline.degree >= 1 && spline.degree <= kMaxSplineDegree &&
+                        spline.control.size() <= kMaxSplinePoints && spline.IsValid();
+    if (!usable) {
+        // Only fit points: the cubic through them.
+        if (fit.size() < 2 || fit.size() > kMaxSplinePoints)
+            return nullptr;
+        std::optional<CBSpline> through = CBSpline::Interpolate(fit, startTangent, endTangent);
+        if (!through)
+            return nullptr;
+        spline = std::move(*through);
+    }
+    CBox2D box;
+    for (const CPoint2D& c : spline.control)
+        box.Extend(c);
+    const double tolerance = std::hypot(box.Width(), box.Height()) / 1000;
+    if (!std::isfinite(tolerance))
+        return nullptr;
     std::vector<Vertex> out;
-    auto add = [&](const CPoint2D& q) {
+    for (const CPoint2D& q : spline.Tessellate(tolerance, kMaxSplinePoints)) {
         Vertex v;
         v.p = q;
         out.push_back(v);
-    };
-    const size_t n = control.size();
-    const bool usable = degree >= 1 && degree <= kMaxSplineDegree &&
-                        n > static_cast<size_t>(degree) && knots.size() == n + degree + 1;
-    for (size_t i = 1; usable && i < knots.size(); ++i)
-        if (!(knots[i] >= knots[i - 1]) || !std::isfinite(knots[i]))
-            return nullptr;
-    if (usable) {
-        if (weights.size() != n)
-            weights.assign(n, 1.0);
-        CBox2D box;
-        for (const CPoint2D& c : control)
-            box.Extend(c);
-        const double tolerance = std::hypot(box.Width(), box.Height()) / 1000;
-        if (!std::isfinite(tolerance))
-            return nullptr;
-        std::vector<double> hx(degree + 1), hy(degree + 1), hw(degree + 1);
-        auto at = [&](double t) {
-            size_t k = degree;
-            while (k + 1 < n && t >= knots[k + 1])
-                ++k;
-            for (int j = 0; j <= degree; ++j) {
-                const size_t i = k - degree + j;
-                hw[j] = weights[i];
-                hx[j] = control[i].x * weights[i];
-                hy[j] = control[i].y * weights[i];
-            }
-            for (int level = 1; level <= degree; ++level)
-                for (int j = degree; j >= level; --j) {
-                    const size_t i = k - degree + j;
-                    const double span = knots[i + degree - level + 1] - knots[i];
-                    const double alpha = span > 0 ? (t - knots[i]) / span : 0;
-                    hx[j] = (1 - alpha) * hx[j - 1] + alpha * hx[j];
-                    hy[j] = (1 - alpha) * hy[j - 1] + alpha * hy[j];
-                    hw[j] = (1 - alpha) * hw[j - 1] + alpha * hw[j];
-                }
-            const double w = hw[degree] != 0 ? hw[degree] : 1;
-            return CPoint2D(hx[degree] / w, hy[degree] / w);
-        };
-        const double t0 = knots[degree], t1 = knots[n];
-        std::vector<double> starts;
-        for (size_t i = degree; i < n; ++i)
-            if (knots[i + 1] > knots[i])
-                for (int s = 0; s < 4; ++s)
-                    starts.push_back(knots[i] + (knots[i + 1] - knots[i]) * s / 4);
-        starts.push_back(t1);
-        if (!(t1 > t0))
-            return nullptr;
-        add(at(starts[0]));
-        // Each piece is halved until its middle lies within the tolerance of its chord.
-        std::function<void(double, double, const CPoint2D&, const CPoint2D&, int)> refine =
-            [&](double a, double b, const CPoint2D& pa, const CPoint2D& pb, int depth) {
-                const double m = (a + b) / 2;
-                const CPoint2D pm = at(m);
-                const double dx = pb.x - pa.x, dy = pb.y - pa.y, len = std::hypot(dx, dy);
-                const double off = len > 0
-                                       ? std::fabs((pm.x - pa.x) * dy - (pm.y - pa.y) * dx) / len
-                                       : std::hypot(pm.x - pa.x, pm.y - pa.y);
-                if (off > tolerance && depth < 16 && out.size() < kMaxSplinePoints) {
-                    refine(a, m, pa, pm, depth + 1);
-                    refine(m, b, pm, pb, depth + 1);
-                } else {
-                    add(pb);
-                }
-            };
-        for (size_t i = 1; i < starts.size(); ++i)
-            refine(starts[i - 1], starts[i], out.back().p, at(starts[i]), 0);
-    } else if (fit.size() >= 2) {
-        for (const CPoint2D& f : fit)
-            add(f);
-    } else {
-        return nullptr;
     }
     const bool closed =
         (r.Int(70) & 1) != 0 && out.size() > 2 &&

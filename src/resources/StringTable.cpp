@@ -42,6 +42,21 @@ const std::map<unsigned, const char*>& Table() {
         {IDS_MATCH_SOURCE, "Select source object? <Settings>"},
         {IDS_MATCH_TARGET_DONE, "Select target object? <done>"},
         {IDS_MATCH_TARGET_SETTINGS, "Select target object? <Settings>"},
+        {IDS_TEXT_HEIGHT, "Height?"},
+        {IDS_TEXT_ANGLE, "Angle? <%g>"},
+        {IDS_ENTER_A_TEXT, "Please enter a text."},
+        {IDS_TEXT_START, "Start? <no more>"},
+        {IDS_TEXT_START_HELP, "Enter start point of text:"},
+        {IDS_TEXT_HEIGHT_HELP, "Enter height of text:"},
+        {IDS_TEXT_ANGLE_HELP, "Enter rotation angle of text:"},
+        {IDS_TEXT_HEIGHT_DEFAULT, "Height? <%g>"},
+        {IDS_INSERT_POINT, "Insertion point? <done>"},
+        {IDS_INSERT_POINT_HELP, "Enter reference point of insertion?"},
+        {IDS_INSERT_SCALE, "Scale factor? <1>"},
+        {IDS_INSERT_SCALE_HELP, "Enter scale factor of insertion?"},
+        {IDS_INSERT_ROTATION, "Rotation angle? <0>"},
+        {IDS_INSERT_ROTATION_HELP, "Enter rotation angle of insertion?"},
+        {IDS_BLOCK_RELOAD, "The block %s is already defined!\n\nDo you want to reload it?"},
 
         {ID_GRID, "Sets drawing grid On/Off"},
         {ID_SNAP, "Sets grid snap mode On/Off"},
@@ -147,6 +162,10 @@ const std::map<unsigned, const char*>& Table() {
         {IDS_POLYLINE_END_HELP, "Enter the line end point:"},
         {IDS_POLYLINE_END, "End? <done>"},
         {IDS_ZERO_LENGTH_LINE, "Do you really want to create zero length line?"},
+        {IDS_PASTE_POINT, "Insertion point?"},
+        {IDS_PASTE_POINT_HELP, "Enter the point where the pasted objects go:"},
+        {IDS_PASTE_NOT_OURS, "The clipboard holds no korvexCAD drawing to paste."},
+        {IDS_PASTE_DAMAGED, "The drawing on the clipboard is damaged and cannot be pasted."},
     };
     return table;
 }

@@ -78,6 +78,22 @@ enum : unsigned {
     IDS_POLYLINE_END_HELP = 209,
     IDS_POLYLINE_END = 210,
     IDS_ZERO_LENGTH_LINE = 211,
+    // The text and insert commands' prompts and messages.
+    IDS_TEXT_HEIGHT = 136,
+    IDS_TEXT_ANGLE = 137,
+    IDS_ENTER_A_TEXT = 138,
+    IDS_TEXT_START = 139,
+    IDS_TEXT_START_HELP = 140,
+    IDS_TEXT_HEIGHT_HELP = 141,
+    IDS_TEXT_ANGLE_HELP = 142,
+    IDS_TEXT_HEIGHT_DEFAULT = 163,
+    IDS_INSERT_POINT = 156,
+    IDS_INSERT_POINT_HELP = 157,
+    IDS_INSERT_SCALE = 158,
+    IDS_INSERT_SCALE_HELP = 159,
+    IDS_INSERT_ROTATION = 160,
+    IDS_INSERT_ROTATION_HELP = 161,
+    IDS_BLOCK_RELOAD = 212,
     // The modify commands' prompts.
     IDS_MOVE_BASE = 151,
     IDS_MOVE_BASE_HELP = 152,
@@ -95,6 +111,11 @@ enum : unsigned {
     IDS_MATCH_SOURCE = 213,
     IDS_MATCH_TARGET_DONE = 214,
     IDS_MATCH_TARGET_SETTINGS = 215,
+    // Paste's prompts and messages, of our own.
+    IDS_PASTE_POINT = 240,
+    IDS_PASTE_POINT_HELP = 241,
+    IDS_PASTE_NOT_OURS = 242,
+    IDS_PASTE_DAMAGED = 243,
 };
 
 // The string of the id, empty when the table has none.

@@ -1,7 +1,9 @@
 #include "shell/KorvexCADApp.h"
 
+#include "commands/ClipboardCommands.h"
 #include "commands/DrawCommands.h"
 #include "commands/ModifyCommands.h"
+#include "commands/TextInsertCommands.h"
 #include "commands/UndoCommands.h"
 #include "platform/msg/Accelerator.h"
 #include "platform/msg/MessagePump.h"
@@ -15,6 +17,8 @@
 #include "shell/QtEventSource.h"
 #include "shell/QtUserMessages.h"
 #include "shell/ShellMessages.h"
+#include "shell/TextEntryWindow.h"
+#include "shell/TextStyleDialog.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -56,7 +60,16 @@ bool CKorvexCADApp::InitInstance(const QStringList& arguments) {
     m_frame->SetApplication(this);
     m_frame->SetCommands(&commands);
     RegisterDrawCommands(commands, view);
+    RegisterTextInsertCommands(commands, view,
+                               {[this](CTextStyleTable& styles, CTextStyle* current) {
+                                    return std::unique_ptr<CTextEntryChoice>(
+                                        MakeTextEntryWindow(m_frame.get(), styles, current));
+                                },
+                                [this](const CBlockTable& blocks) {
+                                    return MakeBlockInsertWindow(m_frame.get(), blocks);
+                                }});
     RegisterModifyCommands(commands, view);
+    RegisterClipboardCommands(commands, view, clipboard);
     RegisterDialogCommands(*this);
     RegisterUndoCommands(commands, view);
     // One command run, however it ends, is one step of the history.

@@ -5,6 +5,7 @@
 #include "document/KorvexCADDoc.h"
 #include "platform/msg/CmdTarget.h"
 #include "shell/AppSettings.h"
+#include "shell/QtClipboard.h"
 
 #include <QObject>
 #include <QStringList>
@@ -37,6 +38,8 @@ public:
 
     CKorvexCADDoc doc;
     CKorvexCADView view;
+    // What Copy, Cut and Paste exchange with other programs and instances.
+    CQtClipboard clipboard;
     // The drawing commands, which the frame asks before the view.
     CCommandRegistry commands;
 

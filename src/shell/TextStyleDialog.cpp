@@ -145,7 +145,10 @@ bool RunTextStyleDialog(QWidget* parent, CKorvexCADDoc& doc) {
     return true;
 }
 
-CString RunBlockInsertDialog(QWidget* parent, const CBlockTable& blocks) {
+namespace {
+
+// IDOK with the choice in result, or IDCANCEL.
+int RunBlockInsertWindow(QWidget* parent, const CBlockTable& blocks, CString& result) {
     QDialog box(parent);
     box.setObjectName(Name("blockInsert", IDD_BLOCK_INSERT));
     box.setWindowTitle(QStringLiteral("Insert Block"));
@@ -189,7 +192,37 @@ CString RunBlockInsertDialog(QWidget* parent, const CBlockTable& blocks) {
                      [&] { dlg.SendMessage(WM_COMMAND, IDC_BI_BROWSE); });
     QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
-    if (dlg.DoModal() != IDOK)
-        return CString();
-    return dlg.Result();
+    const int answer = dlg.DoModal();
+    if (answer == IDOK)
+        result = dlg.Result();
+    return answer;
+}
+
+class CBlockInsertWindow : public CBlockInsertChoice {
+public:
+    CBlockInsertWindow(QWidget* parent, const CBlockTable& blocks)
+        : m_parent(parent), m_blocks(blocks) {}
+    int Run() override {
+        m_result = CString();
+        return RunBlockInsertWindow(m_parent, m_blocks, m_result);
+    }
+    const CString& Result() const override { return m_result; }
+
+private:
+    QWidget* m_parent;
+    const CBlockTable& m_blocks;
+    CString m_result;
+};
+
+} // namespace
+
+CString RunBlockInsertDialog(QWidget* parent, const CBlockTable& blocks) {
+    CString result;
+    RunBlockInsertWindow(parent, blocks, result);
+    return result;
+}
+
+std::unique_ptr<CBlockInsertChoice> MakeBlockInsertWindow(QWidget* parent,
+                                                          const CBlockTable& blocks) {
+    return std::make_unique<CBlockInsertWindow>(parent, blocks);
 }

@@ -1,4 +1,6 @@
 // Every kind of drawing the DXF tests write, read back by ezdxf.
+#include "persistence/ClipboardDrawing.h"
+#include "unit/persistence/support/ClipboardSource.h"
 #include "unit/persistence/support/PersistenceFixtures.h"
 #include "unit/persistence/support/SampleDrawing.h"
 
@@ -175,6 +177,20 @@ std::unique_ptr<CKorvexCADDoc> WithTurnedArcsAndAView() {
     return doc;
 }
 
+// What Copy puts on the clipboard for other programs: all of the source, and
+// one flat line, whose extents have no height.
+std::unique_ptr<CKorvexCADDoc> ClipboardCopy() {
+    ClipboardSource source = MakeClipboardSource();
+    return MakeClipboardDrawing(*source.doc, source.doc->GetEntities());
+}
+
+std::unique_ptr<CKorvexCADDoc> ClipboardCopyOfAFlatLine() {
+    ClipboardSource source = MakeClipboardSource();
+    CEntityList one(false);
+    one.AddTail(source.line);
+    return MakeClipboardDrawing(*source.doc, one);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Drawings, DxfInteropTest,
     testing::Values(InteropCase{"NewDrawing", NewDrawing}, InteropCase{"Sample", SampleDrawing},
@@ -182,7 +198,9 @@ INSTANTIATE_TEST_SUITE_P(
                     InteropCase{"PolylineShapes", WithPolylineShapes},
                     InteropCase{"AwkwardTexts", WithAwkwardTexts},
                     InteropCase{"FreeLineGroupAndNestedBlocks", WithFreeLineGroupAndNestedBlocks},
-                    InteropCase{"TurnedArcsAndAView", WithTurnedArcsAndAView}),
+                    InteropCase{"TurnedArcsAndAView", WithTurnedArcsAndAView},
+                    InteropCase{"ClipboardCopy", ClipboardCopy},
+                    InteropCase{"ClipboardCopyOfAFlatLine", ClipboardCopyOfAFlatLine}),
     [](const testing::TestParamInfo<InteropCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -2,13 +2,18 @@
 // imported: their entities, layers and what was left out.
 #include "model/ArcEntity.h"
 #include "model/InsertEntity.h"
+#include "model/LineEntity.h"
 #include "persistence/DxfImport.h"
 #include "text/TextEntity.h"
 #include "unit/persistence/support/PersistenceFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <sys/wait.h>
 #include <vector>
 
@@ -118,6 +123,68 @@ TEST_P(DxfPeerImportTest, EntitiesLayersAndWhatWasLeftOut) {
         EXPECT_GT(polylines[2]->AsInsert()->entities.GetCount(), 8); // the spline
         EXPECT_EQ(polylines[1]->AsInsert()->entities.GetCount(), 2); // the LWPOLYLINE
     }
+}
+
+// Distance from p to the nearest segment of the path.
+double DistanceToPath(const std::vector<CPoint2D>& path, const CPoint2D& p) {
+    double best = INFINITY;
+    for (size_t i = 1; i < path.size(); ++i) {
+        const CPoint2D d = path[i] - path[i - 1];
+        const double len2 = Dot(d, d);
+        const double t = len2 > 0 ? std::clamp(Dot(p - path[i - 1], d) / len2, 0.0, 1.0) : 0;
+        const CPoint2D q = path[i - 1] + d * t;
+        best = std::min(best, std::hypot(p.x - q.x, p.y - q.y));
+    }
+    return best;
+}
+
+// A spline given by fit points only is the peer's cubic through them, within
+// the chord tolerance of a thousandth of its size, both ways round.
+TEST(DxfPeerSplineTest, FitPointSplinesFollowThePeersCurve) {
+    CTempFolder folder;
+    const std::string path = folder / "splines.dxf", samples = folder / "splines.txt";
+    const std::string command = std::string(KVX_PEER_PYTHON) + " " +
+                                Quoted(KVX_PEER_SPLINE_SCRIPT) + " " + Quoted(path) + " " +
+                                Quoted(samples);
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    auto doc = std::make_unique<CKorvexCADDoc>();
+    CDxfImportReport report;
+    ImportDxfFile(path, *doc, report);
+    const auto polylines = OfKind(doc->GetEntities(), kEntityPolyline);
+    std::ifstream in(samples);
+    std::string line;
+    size_t index = 0;
+    for (; std::getline(in, line); ++index) {
+        ASSERT_LT(index, polylines.size());
+        std::vector<CPoint2D> peer;
+        std::istringstream numbers(line);
+        for (double x, y; numbers >> x >> y;)
+            peer.emplace_back(x, y);
+        std::vector<CPoint2D> ours;
+        for (const CEntity* e : polylines[index]->AsInsert()->entities) {
+            const CLineEntity* segment = e->AsLine();
+            ASSERT_TRUE(segment);
+            if (ours.empty())
+                ours.push_back(segment->start);
+            ours.push_back(segment->end);
+        }
+        CBox2D box;
+        for (const CPoint2D& p : peer)
+            box.Extend(p);
+        const double tolerance = std::hypot(box.Width(), box.Height()) / 1000;
+        // Our vertices lie on the peer's curve; our chords stay near it.
+        double vertexOff = 0, chordOff = 0;
+        for (const CPoint2D& p : ours)
+            vertexOff = std::max(vertexOff, DistanceToPath(peer, p));
+        for (const CPoint2D& p : peer)
+            chordOff = std::max(chordOff, DistanceToPath(ours, p));
+        EXPECT_LE(vertexOff, tolerance / 20) << "spline " << index;
+        EXPECT_LE(chordOff, 1.5 * tolerance) << "spline " << index;
+    }
+    EXPECT_EQ(index, polylines.size());
+    EXPECT_EQ(index, 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, DxfPeerImportTest,

@@ -42,6 +42,10 @@ CInsertEntity* PlaceFreeLineGroup(CKorvexCADDoc& doc, const CString& name, const
 TEST(BlockFromFileTest, NameIsTheFileNameWithoutFolderAndExtension) {
     EXPECT_EQ(CBlockFromFile::BlockNameOf("/a/b.c/Door.korvexDWG"), CString("Door"));
     EXPECT_EQ(CBlockFromFile::BlockNameOf("plain"), CString("plain"));
+    EXPECT_EQ(CBlockFromFile::BlockNameOf("C:\\plans\\Door.korvexDWG"), CString("Door"));
+    // After the last backslash, then after the last slash in that.
+    EXPECT_EQ(CBlockFromFile::BlockNameOf("C:\\plans/sub\\x/Door.v2.korvexDWG"),
+              CString("Door.v2"));
 }
 
 TEST(BlockFromFileTest, NewBlockRelativeToTheFilesViewOrigin) {

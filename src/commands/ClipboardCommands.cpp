@@ -1,0 +1,121 @@
+#include "commands/ClipboardCommands.h"
+
+#include "commands/ClipboardService.h"
+#include "commands/CommandRegistry.h"
+#include "commands/ModifySupport.h"
+#include "display/view/InputState.h"
+#include "display/view/KorvexCADView.h"
+#include "document/KorvexCADDoc.h"
+#include "persistence/ClipboardDrawing.h"
+#include "platform/core/UserMessages.h"
+#include "platform/msg/CmdUI.h"
+#include "platform/msg/MessagePump.h"
+#include "resources/CommandIds.h"
+#include "resources/StringTable.h"
+
+namespace {
+
+// A command waiting for a point is cancelled first and this one posted again,
+// to run once the other has unwound, as Save As does.
+bool EndWaitingCommandFirst(CKorvexCADView& view, UINT id) {
+    if (view.inputState != Waiting)
+        return false;
+    view.inputState = Cancelled;
+    ::PostMessage(nullptr, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    return true;
+}
+
+void CopySelection(CKorvexCADView& view, CClipboardService& clipboard, UINT id, bool cut) {
+    if (EndWaitingCommandFirst(view, id))
+        return;
+    CModifyBracket bracket(view, static_cast<int>(id));
+    CKorvexCADDoc* doc = view.GetDocument();
+    if (!doc || (doc->m_selection.IsEmpty() && !PickSelection(view)))
+        return;
+    // In drawing order, whatever order they were picked in.
+    CEntityList chosen(false);
+    for (CEntity* e : doc->GetEntities())
+        if (e->selected)
+            chosen.AddTail(e);
+    std::unique_ptr<CKorvexCADDoc> clip = MakeClipboardDrawing(*doc, chosen);
+    const CClipboardService::Bytes dxf = ClipboardDxfBytes(*clip);
+    clipboard.SetData({{kDrawingMimeType, ClipboardDrawingBytes(*clip)},
+                       {kDxfMimeType, dxf},
+                       {kPlainTextMimeType, dxf}});
+    if (cut) {
+        doc->EraseSelected();
+        FinishOperation(view);
+    }
+}
+
+} // namespace
+
+void RunClipboardCopyCommand(CKorvexCADView& view, CClipboardService& clipboard) {
+    CopySelection(view, clipboard, ID_EDIT_COPY, false);
+}
+
+void RunClipboardCutCommand(CKorvexCADView& view, CClipboardService& clipboard) {
+    CopySelection(view, clipboard, ID_EDIT_CUT, true);
+}
+
+void RunClipboardPasteCommand(CKorvexCADView& view, CClipboardService& clipboard) {
+    if (EndWaitingCommandFirst(view, ID_EDIT_PASTE))
+        return;
+    CModifyBracket bracket(view, ID_EDIT_PASTE);
+    CKorvexCADDoc* doc = view.GetDocument();
+    if (!doc)
+        return;
+    // Paste is enabled only with our type on the clipboard; what is under it
+    // may still be another program's, or broken.
+    const std::optional<CClipboardService::Bytes> bytes = clipboard.GetData(kDrawingMimeType);
+    CClipboardPaste paste;
+    const CClipboardPaste::Outcome outcome =
+        bytes ? paste.Prepare(*doc, *bytes) : CClipboardPaste::kNotOurs;
+    if (outcome != CClipboardPaste::kReady) {
+        AfxMessageBox(LoadString(outcome == CClipboardPaste::kNotOurs ? IDS_PASTE_NOT_OURS
+                                                                      : IDS_PASTE_DAMAGED),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    // The entities follow the pen as Move's group does, shown once it moves.
+    CGroupPreview group(view);
+    group.CopyFrom(paste.Entities(), false);
+    const CPoint2D base = paste.BasePoint();
+    CPoint2D offset(0, 0);
+    for (;;) {
+        CPoint2D p;
+        const int state = view.GetPointNoBase(p, IDS_PASTE_POINT, IDS_PASTE_POINT_HELP, 0);
+        group.ErasePass();
+        group.Entities().TranslateBackAll(offset);
+        offset = CPoint2D(0, 0);
+        if (state == PenDown) {
+            offset = p - base;
+            group.Entities().TranslateAll(offset);
+            group.DrawPass();
+        } else if (state == Accepted) {
+            paste.Place(*doc, p - base);
+            FinishOperation(view);
+            return;
+        } else if (state != Outside) {
+            return;
+        }
+    }
+}
+
+void RegisterClipboardCommands(CCommandRegistry& registry, CKorvexCADView& view,
+                               CClipboardService& clipboard) {
+    auto hasEntities = [&view](CCmdUI& ui) {
+        const CKorvexCADDoc* doc = view.GetDocument();
+        ui.Enable(doc && !doc->GetEntities().IsEmpty());
+    };
+    registry.Register(
+        ID_EDIT_COPY, [&view, &clipboard] { RunClipboardCopyCommand(view, clipboard); },
+        hasEntities);
+    registry.Register(
+        ID_EDIT_CUT, [&view, &clipboard] { RunClipboardCutCommand(view, clipboard); }, hasEntities);
+    registry.Register(
+        ID_EDIT_PASTE, [&view, &clipboard] { RunClipboardPasteCommand(view, clipboard); },
+        [&view, &clipboard](CCmdUI& ui) {
+            ui.Enable(view.GetDocument() && clipboard.HasFormat(kDrawingMimeType));
+        });
+}

@@ -1,0 +1,19 @@
+#include "commands/TextInsertCommands.h"
+
+#include "commands/CommandRegistry.h"
+#include "display/view/KorvexCADView.h"
+#include "platform/msg/CmdUI.h"
+#include "resources/CommandIds.h"
+
+#include <utility>
+
+void RegisterTextInsertCommands(CCommandRegistry& registry, CKorvexCADView& view,
+                                CTextInsertDialogs dialogs) {
+    CKorvexCADView* v = &view;
+    auto shared = std::make_shared<const CTextInsertDialogs>(std::move(dialogs));
+    auto enabled = [v](CCmdUI& ui) { ui.Enable(v->GetDocument() != nullptr); };
+    registry.Register(
+        ID_DRAW_TEXT, [v, shared] { RunTextCommand(*v, *shared); }, enabled);
+    registry.Register(
+        ID_DRAW_INSERT, [v, shared] { RunInsertCommand(*v, *shared); }, enabled);
+}
