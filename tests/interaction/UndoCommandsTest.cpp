@@ -1,7 +1,12 @@
 #include "DrawFixture.h"
 
+#include "commands/ClipboardCommands.h"
+#include "commands/ClipboardService.h"
 #include "commands/ModifyCommands.h"
+#include "commands/TextInsertCommands.h"
 #include "commands/UndoCommands.h"
+#include "dialogs/BlockInsertDlg.h"
+#include "dialogs/TextEntryDlg.h"
 #include "model/InsertEntity.h"
 #include "model/PolylineEntity.h"
 #include "model/PolylineSegment.h"
@@ -10,12 +15,31 @@
 #include "unit/persistence/support/PersistenceFixtures.h"
 
 #include <functional>
+#include <map>
 #include <string>
 
 namespace {
 
 using kvxtest::Bytes;
 using kvxtest::DrawingBytes;
+
+// The clipboard kept in memory.
+class CMemoryClipboard : public CClipboardService {
+public:
+    void SetData(const Formats& f) override {
+        m_formats.clear();
+        for (const auto& [type, bytes] : f)
+            m_formats[type] = bytes;
+    }
+    bool HasFormat(const std::string& type) const override { return m_formats.count(type) > 0; }
+    std::optional<Bytes> GetData(const std::string& type) const override {
+        auto it = m_formats.find(type);
+        return it == m_formats.end() ? std::nullopt : std::optional<Bytes>(it->second);
+    }
+
+private:
+    std::map<std::string, Bytes> m_formats;
+};
 
 // The program's commands run through the frame, which makes each run one step
 // of the history, on a drawing with a layer that also has entities in a block,
@@ -25,6 +49,15 @@ protected:
     void SetUp() override {
         DrawFixture::SetUp();
         RegisterModifyCommands(registry, view);
+        RegisterClipboardCommands(registry, view, clipboard);
+        CTextInsertDialogs dialogs;
+        dialogs.makeTextEntry = [](CTextStyleTable& styles, CTextStyle* current) {
+            return std::make_unique<CTextEntryDlg>(styles, current);
+        };
+        dialogs.makeBlockInsert = [](const CBlockTable& blocks) {
+            return std::make_unique<CBlockInsertDlg>(blocks);
+        };
+        RegisterTextInsertCommands(registry, view, std::move(dialogs));
         RegisterUndoCommands(registry, view);
         std::vector<UINT> replacing(kReplacingCommands.begin(), kReplacingCommands.end());
         replacing.insert(replacing.end(), {ID_EDIT_UNDO, ID_EDIT_REDO});
@@ -81,7 +114,31 @@ protected:
         return ui.IsEnabled();
     }
 
+    // The open text entry dialog gets the text and OK.
+    void EnterText(const char* text) {
+        script.Call([text] {
+            auto* dlg = dynamic_cast<CTextEntryDlg*>(CDialog::ActiveDialog());
+            ASSERT_NE(dlg, nullptr) << "no text entry dialog";
+            dlg->text = CString(text);
+        });
+        script.AnswerDialog(IDOK);
+    }
+    // The open block insert dialog chooses the drawing's block and OK.
+    void ChooseBlock(const char* name) {
+        script.Call([name] {
+            auto* dlg = dynamic_cast<CBlockInsertDlg*>(CDialog::ActiveDialog());
+            ASSERT_NE(dlg, nullptr) << "no block insert dialog";
+            dlg->selected = -1;
+            for (size_t i = 0; i < dlg->items.size(); ++i)
+                if (dlg->items[i] == CString(name))
+                    dlg->selected = static_cast<int>(i);
+            ASSERT_GE(dlg->selected, 0) << name << " is not listed";
+        });
+        script.AnswerDialog(IDOK);
+    }
+
     CLayer* walls = nullptr;
+    CMemoryClipboard clipboard;
 };
 
 class UndoCommandTable;
@@ -95,8 +152,10 @@ class UndoCommandTable : public UndoCommandsTest,
 public:
     // The scripts below reach the fixture through these.
     using UndoCommandsTest::Cancel;
+    using UndoCommandsTest::ChooseBlock;
     using UndoCommandsTest::doc;
     using UndoCommandsTest::Drag;
+    using UndoCommandsTest::EnterText;
     using UndoCommandsTest::InOptionsPanel;
     using UndoCommandsTest::RunCommand;
     using UndoCommandsTest::script;
@@ -239,6 +298,39 @@ const CommandCase kCommands[] = {
          t.TapAt(75, 80);
          t.TapAt(75, 30);
          t.Cancel();
+     }},
+    {"Text",
+     [](auto& t) {
+         t.Start(ID_DRAW_TEXT);
+         t.EnterText("Lobby");
+         t.TapAt(20, 50);
+         t.TapAt(20, 54); // height 4
+         t.TapAt(30, 50); // along x
+         t.TapAt(20, 20); // the same text again
+         t.Cancel();
+     }},
+    {"InsertNestedBlock",
+     [](auto& t) {
+         t.Start(ID_DRAW_INSERT);
+         t.ChooseBlock("OUTER");
+         t.TapAt(30, 30);
+         t.TakeDefault();
+         t.TakeDefault();
+         t.Cancel();
+     }},
+    {"Cut",
+     [](auto& t) {
+         t.Start(ID_EDIT_CUT);
+         t.TapAt(75, 30);
+         t.TakeDefault();
+     }},
+    {"CopyThenPaste",
+     [](auto& t) {
+         t.Start(ID_EDIT_COPY);
+         t.TapAt(20, 10);
+         t.TakeDefault();
+         t.Start(ID_EDIT_PASTE);
+         t.TapAt(50, 50);
      }},
     // What the dialogs change, each run as one command.
     {"LayerDeletedWithEntitiesInABlock",
