@@ -162,6 +162,12 @@ TEST_F(MenuBarTest, UndoAndRedoFollowTheHistoryAndRedoHasKeysOfItsOwn) {
         EXPECT_EQ(states(), std::make_pair(true, false));
         frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_EDIT_UNDO, 0), 0);
     }
+    // A new drawing starts without a history.
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_EDIT_REDO, 0), 0);
+    doc.SetModifiedFlag(FALSE);
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_NEW, 0), 0);
+    EXPECT_TRUE(doc.GetEntities().IsEmpty());
+    EXPECT_EQ(states(), std::make_pair(false, false));
 }
 
 } // namespace
