@@ -29,6 +29,7 @@ void CUndoHistory::EndStep() {
     // A large step's set would keep its buckets: let them go.
     m_covered = {};
     m_void = false;
+    DropUnchanged();
     const std::size_t records = m_open.size();
     if (records > 0) {
         DropRedo();
@@ -185,6 +186,25 @@ bool CUndoHistory::Recording() {
         return false;
     }
     return !m_void;
+}
+
+void CUndoHistory::DropUnchanged() {
+    // Saved inside the step: the records before the save are what it counts.
+    std::size_t index = 0, keptBeforeSave = 0;
+    auto kept = m_open.begin();
+    for (auto& record : m_open) {
+        const bool beforeSave = index++ < m_cleanRecords;
+        if (record->ChangesNothing()) {
+            m_openBytes -= record->Bytes();
+            --m_openEntityRecords;
+            continue;
+        }
+        keptBeforeSave += beforeSave ? 1 : 0;
+        *kept++ = std::move(record);
+    }
+    m_open.erase(kept, m_open.end());
+    if (m_cleanPending)
+        m_cleanRecords = keptBeforeSave;
 }
 
 void CUndoHistory::Add(std::unique_ptr<CUndoRecord> record, bool ofEntity) {

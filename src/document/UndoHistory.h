@@ -93,6 +93,8 @@ private:
     bool Recording();
     void Add(std::unique_ptr<CUndoRecord> record, bool ofEntity = false);
     void Replay(KeptStep& step, bool undo);
+    // Takes out of the open step the changes that left things as they were.
+    void DropUnchanged();
     void DropOldest();
     void DropRedo();
     void FollowClean();

@@ -10,6 +10,7 @@
 #include "model/PolylineEntity.h"
 #include "model/PolylineSegment.h"
 #include "model/SolidEntity.h"
+#include "platform/core/Archive.h"
 #include "text/TextEntity.h"
 
 #include <algorithm>
@@ -130,6 +131,50 @@ void RepointSettings(CDrawingSettings& s, const void* gone, void* replacement) {
     Swap(s.currentTextStyle, gone, replacement);
 }
 
+bool SameBody(CEntity& a, CEntity& b) {
+    std::vector<std::uint8_t> x, y;
+    {
+        CArchive ar(x, CArchive::store);
+        a.Store(ar);
+        ar.Close();
+    }
+    {
+        CArchive ar(y, CArchive::store);
+        b.Store(ar);
+        ar.Close();
+    }
+    return x == y;
+}
+
+// Both entities hold what the drawing file and the screen take from them:
+// their properties, their own numbers and, for a block reference or a
+// polyline, each part in turn.
+bool SameState(CEntity& a, CEntity& b) {
+    if (a.GetTypeCode() != b.GetTypeCode() || a.layer != b.layer || a.linetype != b.linetype ||
+        a.colorIndex != b.colorIndex || a.rgb != b.rgb || a.lineweight != b.lineweight ||
+        a.valid != b.valid)
+        return false;
+    if (const CTextEntity* t = a.AsText())
+        if (t->style != b.AsText()->style)
+            return false;
+    CInsertEntity* i = a.AsInsert();
+    if (!i)
+        return SameBody(a, b);
+    CInsertEntity* j = b.AsInsert();
+    if (!(i->blockName == j->blockName) || !(i->insertionPoint == j->insertionPoint) ||
+        i->xScale != j->xScale || i->yScale != j->yScale || i->rotation != j->rotation ||
+        i->entities.GetCount() != j->entities.GetCount())
+        return false;
+    if (a.GetTypeCode() == kEntityPolyline &&
+        static_cast<CPolylineEntity&>(a).closed != static_cast<CPolylineEntity&>(b).closed)
+        return false;
+    POSITION q = j->entities.GetHeadPosition();
+    for (CEntity* part : i->entities)
+        if (!SameState(*part, *j->entities.GetNext(q)))
+            return false;
+    return true;
+}
+
 // ---- entity records --------------------------------------------------------
 
 class CInsertedRecord : public CUndoRecord {
@@ -192,6 +237,7 @@ public:
     void Undo(CUndoReplay& r) override { Exchange(r); }
     void Redo(CUndoReplay& r) override { Exchange(r); }
     std::size_t Bytes() const override { return sizeof(*this) + EntityBytes(*m_saved); }
+    bool ChangesNothing() const override { return SameState(*m_entity, *m_saved); }
     void Repoint(const void* gone, void* replacement) override {
         RepointEntityProperties(*m_saved, gone, replacement);
     }

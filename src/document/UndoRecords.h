@@ -41,6 +41,9 @@ public:
     virtual void Undo(CUndoReplay& r) = 0;
     virtual void Redo(CUndoReplay& r) = 0;
     virtual std::size_t Bytes() const = 0;
+    // True when the change left everything as it was (an entity changed to
+    // the state it had): the step need not keep it.
+    virtual bool ChangesNothing() const { return false; }
     // A table record went and a copy stands for it from now on: every pointer
     // to gone becomes one to replacement.
     virtual void Repoint(const void* gone, void* replacement) {}

@@ -444,6 +444,13 @@ TEST_F(UndoCommandsTest, ACommandThatChangedNothingLeavesNothingToUndo) {
     TakeDefault();
     TapAt(20, 10);
     Cancel();
+    // Moved by nothing: the base point taken as the second point.
+    Start(ID_MODIFY_MOVE);
+    TapAt(20, 10);
+    TakeDefault();
+    TapAt(20, 10);
+    TapAt(20, 10);
+    Cancel();
     Start(ID_ZOOM_ALL);
     RunScript();
     EXPECT_FALSE(doc.GetHistory().CanUndo());

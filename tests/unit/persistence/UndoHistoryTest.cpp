@@ -291,16 +291,25 @@ TEST_F(UndoHistoryTest, StepsUndoInTurnBackToTheFirstState) {
 }
 
 TEST_F(UndoHistoryTest, AStepThatChangesNothingLeavesNothingToUndo) {
+    InStep([] {});
     InStep([&] {
         doc.ChangeTable(DocTable::layers, [] {});
+        doc.ChangeTable(DocTable::blocks, [] {});
         doc.ChangeSettings([](CDrawingSettings&) {});
         doc.ChangeEntity(polyline, [](CEntity&) {});
+        // Given what they have already, as Match Properties may.
+        for (CEntity* e : doc.GetEntities())
+            doc.ChangeEntity(e, [](CEntity& m) { m.SetColor(m.GetColor()); });
     });
-    // A change of nothing but its state does count: only truly empty steps go.
+    EXPECT_FALSE(doc.GetHistory().CanUndo());
+    // One entity that did change is the step.
+    InStep([&] {
+        doc.ChangeEntity(polyline, [](CEntity&) {});
+        doc.ChangeEntity(d.nested, [](CEntity& m) { m.Translate(CPoint2D(1, 0)); });
+    });
     EXPECT_EQ(doc.GetHistory().UndoCount(), 1);
-    InStep([] {});
-    InStep([&] { doc.ChangeTable(DocTable::blocks, [] {}); });
-    EXPECT_EQ(doc.GetHistory().UndoCount(), 1);
+    ASSERT_TRUE(doc.GetHistory().Undo());
+    EXPECT_EQ(d.nested->AsInsert()->insertionPoint, CPoint2D(30, 30));
 }
 
 TEST_F(UndoHistoryTest, TheViewWindowIsNoStepButKeepsTheDrawingModified) {
