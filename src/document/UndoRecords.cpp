@@ -68,8 +68,10 @@ void CUndoReplay::Exchange(CEntity& live, CEntity& saved) {
 // ---- entity sizes and pointers --------------------------------------------
 
 namespace {
+// What the heap adds to each block it hands out, about.
+constexpr std::size_t kHeapOverhead = 16;
 // A list node per entity: the entity pointer and two links.
-constexpr std::size_t kNodeBytes = 3 * sizeof(void*);
+constexpr std::size_t kNodeBytes = 3 * sizeof(void*) + kHeapOverhead;
 
 std::size_t KindBytes(const CEntity& e) {
     switch (e.GetTypeCode()) {
@@ -105,7 +107,7 @@ template <class T> void Swap(T*& p, const void* gone, void* replacement) {
 } // namespace
 
 std::size_t EntityBytes(const CEntity& e) {
-    std::size_t n = KindBytes(e);
+    std::size_t n = KindBytes(e) + kHeapOverhead;
     if (const CTextEntity* text = e.AsText())
         n += static_cast<std::size_t>(text->text.GetLength()) * sizeof(char16_t);
     if (const CInsertEntity* insert = e.AsInsert())
@@ -236,7 +238,9 @@ public:
     CChangedRecord(CEntity& e, CEntity* before) : m_entity(&e), m_saved(before) {}
     void Undo(CUndoReplay& r) override { Exchange(r); }
     void Redo(CUndoReplay& r) override { Exchange(r); }
-    std::size_t Bytes() const override { return sizeof(*this) + EntityBytes(*m_saved); }
+    std::size_t Bytes() const override {
+        return sizeof(*this) + kHeapOverhead + EntityBytes(*m_saved);
+    }
     bool ChangesNothing() const override { return SameState(*m_entity, *m_saved); }
     void Repoint(const void* gone, void* replacement) override {
         RepointEntityProperties(*m_saved, gone, replacement);
