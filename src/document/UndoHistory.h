@@ -53,7 +53,7 @@ public:
     int RedoCount() const { return static_cast<int>(m_undone.size()); }
     void Clear();
 
-    // The oldest steps go while the history needs more; the newest step stays.
+    // While the steps hold more than the limit the oldest go; the newest stays.
     void SetMemoryLimit(std::size_t bytes);
     std::size_t GetMemoryLimit() const { return m_limit; }
     // What the kept steps hold, estimated from the objects they own.
