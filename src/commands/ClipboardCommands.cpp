@@ -65,8 +65,8 @@ void RunClipboardPasteCommand(CKorvexCADView& view, CClipboardService& clipboard
     CKorvexCADDoc* doc = view.GetDocument();
     if (!doc)
         return;
-    // Paste is enabled only with our type on the clipboard; what is under it
-    // may still be another program's, or broken.
+    // Whatever another program left there is refused with a word, so Ctrl+V
+    // never does nothing silently.
     const std::optional<CClipboardService::Bytes> bytes = clipboard.GetData(kDrawingMimeType);
     CClipboardPaste paste;
     const CClipboardPaste::Outcome outcome =
@@ -116,6 +116,6 @@ void RegisterClipboardCommands(CCommandRegistry& registry, CKorvexCADView& view,
     registry.Register(
         ID_EDIT_PASTE, [&view, &clipboard] { RunClipboardPasteCommand(view, clipboard); },
         [&view, &clipboard](CCmdUI& ui) {
-            ui.Enable(view.GetDocument() && clipboard.HasFormat(kDrawingMimeType));
+            ui.Enable(view.GetDocument() && clipboard.HoldsAnything());
         });
 }

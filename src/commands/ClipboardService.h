@@ -18,6 +18,8 @@ public:
     // Replaces whatever the clipboard held by these formats.
     virtual void SetData(const Formats& formats) = 0;
     virtual bool HasFormat(const std::string& mimeType) const = 0;
+    // Anything at all, ours or another program's.
+    virtual bool HoldsAnything() const = 0;
     // The bytes under the type, or nothing when the clipboard lacks it.
     virtual std::optional<Bytes> GetData(const std::string& mimeType) const = 0;
 };

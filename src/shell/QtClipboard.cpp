@@ -29,6 +29,11 @@ bool CQtClipboard::HasFormat(const std::string& mimeType) const {
     return data && data->hasFormat(QString::fromStdString(mimeType));
 }
 
+bool CQtClipboard::HoldsAnything() const {
+    const QMimeData* data = Contents();
+    return data && !data->formats().isEmpty();
+}
+
 std::optional<CClipboardService::Bytes> CQtClipboard::GetData(const std::string& mimeType) const {
     const QMimeData* data = Contents();
     const QString type = QString::fromStdString(mimeType);

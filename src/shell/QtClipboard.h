@@ -8,5 +8,6 @@ class CQtClipboard : public CClipboardService {
 public:
     void SetData(const Formats& formats) override;
     bool HasFormat(const std::string& mimeType) const override;
+    bool HoldsAnything() const override;
     std::optional<Bytes> GetData(const std::string& mimeType) const override;
 };

@@ -25,6 +25,7 @@ public:
         ++writes;
     }
     bool HasFormat(const std::string& type) const override { return Find(type) != nullptr; }
+    bool HoldsAnything() const override { return !formats.empty(); }
     std::optional<Bytes> GetData(const std::string& type) const override {
         const Bytes* bytes = Find(type);
         return bytes ? std::optional<Bytes>(*bytes) : std::nullopt;
@@ -262,10 +263,7 @@ TEST_P(PasteRefusedTest, SaysSoAndChangesNothing) {
     clipboard.formats = {{c.type, bytes}};
     AddLine(10, 10, 30, 10);
     Start(ID_EDIT_PASTE);
-    if (c.message)
-        ExpectBox(c.message, IDOK);
-    else // disabled: swallowed without a word
-        script.Call([] { EXPECT_EQ(CDialog::ActiveDialog(), nullptr); });
+    ExpectBox(c.message, IDOK);
     RunScript();
     EXPECT_EQ(doc.GetEntities().GetCount(), 1);
     EXPECT_EQ(doc.m_layers.GetCount(), 1);
@@ -280,7 +278,7 @@ constexpr const char* kDamaged = "The drawing on the clipboard is damaged and ca
 
 INSTANTIATE_TEST_SUITE_P(
     Data, PasteRefusedTest,
-    ::testing::Values(RefusedCase{"OnlyText", kPlainTextMimeType, -1, "0\nSECTION\n", nullptr},
+    ::testing::Values(RefusedCase{"OnlyText", kPlainTextMimeType, -1, "0\nSECTION\n", kNotOurs},
                       RefusedCase{"CutShort", kDrawingMimeType, 200, "", kDamaged},
                       RefusedCase{"OnlyTheMagic", kDrawingMimeType, 8, "", kDamaged},
                       RefusedCase{"Empty", kDrawingMimeType, -1, "", kNotOurs},
@@ -323,12 +321,13 @@ INSTANTIATE_TEST_SUITE_P(
                       WaitingCase{"Paste", ID_EDIT_PASTE, "Insertion point?"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ClipboardCommandsTest, CopyAndCutNeedEntitiesAndPasteADrawingOfOurs) {
+TEST_F(ClipboardCommandsTest, CopyAndCutNeedEntitiesAndPasteAFullClipboard) {
     EXPECT_FALSE(Enabled(ID_EDIT_COPY));
     EXPECT_FALSE(Enabled(ID_EDIT_CUT));
     EXPECT_FALSE(Enabled(ID_EDIT_PASTE));
+    // Another program's data enables Paste, which then says it is not ours.
     clipboard.formats = {{kPlainTextMimeType, ToBytes("text")}};
-    EXPECT_FALSE(Enabled(ID_EDIT_PASTE));
+    EXPECT_TRUE(Enabled(ID_EDIT_PASTE));
     AddLine(10, 10, 30, 10);
     EXPECT_TRUE(Enabled(ID_EDIT_COPY));
     EXPECT_TRUE(Enabled(ID_EDIT_CUT));

@@ -53,7 +53,7 @@ TEST_F(ClipboardUiTest, EntitiesWithTheirLayersAndBlocksArriveInAnotherDrawing) 
 
     Start({from});
     ASSERT_EQ(app->doc.GetEntities().GetCount(), 3);
-    EXPECT_FALSE(Enabled(ID_EDIT_PASTE));
+    EXPECT_TRUE(Enabled(ID_EDIT_PASTE)); // another program's text: refused when run
     for (CEntity* e : app->doc.GetEntities())
         app->doc.SelectEntity(e);
     script.Command(frame, ID_EDIT_COPY);
