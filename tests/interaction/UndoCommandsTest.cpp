@@ -32,6 +32,7 @@ public:
             m_formats[type] = bytes;
     }
     bool HasFormat(const std::string& type) const override { return m_formats.count(type) > 0; }
+    bool HoldsAnything() const override { return !m_formats.empty(); }
     std::optional<Bytes> GetData(const std::string& type) const override {
         auto it = m_formats.find(type);
         return it == m_formats.end() ? std::nullopt : std::optional<Bytes>(it->second);
