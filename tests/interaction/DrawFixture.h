@@ -5,6 +5,7 @@
 #include "commands/CommandRegistry.h"
 #include "commands/DrawCommands.h"
 #include "commands/PolylineOptionsDlg.h"
+#include "dialogs/BlockInsertDlg.h"
 #include "display/view/CoordEntryDlg.h"
 #include "platform/msg/MessageBoxDialog.h"
 #include "platform/msg/ModalUserMessages.h"
@@ -34,6 +35,19 @@ protected:
     }
 
     void Start(UINT id) { script.Command(&frame, id); }
+    // The open block insert dialog chooses the drawing's block and OK.
+    void ChooseBlock(const char* name) {
+        script.Call([name] {
+            auto* dlg = dynamic_cast<CBlockInsertDlg*>(CDialog::ActiveDialog());
+            ASSERT_NE(dlg, nullptr) << "no block insert dialog";
+            dlg->selected = -1;
+            for (size_t i = 0; i < dlg->items.size(); ++i)
+                if (dlg->items[i] == CString(name))
+                    dlg->selected = static_cast<int>(i);
+            ASSERT_GE(dlg->selected, 0) << name << " is not listed";
+        });
+        script.AnswerDialog(IDOK);
+    }
     void Default() { script.Command(&frame, ID_PROMPT_DEFAULT); }
     void Cancel() { script.Command(&frame, ID_PROMPT_CANCEL); }
     // A message box with this text comes up and gets the answer.

@@ -74,18 +74,6 @@ protected:
         });
         script.AnswerDialog(IDOK);
     }
-    void ChooseBlock(const char* name) {
-        script.Call([name] {
-            CBlockInsertDlg* dlg = BlockDialog();
-            ASSERT_NE(dlg, nullptr) << "no block insert dialog";
-            dlg->selected = -1;
-            for (size_t i = 0; i < dlg->items.size(); ++i)
-                if (dlg->items[i] == CString(name))
-                    dlg->selected = static_cast<int>(i);
-            ASSERT_GE(dlg->selected, 0) << name << " is not listed";
-        });
-        script.AnswerDialog(IDOK);
-    }
     // The prompts asked, without the coordinates the pen shows in between.
     std::vector<std::string> Asked() const {
         std::vector<std::string> asked;

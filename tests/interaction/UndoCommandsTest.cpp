@@ -124,19 +124,6 @@ protected:
         });
         script.AnswerDialog(IDOK);
     }
-    // The open block insert dialog chooses the drawing's block and OK.
-    void ChooseBlock(const char* name) {
-        script.Call([name] {
-            auto* dlg = dynamic_cast<CBlockInsertDlg*>(CDialog::ActiveDialog());
-            ASSERT_NE(dlg, nullptr) << "no block insert dialog";
-            dlg->selected = -1;
-            for (size_t i = 0; i < dlg->items.size(); ++i)
-                if (dlg->items[i] == CString(name))
-                    dlg->selected = static_cast<int>(i);
-            ASSERT_GE(dlg->selected, 0) << name << " is not listed";
-        });
-        script.AnswerDialog(IDOK);
-    }
 
     CLayer* walls = nullptr;
     CMemoryClipboard clipboard;

@@ -3,6 +3,7 @@
 #include "model/ArcEntity.h"
 #include "model/InsertEntity.h"
 #include "model/LineEntity.h"
+#include "model/geometry/Geometry.h"
 #include "persistence/DxfImport.h"
 #include "text/TextEntity.h"
 #include "unit/persistence/support/PersistenceFixtures.h"
@@ -128,13 +129,9 @@ TEST_P(DxfPeerImportTest, EntitiesLayersAndWhatWasLeftOut) {
 // Distance from p to the nearest segment of the path.
 double DistanceToPath(const std::vector<CPoint2D>& path, const CPoint2D& p) {
     double best = INFINITY;
-    for (size_t i = 1; i < path.size(); ++i) {
-        const CPoint2D d = path[i] - path[i - 1];
-        const double len2 = Dot(d, d);
-        const double t = len2 > 0 ? std::clamp(Dot(p - path[i - 1], d) / len2, 0.0, 1.0) : 0;
-        const CPoint2D q = path[i - 1] + d * t;
-        best = std::min(best, std::hypot(p.x - q.x, p.y - q.y));
-    }
+    CPoint2D on;
+    for (size_t i = 1; i < path.size(); ++i)
+        best = std::min(best, NearestPointOnSegment(path[i - 1], path[i], p, on));
     return best;
 }
 

@@ -29,17 +29,6 @@ protected:
         frame->UpdateCmdUI(ui);
         return ui.IsEnabled();
     }
-    // Types the point into the coordinate panel and presses OK.
-    void TypePoint(const QString& x, const QString& y) {
-        script.Command(frame, ID_PROMPT_DIALOG);
-        script.Call([this, x, y] {
-            QDialog* window = frame->Pane()->findChild<QDialog*>(QStringLiteral("coordEntryDlg"));
-            ASSERT_NE(window, nullptr);
-            window->findChild<QLineEdit*>(QStringLiteral("xEdit"))->setText(x);
-            window->findChild<QLineEdit*>(QStringLiteral("yEdit"))->setText(y);
-            window->accept();
-        });
-    }
 };
 
 TEST_F(ClipboardUiTest, EntitiesWithTheirLayersAndBlocksArriveInAnotherDrawing) {

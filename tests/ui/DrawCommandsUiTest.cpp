@@ -30,16 +30,6 @@ protected:
     QDialog* Panel() const {
         return frame->Pane()->findChild<QDialog*>(QStringLiteral("coordEntryDlg"));
     }
-    // Types a point into the open panel and presses OK.
-    void TypePoint(const QString& x, const QString& y) {
-        script.Call([this, x, y] {
-            QDialog* window = Panel();
-            ASSERT_NE(window, nullptr);
-            window->findChild<QLineEdit*>(QStringLiteral("xEdit"))->setText(x);
-            window->findChild<QLineEdit*>(QStringLiteral("yEdit"))->setText(y);
-            window->accept();
-        });
-    }
 };
 
 TEST_F(DrawCommandsUiTest, EveryDrawCommandIsEnabledWithADrawing) {
@@ -57,7 +47,7 @@ TEST_F(DrawCommandsUiTest, ThePolylineOptionsShowInsideTheCoordinatePanel) {
     bool closeEnabled = true;
     script.Command(frame, ID_DRAW_POLYLINE);
     script.Command(frame, ID_PROMPT_DIALOG);
-    TypePoint("10", "10");
+    AnswerCoordPanel("10", "10");
     script.Command(frame, ID_PROMPT_DIALOG);
     script.Call([&] {
         QDialog* window = Panel();
@@ -69,7 +59,7 @@ TEST_F(DrawCommandsUiTest, ThePolylineOptionsShowInsideTheCoordinatePanel) {
         window->findChild<QLineEdit*>(QStringLiteral("endWidth"))->setText("4");
         window->findChild<QRadioButton*>(QStringLiteral("mode0"))->click();
     });
-    TypePoint("50", "10");
+    AnswerCoordPanel("50", "10");
     script.Command(frame, ID_PROMPT_DEFAULT);
     script.Command(frame, ID_PROMPT_CANCEL);
     Pump();

@@ -45,17 +45,6 @@ protected:
         frame->NewDocument();
         QCoreApplication::processEvents();
     }
-    // Types a point into the coordinate-entry panel and presses OK.
-    void TypePoint(const QString& x, const QString& y) {
-        script.Command(frame, ID_PROMPT_DIALOG);
-        script.Call([this, x, y] {
-            QDialog* window = frame->Pane()->findChild<QDialog*>(QStringLiteral("coordEntryDlg"));
-            ASSERT_NE(window, nullptr);
-            window->findChild<QLineEdit*>(QStringLiteral("xEdit"))->setText(x);
-            window->findChild<QLineEdit*>(QStringLiteral("yEdit"))->setText(y);
-            window->accept();
-        });
-    }
 };
 
 TEST_F(TextInsertUiTest, BothCommandsAreEnabledWithADrawing) {

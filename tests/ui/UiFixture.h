@@ -66,10 +66,14 @@ protected:
 };
 
 #include "persistence/DocumentFiles.h"
+#include "resources/CommandIds.h"
+#include "shell/DrawingPane.h"
 #include "shell/KorvexCADApp.h"
 #include "shell/MainFrame.h"
 
+#include <QDialog>
 #include <QDir>
+#include <QLineEdit>
 
 #include <memory>
 
@@ -98,6 +102,22 @@ protected:
         QString path = QDir(docs).filePath(name);
         EXPECT_TRUE(SaveDrawingFile(doc, CString(path.toStdU16String())));
         return path;
+    }
+
+    // Types the point into the open coordinate-entry panel and presses OK.
+    void AnswerCoordPanel(const QString& x, const QString& y) {
+        script.Call([this, x, y] {
+            QDialog* window = frame->Pane()->findChild<QDialog*>(QStringLiteral("coordEntryDlg"));
+            ASSERT_NE(window, nullptr);
+            window->findChild<QLineEdit*>(QStringLiteral("xEdit"))->setText(x);
+            window->findChild<QLineEdit*>(QStringLiteral("yEdit"))->setText(y);
+            window->accept();
+        });
+    }
+    // Opens the panel, as its tool bar button does, and answers it.
+    void TypePoint(const QString& x, const QString& y) {
+        script.Command(frame, ID_PROMPT_DIALOG);
+        AnswerCoordPanel(x, y);
     }
 
     QString docs;

@@ -1,6 +1,7 @@
 // Splines as DXF carries them: evaluation, tessellation within a chord
 // tolerance, and the cubic through fit points.
 #include "model/geometry/BSpline.h"
+#include "model/geometry/Geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,9 @@ double Distance(const CPoint2D& a, const CPoint2D& b) {
 // Distance from p to the nearest segment of the polyline.
 double DistanceToPolyline(const std::vector<CPoint2D>& line, const CPoint2D& p) {
     double best = INFINITY;
-    for (size_t i = 1; i < line.size(); ++i) {
-        const CPoint2D d = line[i] - line[i - 1];
-        const double len2 = Dot(d, d);
-        const double t = len2 > 0 ? std::clamp(Dot(p - line[i - 1], d) / len2, 0.0, 1.0) : 0;
-        best = std::min(best, Distance(p, line[i - 1] + d * t));
-    }
+    CPoint2D on;
+    for (size_t i = 1; i < line.size(); ++i)
+        best = std::min(best, NearestPointOnSegment(line[i - 1], line[i], p, on));
     return best;
 }
 
