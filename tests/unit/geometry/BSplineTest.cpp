@@ -10,10 +10,6 @@
 
 namespace {
 
-double Distance(const CPoint2D& a, const CPoint2D& b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 // Distance from p to the nearest segment of the polyline.
 double DistanceToPolyline(const std::vector<CPoint2D>& line, const CPoint2D& p) {
     double best = INFINITY;
