@@ -163,8 +163,9 @@ Item MakeItem(CEntity& e, const CBox2D& drawn, const CBox2D& snap) {
 using Keyed = std::vector<std::pair<std::uint64_t, CEntity*>>;
 
 // Many results (a window over much of a large drawing) are sorted by their
-// keys' digits, sixteen bits at a time, skipping the digits every key shares
-// (a freshly numbered list differs only in a few).
+// keys' digits, eleven bits at a time (few enough buckets to stay in the
+// cache), over only the bits that differ between keys (a freshly numbered
+// list differs in about twenty).
 void RadixSort(Keyed& keyed, Keyed& other) {
     std::uint64_t all = ~std::uint64_t{0}, any = 0;
     for (const auto& k : keyed) {
@@ -172,18 +173,20 @@ void RadixSort(Keyed& keyed, Keyed& other) {
         any |= k.first;
     }
     const std::uint64_t varying = all ^ any;
+    if (varying == 0)
+        return;
+    constexpr int kDigit = 11;
+    constexpr std::size_t kBuckets = std::size_t{1} << kDigit;
     other.resize(keyed.size());
-    std::vector<std::size_t> count(65537);
-    for (int shift = 0; shift < 64; shift += 16) {
-        if (((varying >> shift) & 0xFFFF) == 0)
-            continue;
-        std::fill(count.begin(), count.end(), 0);
+    const int low = std::countr_zero(varying), high = 64 - std::countl_zero(varying);
+    for (int shift = low; shift < high; shift += kDigit) {
+        std::size_t count[kBuckets + 1] = {};
         for (const auto& k : keyed)
-            ++count[((k.first >> shift) & 0xFFFF) + 1];
-        for (std::size_t d = 0; d < 65536; ++d)
+            ++count[((k.first >> shift) & (kBuckets - 1)) + 1];
+        for (std::size_t d = 0; d < kBuckets; ++d)
             count[d + 1] += count[d];
         for (const auto& k : keyed)
-            other[count[(k.first >> shift) & 0xFFFF]++] = k;
+            other[count[(k.first >> shift) & (kBuckets - 1)]++] = k;
         keyed.swap(other);
     }
 }
