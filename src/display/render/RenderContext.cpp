@@ -488,6 +488,17 @@ bool CRenderContext::DrawThinArcStretches(const CPoint2D& center, double radius,
     if (box.Contains(
             CBox2D(center.x - reach, center.y - reach, center.x + reach, center.y + reach)))
         return false;
+    // Every point of the curve lies between its minor and major radius from
+    // the centre: a box wholly inside the one or outside the other shows
+    // none of it, and the whole walk would set no pixel.
+    const double inner = std::fabs(radius) * std::min(1.0, std::fabs(ratio));
+    const double nearX = std::max({box.minX - center.x, 0.0, center.x - box.maxX});
+    const double nearY = std::max({box.minY - center.y, 0.0, center.y - box.maxY});
+    const double farX = std::max(std::fabs(box.minX - center.x), std::fabs(box.maxX - center.x));
+    const double farY = std::max(std::fabs(box.minY - center.y), std::fabs(box.maxY - center.y));
+    if (std::hypot(nearX, nearY) > reach * (1 + 1e-9) ||
+        std::hypot(farX, farY) < inner * (1 - 1e-9))
+        return true;
     const double sweep = endAngle - startAngle;
     std::vector<CSpan>& spans = m_spans;
     VisibleEllipseSpans(center, radius, ratio, rotation, startAngle, endAngle, box, spans);
