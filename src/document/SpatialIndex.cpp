@@ -484,9 +484,17 @@ void CSpatialIndex::FindNear(const CPoint2D& p, double distance, std::vector<Hit
     };
     const CBox2D around(p.x - distance, p.y - distance, p.x + distance, p.y + distance);
     if (!around.IsEmpty())
-        t.rtree.query(
-            bgi::intersects(Outward(around)),
-            boost::make_function_output_iterator([&](const Item& item) { check(item.entity); }));
+        t.rtree.query(bgi::intersects(Outward(around)),
+                      boost::make_function_output_iterator([&](const Item& item) {
+                          // The tree box holds the exact one, so its distance is never
+                          // more: farther than the reach, the entity is not looked at.
+                          const TreeBox& b = item.snap;
+                          const CBox2D outer(
+                              bg::get<bg::min_corner, 0>(b), bg::get<bg::min_corner, 1>(b),
+                              bg::get<bg::max_corner, 0>(b), bg::get<bg::max_corner, 1>(b));
+                          if (outer.DistanceTo(p) <= distance)
+                              check(item.entity);
+                      }));
     for (CEntity* e : t.far)
         check(e);
     for (CEntity* e : m_unbounded)
