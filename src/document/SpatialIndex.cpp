@@ -31,7 +31,8 @@ using TreeBox = bg::model::box<TreePoint>;
 
 struct Item {
     TreeBox snap;
-    float drawn[4]; // min x, min y, max x, max y
+    float drawn[4];   // min x, min y, max x, max y
+    CBox2D exactSnap; // for the distances of near queries
     CEntity* entity;
     // The entity's drawing-order key, kept here so that sorting the results
     // of a query reads no entity.
@@ -156,6 +157,7 @@ Item MakeItem(CEntity& e, const CBox2D& drawn, const CBox2D& snap) {
     return Item{OutwardInRange(snap),
                 {bg::get<bg::min_corner, 0>(d), bg::get<bg::min_corner, 1>(d),
                  bg::get<bg::max_corner, 0>(d), bg::get<bg::max_corner, 1>(d)},
+                snap,
                 &e,
                 e.drawOrder};
 }
@@ -323,9 +325,8 @@ struct CSpatialIndex::Tree {
         CBox2D reached;
         for (const TreeBox& side : sides)
             rtree.query(bgi::intersects(side),
-                        boost::make_function_output_iterator([&](const Item& item) {
-                            reached.Extend(BoxesOf(*item.entity).second);
-                        }));
+                        boost::make_function_output_iterator(
+                            [&](const Item& item) { reached.Extend(item.exactSnap); }));
         exact.Extend(reached);
         return exact;
     }
@@ -460,7 +461,7 @@ void CSpatialIndex::FindSnappable(const CBox2D& r, std::vector<CEntity*>& out) c
             const TreeBox& b = item.snap;
             if (q.SurelyMeets(bg::get<bg::min_corner, 0>(b), bg::get<bg::min_corner, 1>(b),
                               bg::get<bg::max_corner, 0>(b), bg::get<bg::max_corner, 1>(b)) ||
-                BoxesOf(*item.entity).second.Intersects(r))
+                item.exactSnap.Intersects(r))
                 keyed.emplace_back(item.order, item.entity);
         }));
     for (CEntity* e : t.far)
@@ -492,8 +493,11 @@ void CSpatialIndex::FindNear(const CPoint2D& p, double distance, std::vector<Hit
                           const CBox2D outer(
                               bg::get<bg::min_corner, 0>(b), bg::get<bg::min_corner, 1>(b),
                               bg::get<bg::max_corner, 0>(b), bg::get<bg::max_corner, 1>(b));
-                          if (outer.DistanceTo(p) <= distance)
-                              check(item.entity);
+                          if (outer.DistanceTo(p) > distance)
+                              return;
+                          const double d = item.exactSnap.DistanceTo(p);
+                          if (d <= distance)
+                              out.push_back(Hit{item.entity, d});
                       }));
     for (CEntity* e : t.far)
         check(e);
