@@ -23,9 +23,10 @@ namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
 
 namespace {
-// The tree holds boxes of floats rounded outwards, so that it never misses
-// what an exact box meets; a box that meets a query only within a rounding of
-// its edge is checked on the entity itself.
+// The tree sorts by boxes of floats rounded outwards, so that it never misses
+// what an exact box meets, and packs faster than with doubles; a box that
+// meets a query only within a rounding of its edge is checked exactly (the
+// snap box kept in the value, the drawn box asked of the entity).
 using TreePoint = bg::model::point<float, 2, bg::cs::cartesian>;
 using TreeBox = bg::model::box<TreePoint>;
 
