@@ -468,6 +468,14 @@ bool CRenderContext::DrawThinArcStretches(const CPoint2D& center, double radius,
     RECT window;
     if (penWidthPixels >= 2 || page || !dc || !dc->GetStretchWindow(window))
         return false;
+    const CBox2D inView(ScreenToWorld(POINT{window.left, window.bottom}),
+                        ScreenToWorld(POINT{window.right, window.top}));
+    // A curve wholly in view (the box below holds this one) is walked whole,
+    // without looking further.
+    const double reach = std::fabs(radius) * std::max(1.0, std::fabs(ratio));
+    if (inView.Contains(
+            CBox2D(center.x - reach, center.y - reach, center.x + reach, center.y + reach)))
+        return false;
     const ArcSteps steps = StepsFor(radius, startAngle, endAngle, unitsPerPixel);
     // A short walk costs less than finding what of it shows.
     if (steps.count < 64 || !(steps.step > 0))
@@ -480,11 +488,7 @@ bool CRenderContext::DrawThinArcStretches(const CPoint2D& center, double radius,
     // pixel by less than one.
     const double sagitta =
         std::fabs(radius) * std::max(1.0, std::fabs(ratio)) * steps.step * steps.step / 8.0;
-    const CBox2D box = CBox2D(ScreenToWorld(POINT{window.left, window.bottom}),
-                              ScreenToWorld(POINT{window.right, window.top}))
-                           .Inflated(sagitta + 8.0 * unitsPerPixel);
-    // A curve wholly in view is walked whole, without looking for its spans.
-    const double reach = std::fabs(radius) * std::max(1.0, std::fabs(ratio));
+    const CBox2D box = inView.Inflated(sagitta + 8.0 * unitsPerPixel);
     if (box.Contains(
             CBox2D(center.x - reach, center.y - reach, center.x + reach, center.y + reach)))
         return false;
