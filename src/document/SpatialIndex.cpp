@@ -166,9 +166,9 @@ Item MakeItem(CEntity& e, const CBox2D& drawn, const CBox2D& snap) {
 using Keyed = std::vector<std::pair<std::uint64_t, CEntity*>>;
 
 // Many results (a window over much of a large drawing) are sorted by their
-// keys' digits, eleven bits at a time (few enough buckets to stay in the
-// cache), over only the bits that differ between keys (a freshly numbered
-// list differs in about twenty).
+// keys' digits, ten bits at a time (few enough buckets to stay in the cache),
+// over only the bits that differ between keys (a freshly numbered list
+// differs in about twenty: two passes).
 void RadixSort(Keyed& keyed, Keyed& other) {
     std::uint64_t all = ~std::uint64_t{0}, any = 0;
     for (const auto& k : keyed) {
@@ -178,7 +178,7 @@ void RadixSort(Keyed& keyed, Keyed& other) {
     const std::uint64_t varying = all ^ any;
     if (varying == 0)
         return;
-    constexpr int kDigit = 11;
+    constexpr int kDigit = 10;
     constexpr std::size_t kBuckets = std::size_t{1} << kDigit;
     other.resize(keyed.size());
     const int low = std::countr_zero(varying), high = 64 - std::countl_zero(varying);
