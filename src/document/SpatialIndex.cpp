@@ -11,12 +11,16 @@
 #include <boost/geometry/index/rtree.hpp>
 #include <boost/iterator/function_output_iterator.hpp>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <iterator>
 #include <limits>
+#include <new>
 #include <utility>
 
 namespace bg = boost::geometry;
@@ -163,6 +167,37 @@ Item MakeItem(CEntity& e, const CBox2D& drawn, const CBox2D& snap) {
                 e.drawOrder};
 }
 
+// Memory for the large arrays of a build, on huge pages where the kernel
+// offers them: a million entities' worth in small pages costs tens of
+// thousands of page faults, each clearing its page.
+template <class T> struct BuildAllocator {
+    using value_type = T;
+    BuildAllocator() = default;
+    template <class U> BuildAllocator(const BuildAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        if (n > std::size_t(-1) / sizeof(T) / 2)
+            throw std::bad_alloc();
+        constexpr std::size_t kHugePage = std::size_t{2} << 20;
+        const std::size_t bytes = n * sizeof(T);
+        const std::size_t align = bytes >= kHugePage ? kHugePage : alignof(std::max_align_t);
+        void* p = std::aligned_alloc(align, (bytes + align - 1) / align * align);
+        if (!p)
+            throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        if (align == kHugePage)
+            madvise(p, (bytes + align - 1) / align * align, MADV_HUGEPAGE); // only a hint
+#endif
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t) {
+        std::free(p);
+    }
+    template <class U> bool operator==(const BuildAllocator<U>&) const {
+        return true;
+    }
+};
+using Items = std::vector<Item, BuildAllocator<Item>>;
+
 using Keyed = std::vector<std::pair<std::uint64_t, CEntity*>>;
 
 // Many results (a window over much of a large drawing) are sorted by their
@@ -212,7 +247,7 @@ void SortByDrawOrder(Keyed& keyed, Keyed& spare, std::vector<CEntity*>& out) {
 // same order, sorts boxes that end in one node next to each other, so that
 // the packing's partitions find their elements on the right side already and
 // copy them into the nodes in turn. It halves the packing's time.
-void SortForPacking(std::vector<Item>& items) {
+void SortForPacking(Items& items) {
     const std::size_t n = items.size();
     if (n < 2)
         return;
@@ -248,7 +283,7 @@ void SortForPacking(std::vector<Item>& items) {
         const double top = std::ldexp(1.0, bits) - 1;
         return static_cast<std::uint32_t>(std::clamp((v - from) / size * (top + 1), 0.0, top));
     };
-    std::vector<std::uint64_t> keys(n), other(n);
+    std::vector<std::uint64_t, BuildAllocator<std::uint64_t>> keys(n), other(n);
     for (std::size_t i = 0; i < n; ++i) {
         const TreeBox& b = items[i].snap;
         const double cx =
@@ -273,7 +308,7 @@ void SortForPacking(std::vector<Item>& items) {
             other[count[(k >> shift) & 0xFF]++] = k;
         keys.swap(other);
     }
-    std::vector<Item> sorted;
+    Items sorted;
     sorted.reserve(n);
     for (std::uint64_t k : keys)
         sorted.push_back(items[k & 0xFFFFFFFFu]);
@@ -339,7 +374,7 @@ CSpatialIndex::~CSpatialIndex() = default;
 void CSpatialIndex::Build(const CEntityList& list) {
     Clear();
     Tree& t = *m_tree;
-    std::vector<Item> items;
+    Items items;
     items.reserve(static_cast<std::size_t>(list.GetCount()));
     double widest = 0;
     CBox2D bounds;
