@@ -11,21 +11,33 @@
 #include <boost/geometry/index/rtree.hpp>
 #include <boost/iterator/function_output_iterator.hpp>
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <iterator>
+#include <limits>
+#include <new>
 #include <utility>
 
 namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
 
 namespace {
-using BoostPoint = bg::model::point<double, 2, bg::cs::cartesian>;
-using BoostBox = bg::model::box<BoostPoint>;
+// The tree sorts by boxes of floats rounded outwards, so that it never misses
+// what an exact box meets, and packs faster than with doubles; a box that
+// meets a query only within a rounding of its edge is checked exactly (the
+// snap box kept in the value, the drawn box asked of the entity).
+using TreePoint = bg::model::point<float, 2, bg::cs::cartesian>;
+using TreeBox = bg::model::box<TreePoint>;
 
 struct Item {
-    BoostBox snap;
-    CBox2D drawn;
+    TreeBox snap;
+    float drawn[4];   // min x, min y, max x, max y
+    CBox2D exactSnap; // for the distances of near queries
     CEntity* entity;
     // The entity's drawing-order key, kept here so that sorting the results
     // of a query reads no entity.
@@ -33,8 +45,8 @@ struct Item {
 };
 
 struct ItemBox {
-    using result_type = BoostBox;
-    const BoostBox& operator()(const Item& item) const { return item.snap; }
+    using result_type = TreeBox;
+    const TreeBox& operator()(const Item& item) const { return item.snap; }
 };
 
 // An entity is in the tree at most once.
@@ -42,9 +54,75 @@ struct SameEntity {
     bool operator()(const Item& a, const Item& b) const { return a.entity == b.entity; }
 };
 
-BoostBox ToBoost(const CBox2D& b) {
-    return BoostBox(BoostPoint(b.minX, b.minY), BoostPoint(b.maxX, b.maxY));
+// Coordinates beyond this stay out of the tree (its floats would overflow);
+// such entities are checked one by one.
+constexpr double kTreeReach = 1e38;
+constexpr float kFloatMax = std::numeric_limits<float>::max();
+constexpr float kFloatInfinity = std::numeric_limits<float>::infinity();
+
+// The largest float not above v, for v within the floats' range: v rounded
+// to the nearest float, stepped down when that went up. Without branches, as
+// the step is taken half the time at random.
+float FloatBelowInRange(double v) {
+    const float f = static_cast<float>(v);
+    const auto bits = std::bit_cast<std::uint32_t>(f);
+    // A step down adds one to a negative float's bits and takes one from a
+    // positive one's; a float rounded up from below zero is never +0.
+    const std::uint32_t up = static_cast<double>(f) > v;
+    const std::uint32_t negative = bits >> 31;
+    return std::bit_cast<float>(bits + (up & negative) - (up & ~negative));
 }
+float FloatAboveInRange(double v) {
+    return -FloatBelowInRange(-v);
+}
+
+// The same for any v: beyond the floats' range it goes to their largest or
+// to infinity.
+float FloatBelow(double v) {
+    if (v > kFloatMax)
+        return kFloatMax;
+    if (v < -kFloatMax)
+        return -kFloatInfinity;
+    return FloatBelowInRange(v); // a number not a number stays one
+}
+float FloatAbove(double v) {
+    return -FloatBelow(-v);
+}
+
+// The tree box holding b.
+TreeBox Outward(const CBox2D& b) {
+    return TreeBox(TreePoint(FloatBelow(b.minX), FloatBelow(b.minY)),
+                   TreePoint(FloatAbove(b.maxX), FloatAbove(b.maxY)));
+}
+TreeBox OutwardInRange(const CBox2D& b) {
+    return TreeBox(TreePoint(FloatBelowInRange(b.minX), FloatBelowInRange(b.minY)),
+                   TreePoint(FloatAboveInRange(b.maxX), FloatAboveInRange(b.maxY)));
+}
+
+bool InTreeReach(const CBox2D& b) {
+    return b.minX >= -kTreeReach && b.minY >= -kTreeReach && b.maxX <= kTreeReach &&
+           b.maxY <= kTreeReach;
+}
+
+// A query box r in floats: the tree box holding it, and the one inside it
+// (each side rounded inwards). A box of floats rounded outwards from an exact
+// box meets r for certain when it meets the inner box with room on every
+// side (the exact edge lies less than a float step inside the rounded one);
+// it cannot meet r unless it meets the outer box.
+struct Query {
+    explicit Query(const CBox2D& r)
+        : outer(Outward(r)), inX0(FloatAbove(r.minX)), inY0(FloatAbove(r.minY)),
+          inX1(FloatBelow(r.maxX)), inY1(FloatBelow(r.maxY)) {}
+    bool SurelyMeets(float x0, float y0, float x1, float y1) const {
+        return x0 < inX1 && x1 > inX0 && y0 < inY1 && y1 > inY0;
+    }
+    bool MayMeet(float x0, float y0, float x1, float y1) const {
+        return x0 <= bg::get<bg::max_corner, 0>(outer) && x1 >= bg::get<bg::min_corner, 0>(outer) &&
+               y0 <= bg::get<bg::max_corner, 1>(outer) && y1 >= bg::get<bg::min_corner, 1>(outer);
+    }
+    TreeBox outer;
+    float inX0, inY0, inX1, inY1;
+};
 
 bool IsFinite(const CBox2D& b) {
     return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) &&
@@ -78,37 +156,82 @@ std::pair<CBox2D, CBox2D> BoxesOf(const CEntity& e) {
     return {drawn, Union(snap, drawn)};
 }
 
+// For an entity in the tree's reach.
+Item MakeItem(CEntity& e, const CBox2D& drawn, const CBox2D& snap) {
+    const TreeBox d = OutwardInRange(drawn);
+    return Item{OutwardInRange(snap),
+                {bg::get<bg::min_corner, 0>(d), bg::get<bg::min_corner, 1>(d),
+                 bg::get<bg::max_corner, 0>(d), bg::get<bg::max_corner, 1>(d)},
+                snap,
+                &e,
+                e.drawOrder};
+}
+
+// Memory for the large arrays of a build, on huge pages where the kernel
+// offers them: a million entities' worth in small pages costs tens of
+// thousands of page faults, each clearing its page.
+template <class T> struct BuildAllocator {
+    using value_type = T;
+    BuildAllocator() = default;
+    template <class U> BuildAllocator(const BuildAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        if (n > std::size_t(-1) / sizeof(T) / 2)
+            throw std::bad_alloc();
+        constexpr std::size_t kHugePage = std::size_t{2} << 20;
+        const std::size_t bytes = n * sizeof(T);
+        const std::size_t align = bytes >= kHugePage ? kHugePage : alignof(std::max_align_t);
+        void* p = std::aligned_alloc(align, (bytes + align - 1) / align * align);
+        if (!p)
+            throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        if (align == kHugePage)
+            madvise(p, (bytes + align - 1) / align * align, MADV_HUGEPAGE); // only a hint
+#endif
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t) {
+        std::free(p);
+    }
+    template <class U> bool operator==(const BuildAllocator<U>&) const {
+        return true;
+    }
+};
+using Items = std::vector<Item, BuildAllocator<Item>>;
+
 using Keyed = std::vector<std::pair<std::uint64_t, CEntity*>>;
 
 // Many results (a window over much of a large drawing) are sorted by their
-// keys' digits, sixteen bits at a time, skipping the digits every key shares
-// (a freshly numbered list differs only in a few).
-void RadixSort(Keyed& keyed) {
+// keys' digits, ten bits at a time (few enough buckets to stay in the cache),
+// over only the bits that differ between keys (a freshly numbered list
+// differs in about twenty: two passes).
+void RadixSort(Keyed& keyed, Keyed& other) {
     std::uint64_t all = ~std::uint64_t{0}, any = 0;
     for (const auto& k : keyed) {
         all &= k.first;
         any |= k.first;
     }
     const std::uint64_t varying = all ^ any;
-    Keyed other(keyed.size());
-    std::vector<std::size_t> count(65537);
-    for (int shift = 0; shift < 64; shift += 16) {
-        if (((varying >> shift) & 0xFFFF) == 0)
-            continue;
-        std::fill(count.begin(), count.end(), 0);
+    if (varying == 0)
+        return;
+    constexpr int kDigit = 10;
+    constexpr std::size_t kBuckets = std::size_t{1} << kDigit;
+    other.resize(keyed.size());
+    const int low = std::countr_zero(varying), high = 64 - std::countl_zero(varying);
+    for (int shift = low; shift < high; shift += kDigit) {
+        std::size_t count[kBuckets + 1] = {};
         for (const auto& k : keyed)
-            ++count[((k.first >> shift) & 0xFFFF) + 1];
-        for (std::size_t d = 0; d < 65536; ++d)
+            ++count[((k.first >> shift) & (kBuckets - 1)) + 1];
+        for (std::size_t d = 0; d < kBuckets; ++d)
             count[d + 1] += count[d];
         for (const auto& k : keyed)
-            other[count[(k.first >> shift) & 0xFFFF]++] = k;
+            other[count[(k.first >> shift) & (kBuckets - 1)]++] = k;
         keyed.swap(other);
     }
 }
 
-void SortByDrawOrder(Keyed& keyed, std::vector<CEntity*>& out) {
+void SortByDrawOrder(Keyed& keyed, Keyed& spare, std::vector<CEntity*>& out) {
     if (keyed.size() > 8192)
-        RadixSort(keyed);
+        RadixSort(keyed, spare);
     else
         std::sort(keyed.begin(), keyed.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -116,47 +239,65 @@ void SortByDrawOrder(Keyed& keyed, std::vector<CEntity*>& out) {
     for (std::size_t i = 0; i < keyed.size(); ++i)
         out[i] = keyed[i].second;
 }
-// Interleaves the low 16 bits of v with zeros.
-std::uint32_t Spread(std::uint32_t v) {
-    v &= 0xFFFF;
-    v = (v | (v << 8)) & 0x00FF00FFu;
-    v = (v | (v << 4)) & 0x0F0F0F0Fu;
-    v = (v | (v << 2)) & 0x33333333u;
-    v = (v | (v << 1)) & 0x55555555u;
-    return v;
-}
 
-BoostPoint Centre(const Item& item) {
-    return BoostPoint(
-        (bg::get<bg::min_corner, 0>(item.snap) + bg::get<bg::max_corner, 0>(item.snap)) / 2,
-        (bg::get<bg::min_corner, 1>(item.snap) + bg::get<bg::max_corner, 1>(item.snap)) / 2);
-}
-
-// Puts boxes that lie close together next to each other in memory (along a
-// Z curve through their centres, a 65536 by 65536 grid, by a radix sort), so
-// that the packing, which splits the set again and again, finds what it reads
-// in the cache. It halves the packing time of a large drawing.
-void SortAlongCurve(std::vector<Item>& items) {
-    if (items.size() < 2)
-        return;
-    BoostBox bounds;
-    bg::assign_inverse(bounds);
-    for (const Item& item : items)
-        bg::expand(bounds, Centre(item));
-    const double x0 = bg::get<bg::min_corner, 0>(bounds), y0 = bg::get<bg::min_corner, 1>(bounds);
-    const double w = bg::get<bg::max_corner, 0>(bounds) - x0;
-    const double h = bg::get<bg::max_corner, 1>(bounds) - y0;
-    const double sx = w > 0 ? 65535.0 / w : 0, sy = h > 0 ? 65535.0 / h : 0;
+// Puts the boxes in the order the packing will leave them in, near enough:
+// the packing halves the bounds of all boxes again and again across their
+// longer side and splits the boxes (by their centres) into two at each
+// halving. A key that takes one bit of the centre for each halving, in the
+// same order, sorts boxes that end in one node next to each other, so that
+// the packing's partitions find their elements on the right side already and
+// copy them into the nodes in turn. It halves the packing's time.
+void SortForPacking(Items& items) {
     const std::size_t n = items.size();
-    std::vector<std::uint64_t> keys(n), other(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const BoostPoint c = Centre(items[i]);
-        const auto ix = static_cast<std::uint32_t>((bg::get<0>(c) - x0) * sx);
-        const auto iy = static_cast<std::uint32_t>((bg::get<1>(c) - y0) * sy);
-        const std::uint64_t curve = Spread(ix) | (Spread(iy) << 1);
-        keys[i] = (curve << 32) | i;
+    if (n < 2)
+        return;
+    TreeBox bounds = items[0].snap;
+    for (const Item& item : items)
+        bg::expand(bounds, item.snap);
+    const double x0 = bg::get<bg::min_corner, 0>(bounds), y0 = bg::get<bg::min_corner, 1>(bounds);
+    double w = bg::get<bg::max_corner, 0>(bounds) - x0;
+    double h = bg::get<bg::max_corner, 1>(bounds) - y0;
+    const double width = w, height = h;
+    // Which side each of 32 halvings cuts, the first the key's top bit.
+    int bitsX = 0, bitsY = 0;
+    bool cutsY[32];
+    for (bool& y : cutsY) {
+        y = h > w;
+        (y ? h : w) /= 2;
+        ++(y ? bitsY : bitsX);
     }
-    // Four passes of eight bits over the curve half of each key.
+    // The key bits of each byte of the quantised x and y.
+    std::uint32_t spreadX[4][256] = {}, spreadY[4][256] = {};
+    for (int s = 0, seenX = 0, seenY = 0; s < 32; ++s) {
+        const bool y = cutsY[s];
+        // Bit m of the quantised coordinate, counted from its bottom.
+        const int m = y ? bitsY - 1 - seenY++ : bitsX - 1 - seenX++;
+        std::uint32_t(&table)[4][256] = y ? spreadY : spreadX;
+        for (int v = 0; v < 256; ++v)
+            if ((v >> (m % 8)) & 1)
+                table[m / 8][v] |= std::uint32_t{1} << (31 - s);
+    }
+    const auto quantise = [](double v, double from, double size, int bits) {
+        if (!(size > 0))
+            return std::uint32_t{0};
+        const double top = std::ldexp(1.0, bits) - 1;
+        return static_cast<std::uint32_t>(std::clamp((v - from) / size * (top + 1), 0.0, top));
+    };
+    std::vector<std::uint64_t, BuildAllocator<std::uint64_t>> keys(n), other(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const TreeBox& b = items[i].snap;
+        const double cx =
+            (double{bg::get<bg::min_corner, 0>(b)} + bg::get<bg::max_corner, 0>(b)) / 2;
+        const double cy =
+            (double{bg::get<bg::min_corner, 1>(b)} + bg::get<bg::max_corner, 1>(b)) / 2;
+        const std::uint32_t ix = quantise(cx, x0, width, bitsX);
+        const std::uint32_t iy = quantise(cy, y0, height, bitsY);
+        std::uint32_t key = 0;
+        for (int k = 0; k < 4; ++k)
+            key |= spreadX[k][(ix >> (8 * k)) & 0xFF] | spreadY[k][(iy >> (8 * k)) & 0xFF];
+        keys[i] = (std::uint64_t{key} << 32) | i;
+    }
+    // Four passes of eight bits over the key half.
     for (int shift = 32; shift < 64; shift += 8) {
         std::size_t count[257] = {};
         for (std::uint64_t k : keys)
@@ -167,7 +308,7 @@ void SortAlongCurve(std::vector<Item>& items) {
             other[count[(k >> shift) & 0xFF]++] = k;
         keys.swap(other);
     }
-    std::vector<Item> sorted;
+    Items sorted;
     sorted.reserve(n);
     for (std::uint64_t k : keys)
         sorted.push_back(items[k & 0xFFFFFFFFu]);
@@ -177,6 +318,54 @@ void SortAlongCurve(std::vector<Item>& items) {
 
 struct CSpatialIndex::Tree {
     bgi::rtree<Item, bgi::quadratic<32>, ItemBox, SameEntity> rtree;
+    // Entities too far out for the tree's floats.
+    std::vector<CEntity*> far;
+    // The union of the snap boxes, when known.
+    mutable CBox2D bounds;
+    mutable bool boundsKnown = true;
+    // Reused by queries.
+    mutable Keyed keyed, spare;
+
+    const Item* Find(const CEntity& e, const CBox2D& snap) const {
+        const Item* found = nullptr;
+        rtree.query(bgi::intersects(Outward(snap)) &&
+                        bgi::satisfies([&](const Item& i) { return i.entity == &e; }),
+                    boost::make_function_output_iterator([&](const Item& i) { found = &i; }));
+        if (found)
+            return found;
+        // The entity's box moved without a word (a change that was not
+        // announced): find it the slow way rather than keep a dangling entry.
+        for (const Item& i : rtree)
+            if (i.entity == &e)
+                return &i;
+        return nullptr;
+    }
+
+    // The exact union, from the few entities whose tree boxes reach the
+    // tree's bounds: the one with the exact extreme of a side rounds to the
+    // float on that side.
+    CBox2D ExactBounds() const {
+        CBox2D exact;
+        for (const CEntity* e : far)
+            exact.Extend(BoxesOf(*e).second);
+        if (rtree.empty())
+            return exact;
+        const TreeBox b = rtree.bounds();
+        const float lo = -kFloatMax, hi = kFloatMax;
+        const float x0 = bg::get<bg::min_corner, 0>(b), y0 = bg::get<bg::min_corner, 1>(b);
+        const float x1 = bg::get<bg::max_corner, 0>(b), y1 = bg::get<bg::max_corner, 1>(b);
+        const TreeBox sides[] = {TreeBox(TreePoint(lo, lo), TreePoint(x0, hi)),
+                                 TreeBox(TreePoint(lo, lo), TreePoint(hi, y0)),
+                                 TreeBox(TreePoint(x1, lo), TreePoint(hi, hi)),
+                                 TreeBox(TreePoint(lo, y1), TreePoint(hi, hi))};
+        CBox2D reached;
+        for (const TreeBox& side : sides)
+            rtree.query(bgi::intersects(side),
+                        boost::make_function_output_iterator(
+                            [&](const Item& item) { reached.Extend(item.exactSnap); }));
+        exact.Extend(reached);
+        return exact;
+    }
 };
 
 CSpatialIndex::CSpatialIndex() : m_tree(std::make_unique<Tree>()) {}
@@ -184,9 +373,11 @@ CSpatialIndex::~CSpatialIndex() = default;
 
 void CSpatialIndex::Build(const CEntityList& list) {
     Clear();
-    std::vector<Item> items;
+    Tree& t = *m_tree;
+    Items items;
     items.reserve(static_cast<std::size_t>(list.GetCount()));
     double widest = 0;
+    CBox2D bounds;
     for (CEntity* e : list) {
         widest = std::max(widest, WidestLineweight(*e));
         const auto [drawn, snap] = BoxesOf(*e);
@@ -194,24 +385,34 @@ void CSpatialIndex::Build(const CEntityList& list) {
             m_unbounded.push_back(e);
             continue;
         }
-        items.push_back(Item{ToBoost(snap), drawn, e, e->drawOrder});
+        bounds.Extend(snap);
+        if (InTreeReach(snap))
+            items.push_back(MakeItem(*e, drawn, snap));
+        else
+            t.far.push_back(e);
     }
-    SortAlongCurve(items);
+    SortForPacking(items);
     // The packing constructor sorts the boxes into a tree in one go.
-    m_tree->rtree = decltype(m_tree->rtree)(items.begin(), items.end());
+    t.rtree = decltype(t.rtree)(items.begin(), items.end());
+    t.bounds = bounds;
+    t.boundsKnown = true;
     m_widestLineweight = widest;
     m_built = true;
 }
 
 void CSpatialIndex::Clear() {
-    m_tree->rtree.clear();
+    Tree& t = *m_tree;
+    t.rtree.clear();
+    t.far.clear();
+    t.bounds = CBox2D();
+    t.boundsKnown = true;
     m_unbounded.clear();
     m_widestLineweight = 0;
     m_built = false;
 }
 
 int CSpatialIndex::GetCount() const {
-    return static_cast<int>(m_tree->rtree.size() + m_unbounded.size());
+    return static_cast<int>(m_tree->rtree.size() + m_tree->far.size() + m_unbounded.size());
 }
 
 void CSpatialIndex::Add(CEntity& e) {
@@ -221,7 +422,13 @@ void CSpatialIndex::Add(CEntity& e) {
         m_unbounded.push_back(&e);
         return;
     }
-    m_tree->rtree.insert(Item{ToBoost(snap), drawn, &e, e.drawOrder});
+    Tree& t = *m_tree;
+    if (InTreeReach(snap))
+        t.rtree.insert(MakeItem(e, drawn, snap));
+    else
+        t.far.push_back(&e);
+    if (t.boundsKnown)
+        t.bounds.Extend(snap);
 }
 
 void CSpatialIndex::Remove(CEntity& e) {
@@ -231,64 +438,105 @@ void CSpatialIndex::Remove(CEntity& e) {
                           m_unbounded.end());
         return;
     }
-    Item item{ToBoost(snap), CBox2D(), &e, 0};
-    if (m_tree->rtree.remove(item) == 1)
+    Tree& t = *m_tree;
+    t.boundsKnown = false;
+    const auto far = std::find(t.far.begin(), t.far.end(), &e);
+    if (far != t.far.end()) {
+        t.far.erase(far);
         return;
-    // The entity's box moved without a word (a change that was not
-    // announced): find it the slow way rather than keep a dangling entry.
-    for (auto it = m_tree->rtree.begin(); it != m_tree->rtree.end(); ++it) {
-        if (it->entity == &e) {
-            item = *it;
-            m_tree->rtree.remove(item);
-            return;
-        }
     }
+    if (const Item* item = t.Find(e, snap)) {
+        const Item copy = *item;
+        t.rtree.remove(copy);
+    }
+}
+
+void CSpatialIndex::Reorder(CEntity& e) {
+    const auto [drawn, snap] = BoxesOf(e);
+    // Entities outside the tree give their keys at every query.
+    if (!IsBounded(snap) || !IsBounded(drawn) || !InTreeReach(snap))
+        return;
+    // The key is no part of what the tree sorts by.
+    if (const Item* item = m_tree->Find(e, snap))
+        const_cast<Item*>(item)->order = e.drawOrder;
 }
 
 void CSpatialIndex::FindDrawn(const CBox2D& r, std::vector<CEntity*>& out) const {
     out.clear();
     if (r.IsEmpty())
         return;
-    Keyed keyed;
-    m_tree->rtree.query(bgi::intersects(ToBoost(r)),
-                        boost::make_function_output_iterator([&](const Item& item) {
-                            if (item.drawn.Intersects(r))
-                                keyed.emplace_back(item.order, item.entity);
-                        }));
+    const Tree& t = *m_tree;
+    Keyed& keyed = t.keyed;
+    keyed.clear();
+    const Query q(r);
+    t.rtree.query(
+        bgi::intersects(q.outer), boost::make_function_output_iterator([&](const Item& item) {
+            const float* d = item.drawn;
+            if (q.SurelyMeets(d[0], d[1], d[2], d[3]) ||
+                (q.MayMeet(d[0], d[1], d[2], d[3]) && BoxesOf(*item.entity).first.Intersects(r)))
+                keyed.emplace_back(item.order, item.entity);
+        }));
+    for (CEntity* e : t.far)
+        if (BoxesOf(*e).first.Intersects(r))
+            keyed.emplace_back(e->drawOrder, e);
     for (CEntity* e : m_unbounded)
         keyed.emplace_back(e->drawOrder, e);
-    SortByDrawOrder(keyed, out);
+    SortByDrawOrder(keyed, t.spare, out);
 }
 
 void CSpatialIndex::FindSnappable(const CBox2D& r, std::vector<CEntity*>& out) const {
     out.clear();
     if (r.IsEmpty())
         return;
-    Keyed keyed;
-    m_tree->rtree.query(bgi::intersects(ToBoost(r)),
-                        boost::make_function_output_iterator([&](const Item& item) {
-                            keyed.emplace_back(item.order, item.entity);
-                        }));
+    const Tree& t = *m_tree;
+    Keyed& keyed = t.keyed;
+    keyed.clear();
+    const Query q(r);
+    t.rtree.query(
+        bgi::intersects(q.outer), boost::make_function_output_iterator([&](const Item& item) {
+            const TreeBox& b = item.snap;
+            if (q.SurelyMeets(bg::get<bg::min_corner, 0>(b), bg::get<bg::min_corner, 1>(b),
+                              bg::get<bg::max_corner, 0>(b), bg::get<bg::max_corner, 1>(b)) ||
+                item.exactSnap.Intersects(r))
+                keyed.emplace_back(item.order, item.entity);
+        }));
+    for (CEntity* e : t.far)
+        if (BoxesOf(*e).second.Intersects(r))
+            keyed.emplace_back(e->drawOrder, e);
     for (CEntity* e : m_unbounded)
         keyed.emplace_back(e->drawOrder, e);
-    SortByDrawOrder(keyed, out);
+    SortByDrawOrder(keyed, t.spare, out);
 }
 
 void CSpatialIndex::FindNear(const CPoint2D& p, double distance, std::vector<Hit>& out) const {
     out.clear();
     if (!(distance >= 0))
         return;
+    const Tree& t = *m_tree;
+    // The exact distance from the entity's own box, for the few candidates.
+    const auto check = [&](CEntity* e) {
+        const double d = BoxesOf(*e).second.DistanceTo(p);
+        if (d <= distance)
+            out.push_back(Hit{e, d});
+    };
     const CBox2D around(p.x - distance, p.y - distance, p.x + distance, p.y + distance);
-    m_tree->rtree.query(bgi::intersects(ToBoost(around)),
-                        boost::make_function_output_iterator([&](const Item& item) {
-                            const CBox2D box(bg::get<bg::min_corner, 0>(item.snap),
-                                             bg::get<bg::min_corner, 1>(item.snap),
-                                             bg::get<bg::max_corner, 0>(item.snap),
-                                             bg::get<bg::max_corner, 1>(item.snap));
-                            const double d = box.DistanceTo(p);
-                            if (d <= distance)
-                                out.push_back(Hit{item.entity, d});
-                        }));
+    if (!around.IsEmpty())
+        t.rtree.query(bgi::intersects(Outward(around)),
+                      boost::make_function_output_iterator([&](const Item& item) {
+                          // The tree box holds the exact one, so its distance is never
+                          // more: farther than the reach, the entity is not looked at.
+                          const TreeBox& b = item.snap;
+                          const CBox2D outer(
+                              bg::get<bg::min_corner, 0>(b), bg::get<bg::min_corner, 1>(b),
+                              bg::get<bg::max_corner, 0>(b), bg::get<bg::max_corner, 1>(b));
+                          if (outer.DistanceTo(p) > distance)
+                              return;
+                          const double d = item.exactSnap.DistanceTo(p);
+                          if (d <= distance)
+                              out.push_back(Hit{item.entity, d});
+                      }));
+    for (CEntity* e : t.far)
+        check(e);
     for (CEntity* e : m_unbounded)
         out.push_back(Hit{e, 0.0});
     std::sort(out.begin(), out.end(), [](const Hit& a, const Hit& b) {
@@ -299,11 +547,14 @@ void CSpatialIndex::FindNear(const CPoint2D& p, double distance, std::vector<Hit
 }
 
 CBox2D CSpatialIndex::GetBounds() const {
-    if (m_tree->rtree.empty() || !m_unbounded.empty())
+    const Tree& t = *m_tree;
+    if ((t.rtree.empty() && t.far.empty()) || !m_unbounded.empty())
         return CBox2D();
-    const BoostBox b = m_tree->rtree.bounds();
-    return CBox2D(bg::get<bg::min_corner, 0>(b), bg::get<bg::min_corner, 1>(b),
-                  bg::get<bg::max_corner, 0>(b), bg::get<bg::max_corner, 1>(b));
+    if (!t.boundsKnown) {
+        t.bounds = t.ExactBounds();
+        t.boundsKnown = true;
+    }
+    return t.bounds;
 }
 
 void CSpatialIndex::OnEntityInserted(CEntity& e, CEntity*) {
@@ -313,10 +564,8 @@ void CSpatialIndex::OnEntityInserted(CEntity& e, CEntity*) {
 
 void CSpatialIndex::OnEntityMoved(CEntity& e, CEntity*, CEntity*) {
     // Its box is the same; its key is not.
-    if (m_built) {
-        Remove(e);
-        Add(e);
-    }
+    if (m_built)
+        Reorder(e);
 }
 
 void CSpatialIndex::OnOrderRenumbered(const CEntityList& list, POSITION first, int count,
@@ -326,10 +575,8 @@ void CSpatialIndex::OnOrderRenumbered(const CEntityList& list, POSITION first, i
     POSITION p = first;
     for (int i = 0; i < count && p; ++i) {
         CEntity* e = list.GetNext(p);
-        if (e == skip)
-            continue;
-        Remove(*e);
-        Add(*e);
+        if (e != skip)
+            Reorder(*e);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "model/geometry/Box2D.h"
 #include "model/geometry/Point2D.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -71,6 +72,8 @@ private:
     struct Tree;
     void Add(CEntity& e);
     void Remove(CEntity& e);
+    // Takes up the entity's new drawing-order key.
+    void Reorder(CEntity& e);
 
     std::unique_ptr<Tree> m_tree;
     std::vector<CEntity*> m_unbounded;

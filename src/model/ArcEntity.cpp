@@ -156,6 +156,9 @@ int CArcEntity::Store(CArchive& ar) {
 void CArcEntity::Draw(CRenderContext& rc) {
     if (radius == 0)
         return;
+    if (DrawEndlessArcStretches(rc, DrawLinetype(rc), LinetypeScale(rc), centre, radius, ratio,
+                                rotation, startAngle, endAngle))
+        return;
     std::vector<POINT>& points = rc.ScratchPoints();
     WalkVisibleArcDashes(
         rc, DrawLinetype(rc), LinetypeScale(rc), centre, radius, ratio, rotation, startAngle,

@@ -95,6 +95,9 @@ void CEllipseEntity::Draw(CRenderContext& rc) {
         return;
     // Dash lengths become parameter steps along the major radius; dashes
     // start at the end of the major axis.
+    if (DrawEndlessArcStretches(rc, DrawLinetype(rc), LinetypeScale(rc), centre, radius, ratio,
+                                rotation, 0.0, kTwoPi))
+        return;
     std::vector<POINT>& points = rc.ScratchPoints();
     WalkVisibleArcDashes(rc, DrawLinetype(rc), LinetypeScale(rc), centre, radius, ratio, rotation,
                          0.0, kTwoPi, 0.0, [&](double a, double b) {

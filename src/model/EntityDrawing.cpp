@@ -39,3 +39,13 @@ CBox2D DashWindow(const CRenderContext& rc, double width) {
     const double margin = (rc.penWidthPixels + 2) * rc.unitsPerPixel + std::fabs(width) / 2;
     return rc.VisibleWorld().Inflated(margin);
 }
+
+bool DrawEndlessArcStretches(CRenderContext& rc, CLinetype& lt, double scale,
+                             const CPoint2D& centre, double radius, double ratio, double rotation,
+                             double start, double end) {
+    if (rc.page || !lt.Endless(scale / radius))
+        return false;
+    // The one endless dash, as WalkDashes gives it.
+    const double sweep = end - start;
+    return rc.DrawThinArcStretches(centre, radius, start + 0.0, start + sweep, rotation, ratio);
+}

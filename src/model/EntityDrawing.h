@@ -36,6 +36,13 @@ void WalkVisibleDashes(const CRenderContext& rc, CLinetype& lt, double scale, co
         lt.WalkDashesIn(scale, length, span, WorldPerPixel(rc), visit);
 }
 
+// An elliptical arc from start to end in a continuous linetype, drawn thin by
+// the stretches the surface can show, with the pixels the whole would set;
+// false when the caller must draw it whole.
+bool DrawEndlessArcStretches(CRenderContext& rc, CLinetype& lt, double scale,
+                             const CPoint2D& centre, double radius, double ratio, double rotation,
+                             double start, double end);
+
 // The same for an elliptical arc from start to end, as parameters relative
 // to start; dash lengths are steps of the parameter along the major radius.
 template <class Visit>

@@ -2,6 +2,7 @@
 
 #include "document/DrawingSettings.h"
 #include "model/geometry/Geometry.h"
+#include "model/geometry/Visibility.h"
 #include "platform/gdi/DC.h"
 #include "tables/Linetype.h"
 
@@ -232,9 +233,10 @@ template <class Mask> bool AnyLane(Mask mask) {
 // value lies within margin of a pixel boundary, or whose offset from the view
 // origin within worldMargin of 0 (where the half-pixel rounding turns), is
 // computed from its own cos and sin instead.
+// Points first to last of the steps (every point, 0 to steps.count, at first).
 int WalkNear(const CRenderContext& rcx, const CPoint2D& center, double radius, double rr, double rc,
              double rs, double startAngle, const ArcSteps& steps, double margin, double worldMargin,
-             POINT* kept) {
+             POINT* kept, int first, int lastPoint) {
     // x and y side by side: both coordinates of a point take the same steps.
     // The x lane carries the device value negated, so that truncating gives
     // -x and one subtraction gives both screen coordinates.
@@ -258,10 +260,10 @@ int WalkNear(const CRenderContext& rcx, const CPoint2D& center, double radius, d
     const Ints screen{0, rcx.areaBottom};
     int n = 0;
     std::uint64_t lastKept = ~std::uint64_t{0}; // no point maps this far out
-    for (int block = 0; block <= steps.count; block += ArcWalk::kExactEvery) {
+    for (int block = first; block <= lastPoint; block += ArcWalk::kExactEvery) {
         const double t0 = startAngle + block * steps.step;
         Pair cs{std::cos(t0), std::sin(t0)};
-        const int last = std::min(steps.count, block + ArcWalk::kExactEvery - 1);
+        const int last = std::min(lastPoint, block + ArcWalk::kExactEvery - 1);
         for (int i = block;; ++i) {
             const Pair offset = centre + alongCos * __builtin_shufflevector(cs, cs, 0, 0) +
                                 alongSin * __builtin_shufflevector(cs, cs, 1, 1);
@@ -292,6 +294,37 @@ int WalkNear(const CRenderContext& rcx, const CPoint2D& center, double radius, d
         }
     }
     return n;
+}
+
+struct ArcMargins {
+    double world;     // how far a stepped point can stray in world units
+    double pixel;     // the same in pixels
+    bool stepSafely;  // stepped points can be trusted at all
+    bool walkNear;    // WalkNear may draw the arc
+    double nearPixel; // WalkNear's margin
+};
+
+ArcMargins MarginsFor(const CRenderContext& rcx, const CPoint2D& center, double radius,
+                      double ratio) {
+    ArcMargins m{};
+    // How far a stepped point can stray, in pixels and in world units: the
+    // rotation drift over the steps since the last exact point, and the
+    // rounding of coordinates as large as the centre's.
+    const double magnitude = std::fabs(center.x) + std::fabs(center.y) + std::fabs(rcx.origin.x) +
+                             std::fabs(rcx.origin.y) + 2.0 * std::fabs(radius) + 1.0;
+    m.world = 64.0 * (std::fabs(radius) * ArcWalk::kExactEvery * 4.0 + 4.0 * magnitude) *
+              std::numeric_limits<double>::epsilon();
+    m.pixel = m.world / rcx.unitsPerPixel;
+    // Beyond this even exact points would be the only safe ones.
+    m.stepSafely = m.pixel < 1e-3 && std::isfinite(m.pixel);
+    // The rotated offsets stay within |dx| + |dy| of the centre.
+    const double reach = 2.0 * std::fabs(radius) * std::max(1.0, std::fabs(ratio));
+    m.walkNear = m.stepSafely && rcx.MapsNear(center, reach);
+    // Multiplying for dividing costs a few units in the last place of the
+    // device value, far inside the margin once it allows for them.
+    m.nearPixel = m.pixel + 8.0 * (std::abs(rcx.areaLeft) + std::abs(rcx.areaBottom) + 2.0) *
+                                std::numeric_limits<double>::epsilon();
+    return m;
 }
 
 } // namespace
@@ -374,18 +407,9 @@ bool CRenderContext::TessellateArc(const CPoint2D& center, double radius, double
         int n = 0;
         const double rr = radius * ratio;
         ArcWalk walk(startAngle, steps.step);
-        // How far a stepped point can stray, in pixels and in world units: the
-        // rotation drift over the steps since the last exact point, and the
-        // rounding of coordinates as large as the centre's.
-        const double magnitude = std::fabs(center.x) + std::fabs(center.y) + std::fabs(origin.x) +
-                                 std::fabs(origin.y) + 2.0 * std::fabs(radius) + 1.0;
-        const double worldMargin =
-            64.0 * (std::fabs(radius) * ArcWalk::kExactEvery * 4.0 + 4.0 * magnitude) *
-            std::numeric_limits<double>::epsilon();
-        const double upp = unitsPerPixel;
-        const double margin = worldMargin / upp;
-        // Beyond this even exact points would be the only safe ones.
-        const bool stepSafely = margin < 1e-3 && std::isfinite(margin);
+        const ArcMargins m = MarginsFor(*this, center, radius, ratio);
+        const double worldMargin = m.world, margin = m.pixel;
+        const bool stepSafely = m.stepSafely;
         const double invX = 1.0 / unitsPerPixel, invY = 1.0 / unitsPerPixel;
         auto walkWith = [&] {
             for (int i = 0;;) {
@@ -414,16 +438,9 @@ bool CRenderContext::TessellateArc(const CPoint2D& center, double radius, double
                 walk.Next(i);
             }
         };
-        // The rotated offsets stay within |dx| + |dy| of the centre.
-        const double reach = 2.0 * std::fabs(radius) * std::max(1.0, std::fabs(ratio));
-        if (stepSafely && MapsNear(center, reach)) {
-            // Multiplying for dividing costs a few units in the last place of
-            // the device value, far inside the margin once it allows for them.
-            const double pixelMargin =
-                margin + 8.0 * (std::abs(areaLeft) + std::abs(areaBottom) + 2.0) *
-                             std::numeric_limits<double>::epsilon();
-            n = WalkNear(*this, center, radius, rr, rc, rs, startAngle, steps, pixelMargin,
-                         worldMargin, kept);
+        if (m.walkNear) {
+            n = WalkNear(*this, center, radius, rr, rc, rs, startAngle, steps, m.nearPixel,
+                         worldMargin, kept, 0, steps.count);
         } else {
             walkWith();
         }
@@ -444,6 +461,111 @@ bool CRenderContext::TessellateArc(const CPoint2D& center, double radius, double
         Keep(out, onEllipse(std::max(endAngle - i * steps.step, startAngle), -hw));
     WidenLonePoint(out);
     return out.size() > 2;
+}
+
+bool CRenderContext::DrawThinArcStretches(const CPoint2D& center, double radius, double startAngle,
+                                          double endAngle, double rotation, double ratio) const {
+    RECT window;
+    if (penWidthPixels >= 2 || page || !dc || !dc->GetStretchWindow(window))
+        return false;
+    const CBox2D inView(ScreenToWorld(POINT{window.left, window.bottom}),
+                        ScreenToWorld(POINT{window.right, window.top}));
+    // A curve wholly in view (the box below holds this one) is walked whole,
+    // without looking further.
+    const double reach = std::fabs(radius) * std::max(1.0, std::fabs(ratio));
+    if (inView.Contains(
+            CBox2D(center.x - reach, center.y - reach, center.x + reach, center.y + reach)))
+        return false;
+    const ArcSteps steps = StepsFor(radius, startAngle, endAngle, unitsPerPixel);
+    // A short walk costs less than finding what of it shows.
+    if (steps.count < 64 || !(steps.step > 0))
+        return false;
+    const ArcMargins m = MarginsFor(*this, center, radius, ratio);
+    if (!m.walkNear)
+        return false;
+    // Pieces between points outside this box lie wholly outside the window:
+    // a chord strays from the curve by its sagitta, and a point from its
+    // pixel by less than one.
+    const double sagitta =
+        std::fabs(radius) * std::max(1.0, std::fabs(ratio)) * steps.step * steps.step / 8.0;
+    const CBox2D box = inView.Inflated(sagitta + 8.0 * unitsPerPixel);
+    if (box.Contains(
+            CBox2D(center.x - reach, center.y - reach, center.x + reach, center.y + reach)))
+        return false;
+    // Every point of the curve lies between its minor and major radius from
+    // the centre: a box wholly inside the one or outside the other shows
+    // none of it, and the whole walk would set no pixel.
+    const double inner = std::fabs(radius) * std::min(1.0, std::fabs(ratio));
+    const double nearX = std::max({box.minX - center.x, 0.0, center.x - box.maxX});
+    const double nearY = std::max({box.minY - center.y, 0.0, center.y - box.maxY});
+    const double farX = std::max(std::fabs(box.minX - center.x), std::fabs(box.maxX - center.x));
+    const double farY = std::max(std::fabs(box.minY - center.y), std::fabs(box.maxY - center.y));
+    if (std::hypot(nearX, nearY) > reach * (1 + 1e-9) ||
+        std::hypot(farX, farY) < inner * (1 - 1e-9))
+        return true;
+    const double sweep = endAngle - startAngle;
+    std::vector<CSpan>& spans = m_spans;
+    VisibleEllipseSpans(center, radius, ratio, rotation, startAngle, endAngle, box, spans);
+    // The walk's own ranges of points about each span, one point beyond it
+    // on either side, merged where they meet.
+    std::vector<int>& ranges = m_ranges;
+    ranges.clear();
+    for (const CSpan& span : spans) {
+        const double from = std::floor(std::max(span.from, 0.0) / steps.step) - 1.0;
+        const double to = std::ceil(std::min(span.to, sweep) / steps.step) + 1.0;
+        const int first = static_cast<int>(std::clamp(from, 0.0, double(steps.count)));
+        const int last = static_cast<int>(std::clamp(to, 0.0, double(steps.count)));
+        if (!ranges.empty() && first <= ranges.back())
+            ranges.back() = std::max(ranges.back(), last);
+        else {
+            ranges.push_back(first);
+            ranges.push_back(last);
+        }
+    }
+    if (ranges.size() == 2 && ranges[0] == 0 && ranges[1] == steps.count)
+        return false; // all of it may show
+    const double rc = rotation == 0 ? 1.0 : std::cos(rotation);
+    const double rs = rotation == 0 ? 0.0 : std::sin(rotation);
+    const double rr = radius * ratio;
+    // The pixel of point i as the walk maps it.
+    const auto exact = [&](int i) {
+        const double t = startAngle + i * steps.step;
+        const double dx = (center.x + radius * std::cos(t)) - center.x;
+        const double dy = (center.y + rr * std::sin(t)) - center.y;
+        return WorldToScreenNear(center.x + dx * rc - dy * rs, center.y + dx * rs + dy * rc);
+    };
+    // A polyline that ends where it starts joins its first piece to its last.
+    POINT closing[2];
+    bool closed = false;
+    const POINT start = exact(0), end = exact(steps.count);
+    if (start == end) {
+        for (int i = steps.count - 1; i >= 0 && !closed; --i) {
+            closing[0] = exact(i);
+            closed = !(closing[0] == end);
+        }
+        if (!closed)
+            return false; // a single pixel: the whole walk widens it
+        closing[1] = end;
+    }
+    std::vector<POINT>& points = m_scratch;
+    std::vector<int>& counts = m_counts;
+    counts.clear();
+    std::size_t room = 0;
+    for (std::size_t r = 0; r < ranges.size(); r += 2)
+        room += static_cast<std::size_t>(ranges[r + 1] - ranges[r] + 1);
+    if (points.size() < room)
+        points.resize(room);
+    int n = 0;
+    for (std::size_t r = 0; r < ranges.size(); r += 2) {
+        const int kept = WalkNear(*this, center, radius, rr, rc, rs, startAngle, steps, m.nearPixel,
+                                  m.world, points.data() + n, ranges[r], ranges[r + 1]);
+        counts.push_back(kept);
+        n += kept;
+    }
+    if (!counts.empty())
+        dc->PolylineStretches(points.data(), counts.data(), static_cast<int>(counts.size()),
+                              ranges[0] > 0, closed ? closing : nullptr);
+    return true;
 }
 
 bool CRenderContext::TessellateWideArc(const CPoint2D& center, double radius, double startAngle,

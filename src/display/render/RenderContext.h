@@ -3,6 +3,7 @@
 #include "display/render/ViewMapping.h"
 #include "model/Entity.h"
 #include "model/geometry/Point2D.h"
+#include "model/geometry/Visibility.h"
 #include "platform/core/Types.h"
 #include "platform/gdi/GdiTypes.h"
 #include "tables/Linetype.h"
@@ -53,6 +54,11 @@ public:
     // points to be filled as a polygon (a wide outline), false drawn as a polyline.
     bool TessellateArc(const CPoint2D& center, double radius, double startAngle, double endAngle,
                        double rotation, double ratio, std::vector<POINT>& out) const;
+    // Draws the thin arc TessellateArc gives as a polyline, walking only the
+    // stretches the surface can show; false (nothing drawn) when the surface
+    // cannot take stretches or the whole may show.
+    bool DrawThinArcStretches(const CPoint2D& center, double radius, double startAngle,
+                              double endAngle, double rotation, double ratio) const;
     bool TessellateWideArc(const CPoint2D& center, double radius, double startAngle,
                            double endAngle, double rotation, double ratio, double startWidth,
                            double endWidth, std::vector<POINT>& out) const;
@@ -93,6 +99,8 @@ public:
 
 private:
     mutable std::vector<POINT> m_scratch;
+    mutable std::vector<CSpan> m_spans;
+    mutable std::vector<int> m_ranges, m_counts;
     CLinetype m_selectionLinetype{"SELECTED", "SELECTED", "2, -2", true};
 };
 

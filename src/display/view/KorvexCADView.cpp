@@ -340,9 +340,15 @@ void CKorvexCADView::RenderVisible(const CKorvexCADDoc& doc, CRenderContext& rc)
         return;
     }
     doc.GetSpatialIndex().FindDrawn(window, m_visible);
-    for (CEntity* e : m_visible)
-        if (e->Render(rc) == 0)
+    // The entities found lie scattered over the drawing's memory: each is
+    // fetched a few entities ahead of its turn.
+    const std::size_t count = m_visible.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 8 < count)
+            __builtin_prefetch(m_visible[i + 8]);
+        if (m_visible[i]->Render(rc) == 0)
             break;
+    }
     m_visible.clear();
 }
 

@@ -28,6 +28,15 @@ public:
     virtual void MoveTo(int x, int y) = 0;
     virtual void LineTo(int x, int y) = 0;
     virtual void Polyline(const POINT* points, int count) = 0;
+    // A thin polyline of which only the stretches that can show are given,
+    // each counts[i] points long; between two of them, and before the first
+    // when outsideBefore, it runs wholly outside the window GetStretchWindow
+    // gives. closing is the whole polyline's last piece (two points) when it
+    // ends where it starts, else null. The pixels are those Polyline sets for
+    // the whole; only a surface whose GetStretchWindow is true draws these.
+    virtual bool GetStretchWindow(RECT& window) const { return false; }
+    virtual void PolylineStretches(const POINT* points, const int* counts, int stretches,
+                                   bool outsideBefore, const POINT* closing) {}
     // Filled with the brush, outlined with the pen.
     virtual void Polygon(const POINT* points, int count) = 0;
     virtual void Ellipse(int left, int top, int right, int bottom) = 0;

@@ -320,6 +320,24 @@ void CImageDC::Polyline(const POINT* points, int count) {
     Painter(false).drawPolyline(m_polygon);
 }
 
+bool CImageDC::GetStretchWindow(RECT& window) const {
+    // Only the direct writer keeps a polyline's joins across what is left out.
+    if (!m_bitmap || m_bitmap->IsEmpty() || m_bitmap->IsMonochrome() || m_pen.null ||
+        !DirectLines())
+        return false;
+    window = ThinLineWindow(*m_bitmap);
+    return true;
+}
+
+void CImageDC::PolylineStretches(const POINT* points, const int* counts, int stretches,
+                                 bool outsideBefore, const POINT* closing) {
+    RECT window;
+    if (!GetStretchWindow(window) || !CanPaint())
+        return;
+    DrawThinPolylineStretches(*m_bitmap, PixelClip(), CBitmap::ToPixel(m_pen.color), points, counts,
+                              stretches, outsideBefore, closing);
+}
+
 void CImageDC::Polygon(const POINT* points, int count) {
     if (!CanPaint() || count < 2)
         return;

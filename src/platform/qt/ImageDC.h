@@ -34,6 +34,9 @@ public:
     void MoveTo(int x, int y) override { m_position = POINT{x, y}; }
     void LineTo(int x, int y) override;
     void Polyline(const POINT* points, int count) override;
+    bool GetStretchWindow(RECT& window) const override;
+    void PolylineStretches(const POINT* points, const int* counts, int stretches,
+                           bool outsideBefore, const POINT* closing) override;
     void Polygon(const POINT* points, int count) override;
     void Ellipse(int left, int top, int right, int bottom) override;
     void FillSolidRect(const RECT& rect, COLORREF color) override;

@@ -36,8 +36,18 @@ public:
     }
 
     void Polyline(const POINT* points, int count) {
+        const POINT* closing = points[0] == points[count - 1] ? points + count - 2 : nullptr;
+        Stretches(points, &count, 1, false, closing);
+    }
+
+    // A polyline given by stretches; see DrawThinPolylineStretches.
+    void Stretches(const POINT* points, const int* counts, int stretches, bool outsideBefore,
+                   const POINT* closing) {
+        int total = 0;
+        for (int s = 0; s < stretches; ++s)
+            total += counts[s];
         int left = points[0].x, right = left, top = points[0].y, bottom = top;
-        for (int i = 1; i < count; ++i) {
+        for (int i = 1; i < total; ++i) {
             left = std::min(left, points[i].x);
             right = std::max(right, points[i].x);
             top = std::min(top, points[i].y);
@@ -46,12 +56,26 @@ public:
         m_last = kNoPixel;
         m_dir = noDirection;
         // A closed outline starts as if coming from its last piece.
-        if (points[0] == points[count - 1])
-            Trail(points[count - 2].x, points[count - 2].y, points[0].x, points[0].y);
-        if (Safe(POINT{left, top}) && Safe(POINT{right, bottom}))
-            Pieces<false>(points, count);
-        else
-            Pieces<true>(points, count);
+        if (closing)
+            Trail(closing[0].x, closing[0].y, closing[1].x, closing[1].y);
+        const bool safe = Safe(POINT{left, top}) && Safe(POINT{right, bottom});
+        int state = StateAt(points[0]);
+        if (outsideBefore) {
+            // What the pieces left out would have done: forget the last pixel.
+            Gone();
+            state = StateAt(points[0]);
+        }
+        for (int s = 0; s < stretches; ++s) {
+            if (s > 0) {
+                if (state != CPieceTables::kUnknown)
+                    SetState(state, points[-1]);
+                Gone();
+                state = StateAt(points[0]);
+            }
+            state = safe ? Pieces<false>(points, counts[s], state)
+                         : Pieces<true>(points, counts[s], state);
+            points += counts[s];
+        }
     }
 
 private:
@@ -59,14 +83,14 @@ private:
     // pixels and its join with the piece before from tables: both depend only
     // on its extent and on the join state the piece before left. Every other
     // piece goes through the full path with the state in the members.
-    template <bool checkEnds> void Pieces(const POINT* points, int count) {
+    // Returns the join state after the last piece.
+    template <bool checkEnds> int Pieces(const POINT* points, int count, int state) {
         const CPieceTables& tables = CPieceTables::Get();
         const std::int32_t* const offsets = CPieceTables::OffsetsFor(m_stride);
         std::uint32_t* const bits = m_bits;
         const std::ptrdiff_t stride = m_stride;
         const std::uint32_t pixel = m_pixel;
         const auto safe = [this](const POINT& p) { return !checkEnds || Safe(p); };
-        int state = StateAt(points[0]);
         POINT a = points[0];
         bool fromSafe = safe(a);
         for (int i = 1; i < count; a = points[i++]) {
@@ -110,6 +134,7 @@ private:
             state = FullPiece(state, a, b, fromSafe && toSafe);
             fromSafe = toSafe;
         }
+        return state;
     }
 
     // A piece the tables leave to the full path; returns the join state after it.
@@ -445,4 +470,16 @@ void DrawThinLine(CBitmap& bitmap, const RECT& clip, std::uint32_t pixel, const 
 void DrawThinPolyline(CBitmap& bitmap, const RECT& clip, std::uint32_t pixel, const POINT* points,
                       int count) {
     CThinLines(bitmap, clip, pixel).Polyline(points, count);
+}
+
+void DrawThinPolylineStretches(CBitmap& bitmap, const RECT& clip, std::uint32_t pixel,
+                               const POINT* points, const int* counts, int stretches,
+                               bool outsideBefore, const POINT* closing) {
+    if (stretches > 0)
+        CThinLines(bitmap, clip, pixel)
+            .Stretches(points, counts, stretches, outsideBefore, closing);
+}
+
+RECT ThinLineWindow(const CBitmap& bitmap) {
+    return RECT{-1, -1, bitmap.Width() + 1, bitmap.Height() + 1};
 }

@@ -13,3 +13,15 @@ void DrawThinLine(CBitmap& bitmap, const RECT& clip, std::uint32_t pixel, const 
                   const POINT& b);
 void DrawThinPolyline(CBitmap& bitmap, const RECT& clip, std::uint32_t pixel, const POINT* points,
                       int count);
+// A polyline of which only some stretches are given, each counts[i] points
+// long: between two of them, and before the first when outsideBefore, it runs
+// wholly outside ThinLineWindow, where its pieces set no pixel and only make
+// the next piece forget the last pixel. The pixels are those of the whole
+// polyline. closing is the whole polyline's last piece (two points) when it
+// ends where it starts, else null.
+void DrawThinPolylineStretches(CBitmap& bitmap, const RECT& clip, std::uint32_t pixel,
+                               const POINT* points, const int* counts, int stretches,
+                               bool outsideBefore, const POINT* closing);
+// The pixel window outside which pieces are cut away whole (right and bottom
+// included).
+RECT ThinLineWindow(const CBitmap& bitmap);

@@ -289,3 +289,53 @@ TEST(SpatialIndex, AChangeThatThrowsStillLeavesTheEntityFindable) {
     r.doc.GetSpatialIndex().FindDrawn(CBox2D(9, -1, 12, 2), found);
     EXPECT_EQ(found, std::vector<CEntity*>{line});
 }
+
+// The tree keeps boxes in floats rounded outwards: windows whose edges touch
+// a box exactly or miss it by the least step of a double, boxes too far out
+// for a float, and bounds that must stay exact through removals.
+TEST(SpatialIndex, AnswersExactlyAtEdgesAFloatCannotTell) {
+    RandomDrawing r(12);
+    const CDrawingSettings& s = r.doc.m_settings;
+    struct Edge {
+        double a, b; // a line's end coordinates, on both axes
+    } edges[] = {{0.1, 0.3}, {100.0, 250.5}, {-0.7, 1e-30}, {1e39, 2e39}, {-1e200, 5.0}};
+    for (const Edge& e : edges)
+        r.doc.AppendEntity(new CLineEntity(s, CPoint2D(e.a, e.a), CPoint2D(e.b, e.b)));
+    for (int i = 0; i < 40; ++i)
+        r.doc.AppendEntity(r.Make());
+    const CEntityList& list = r.doc.GetEntities();
+    const CSpatialIndex& index = r.doc.GetSpatialIndex();
+    std::vector<CEntity*> found;
+    for (const Edge& e : edges) {
+        for (const double edge : {e.a, e.b}) {
+            const double inf = std::numeric_limits<double>::infinity();
+            for (const double at : {edge, std::nextafter(edge, -inf), std::nextafter(edge, inf)}) {
+                const CBox2D windows[] = {CBox2D(at - 1, at - 1, at, at),
+                                          CBox2D(at, at, at + 1, at + 1), CBox2D(at, at, at, at)};
+                for (const CBox2D& w : windows) {
+                    index.FindDrawn(w, found);
+                    EXPECT_EQ(found, DrawnByScan(list, w)) << at;
+                    index.FindSnappable(w, found);
+                    EXPECT_EQ(found, SnappableByScan(list, w)) << at;
+                }
+            }
+        }
+    }
+    const auto boundsByScan = [&] {
+        CBox2D b;
+        for (const CEntity* e : list)
+            b.Extend(SnapBox(*e));
+        return b;
+    };
+    EXPECT_EQ(index.GetBounds(), boundsByScan());
+    // Removing the outermost entities makes the index find the new bounds.
+    r.doc.RemoveEntityAt(list.FindIndex(4));
+    EXPECT_EQ(r.doc.GetSpatialIndex().GetBounds(), boundsByScan());
+    r.doc.RemoveEntityAt(list.FindIndex(3));
+    EXPECT_EQ(r.doc.GetSpatialIndex().GetBounds(), boundsByScan());
+    r.doc.RemoveEntityAt(list.FindIndex(0));
+    EXPECT_EQ(r.doc.GetSpatialIndex().GetBounds(), boundsByScan());
+    std::vector<CSpatialIndex::Hit> hits;
+    r.doc.GetSpatialIndex().FindNear(CPoint2D(100.0, 100.0), 0.0, hits);
+    ASSERT_EQ(hits.size(), NearByScan(list, CPoint2D(100.0, 100.0), 0.0).size());
+}
