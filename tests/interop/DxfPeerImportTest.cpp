@@ -3,9 +3,9 @@
 #include "model/ArcEntity.h"
 #include "model/InsertEntity.h"
 #include "model/LineEntity.h"
-#include "model/geometry/Geometry.h"
 #include "persistence/DxfImport.h"
 #include "text/TextEntity.h"
+#include "unit/geometry/support/PathDistance.h"
 #include "unit/persistence/support/PersistenceFixtures.h"
 
 #include <gtest/gtest.h>
@@ -124,15 +124,6 @@ TEST_P(DxfPeerImportTest, EntitiesLayersAndWhatWasLeftOut) {
         EXPECT_GT(polylines[2]->AsInsert()->entities.GetCount(), 8); // the spline
         EXPECT_EQ(polylines[1]->AsInsert()->entities.GetCount(), 2); // the LWPOLYLINE
     }
-}
-
-// Distance from p to the nearest segment of the path.
-double DistanceToPath(const std::vector<CPoint2D>& path, const CPoint2D& p) {
-    double best = INFINITY;
-    CPoint2D on;
-    for (size_t i = 1; i < path.size(); ++i)
-        best = std::min(best, NearestPointOnSegment(path[i - 1], path[i], p, on));
-    return best;
 }
 
 // A spline given by fit points only is the peer's cubic through them, within

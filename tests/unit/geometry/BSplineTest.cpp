@@ -2,6 +2,7 @@
 // tolerance, and the cubic through fit points.
 #include "model/geometry/BSpline.h"
 #include "model/geometry/Geometry.h"
+#include "unit/geometry/support/PathDistance.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,7 @@
 
 namespace {
 
-// Distance from p to the nearest segment of the polyline.
-double DistanceToPolyline(const std::vector<CPoint2D>& line, const CPoint2D& p) {
-    double best = INFINITY;
-    CPoint2D on;
-    for (size_t i = 1; i < line.size(); ++i)
-        best = std::min(best, NearestPointOnSegment(line[i - 1], line[i], p, on));
-    return best;
-}
+using kvxtest::DistanceToPath;
 
 TEST(BSplineTest, RationalQuadraticIsAnExactQuarterCircle) {
     CBSpline s;
@@ -93,7 +87,7 @@ TEST(BSplineTest, InterpolationWithoutTangentsIsSmoothAndStaysNearItsChords) {
     ASSERT_TRUE(s);
     const std::vector<CPoint2D> line = s->Tessellate(0.05, 100000);
     for (const CPoint2D& f : fit)
-        EXPECT_LT(DistanceToPolyline(line, f), 1e-9);
+        EXPECT_LT(DistanceToPath(line, f), 1e-9);
     // No kink: neighbouring segments turn by little.
     for (size_t i = 2; i < line.size(); ++i) {
         const CPoint2D a = line[i - 1] - line[i - 2], b = line[i] - line[i - 1];
