@@ -1,6 +1,7 @@
 #include "shell/CoordEntryWindow.h"
 
 #include "platform/qt/QtDialog.h"
+#include "shell/QtStrings.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -11,10 +12,6 @@
 #include <QPushButton>
 
 namespace {
-QString ToQ(const CString& s) {
-    return QString::fromStdU16String(s.str());
-}
-
 // The window, made before the dialog that shows it.
 struct CoordEntryWidgets {
     explicit CoordEntryWidgets(QWidget* parent) : window(new QDialog(parent)) {
@@ -101,15 +98,15 @@ protected:
     }
     void OnEntryChanged() override {
         const CCoordEntry& e = Entry();
-        prompt->setText(ToQ(e.prompt));
-        polar->setText(ToQ(e.polarText));
+        prompt->setText(ToQString(e.prompt));
+        polar->setText(ToQString(e.polarText));
         polar->setChecked(e.polar);
         relative->setChecked(e.relative);
         relative->setVisible(e.relativeShown);
         polar->setEnabled(e.checksEnabled);
         relative->setEnabled(e.checksEnabled);
-        xLabel->setText(ToQ(e.xLabel));
-        yLabel->setText(ToQ(e.yLabel));
+        xLabel->setText(ToQString(e.xLabel));
+        yLabel->setText(ToQString(e.yLabel));
         yLabel->setVisible(e.yShown);
         yEdit->setVisible(e.yShown);
     }

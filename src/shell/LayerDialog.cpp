@@ -6,6 +6,7 @@
 #include "platform/qt/QtDialog.h"
 #include "shell/LayerListWidget.h"
 #include "shell/PropertyDialogs.h"
+#include "shell/QtStrings.h"
 #include "tables/Layer.h"
 
 #include <QDialog>
@@ -14,14 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-namespace {
-
-QString ToQString(const CString& s) {
-    return QString::fromStdU16String(s.str());
-}
-
-} // namespace
 
 CLayer* RunLayerDialog(QWidget* parent, CKorvexCADDoc& doc, CLayer* currentLayer,
                        bool highResolution) {
@@ -86,9 +79,8 @@ CLayer* RunLayerDialog(QWidget* parent, CKorvexCADDoc& doc, CLayer* currentLayer
         name->setFocus();
         name->selectAll();
     };
-    QObject::connect(name, &QLineEdit::textEdited, [&](const QString& text) {
-        dialog.SetNameText(CString(text.toStdU16String().c_str()));
-    });
+    QObject::connect(name, &QLineEdit::textEdited,
+                     [&](const QString& text) { dialog.SetNameText(FromQString(text)); });
     // Return in the name edit makes the layer when "New" is on.
     QObject::connect(name, &QLineEdit::returnPressed, [&] {
         if (dialog.NewEnabled())

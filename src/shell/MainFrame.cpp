@@ -22,6 +22,7 @@
 #include "shell/KorvexToolBar.h"
 #include "shell/PrintDrawing.h"
 #include "shell/PromptBar.h"
+#include "shell/QtStrings.h"
 #include "shell/ShellMessages.h"
 
 #include <QCloseEvent>
@@ -33,15 +34,6 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-QString ToQ(const CString& s) {
-    return QString::fromStdU16String(s.str());
-}
-CString FromQ(const QString& s) {
-    return CString(s.toStdU16String());
-}
-} // namespace
 
 CMainFrame::CMainFrame(CKorvexCADDoc* doc, CKorvexCADView* view, bool large)
     : m_doc(doc), m_view(view), m_large(large) {
@@ -260,7 +252,7 @@ void CMainFrame::ShowDrawing() {
     m_pages->setCurrentWidget(m_pane);
     if (toolBar)
         toolBar->show();
-    setWindowTitle(ToQ(m_doc->GetTitle()) + QStringLiteral(" - korvexCAD"));
+    setWindowTitle(ToQString(m_doc->GetTitle()) + QStringLiteral(" - korvexCAD"));
     m_pane->OnInitialUpdate();
     RecalcLayout();
 }
@@ -273,7 +265,7 @@ bool CMainFrame::OpenDocumentFile(const QString& path) {
     if (!IsDocumentListShown() && !SaveModified())
         return false;
     QString full = QFileInfo(path).absoluteFilePath();
-    if (!OpenDrawingFile(*m_doc, FromQ(full)))
+    if (!OpenDrawingFile(*m_doc, FromQString(full)))
         return false;
     ShowDrawing();
     return true;
@@ -288,7 +280,7 @@ bool CMainFrame::NewDocument() {
     // A new drawing is named in the documents folder but not written yet.
     if (m_docList && !m_docList->Folder().isEmpty()) {
         QString path = CDocumentFolder(m_docList->Folder()).UnusedDrawingPath();
-        m_doc->SetTitle(FromQ(QFileInfo(path).completeBaseName()));
+        m_doc->SetTitle(FromQString(QFileInfo(path).completeBaseName()));
     }
     ShowDrawing();
     return true;
@@ -296,7 +288,7 @@ bool CMainFrame::NewDocument() {
 
 QString CMainFrame::DefaultOpenPath() {
     const QString folder = !m_doc->GetPathName().IsEmpty()
-                               ? QFileInfo(ToQ(m_doc->GetPathName())).absolutePath()
+                               ? QFileInfo(ToQString(m_doc->GetPathName())).absolutePath()
                            : m_docList ? m_docList->Folder()
                                        : QString();
     // Qt's own dialog on our loop, as Save As has it.
@@ -319,7 +311,7 @@ bool CMainFrame::OpenWithDialog() {
 
 QString CMainFrame::DefaultSaveAsPath(int& filter) {
     filter = 1;
-    QString proposed = ToQ(ProposedSaveAsName(*m_doc));
+    QString proposed = ToQString(ProposedSaveAsName(*m_doc));
     if (QFileInfo(proposed).isRelative() && m_docList && !m_docList->Folder().isEmpty())
         proposed = QDir(m_docList->Folder()).filePath(proposed);
     // Qt's own dialog, not the desktop's, so it runs on our loop like every
@@ -351,7 +343,7 @@ QString CMainFrame::DefaultSaveAsPath(int& filter) {
             return path;
         CString question =
             CString::Formatted(CString("%s already exists.\nDo you want to replace it?"),
-                               FromQ(QFileInfo(path).fileName()));
+                               FromQString(QFileInfo(path).fileName()));
         if (AfxMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION) == IDYES)
             return path;
     }
@@ -365,15 +357,15 @@ bool CMainFrame::SaveDocument() {
 
 bool CMainFrame::SaveDocumentAs() {
     int filter = 1;
-    QString path = askSaveAsPath ? askSaveAsPath(ToQ(ProposedSaveAsName(*m_doc)), filter)
+    QString path = askSaveAsPath ? askSaveAsPath(ToQString(ProposedSaveAsName(*m_doc)), filter)
                                  : DefaultSaveAsPath(filter);
     if (path.isEmpty())
         return false;
     if (filter == kSaveAsPdf || filter == kSaveAsSvg)
         return SavePage(*m_doc, path, filter == kSaveAsPdf ? PageFormat::pdf : PageFormat::svg);
-    bool ok = SaveDrawingAs(*m_doc, FromQ(path), filter);
+    bool ok = SaveDrawingAs(*m_doc, FromQString(path), filter);
     if (ok && filter == 1)
-        setWindowTitle(ToQ(m_doc->GetTitle()) + QStringLiteral(" - korvexCAD"));
+        setWindowTitle(ToQString(m_doc->GetTitle()) + QStringLiteral(" - korvexCAD"));
     if (m_docList)
         m_docList->Refresh();
     return ok;

@@ -5,6 +5,7 @@
 #include "document/KorvexCADDoc.h"
 #include "platform/qt/QtDialog.h"
 #include "shell/ColourPickerWidget.h"
+#include "shell/QtStrings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,51 +16,35 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace {
-
-QString ToQString(const CString& s) {
-    return QString::fromStdU16String(s.str());
-}
-
-CString FromQString(const QString& s) {
-    return CString(s.toStdU16String().c_str());
-}
-
-QString Name(const char* kind, UINT id) {
-    return QStringLiteral("%1%2").arg(QLatin1String(kind)).arg(id);
-}
-
-} // namespace
-
 LinePropertiesChoice RunLinePropertiesDialog(QWidget* parent, CKorvexCADDoc& doc,
                                              CLinetype* linetype, std::int16_t colourIndex,
                                              double lineweight, double linetypeScale,
                                              std::uint8_t flags, bool highResolution) {
     QDialog box(parent);
-    box.setObjectName(Name("lineProperties", IDD_LINE_PROPERTIES));
+    box.setObjectName(ControlName("lineProperties", IDD_LINE_PROPERTIES));
     box.setWindowTitle(QStringLiteral("Line Properties"));
     CQtDialogOf<CLinePropertiesDlg> dlg(&box, nullptr, doc.m_linetypes, linetype, colourIndex,
                                         lineweight, linetypeScale, flags, highResolution);
 
     auto* layout = new QGridLayout(&box);
     auto* linetypes = new QComboBox(&box);
-    linetypes->setObjectName(Name("combo", IDC_LP_LINETYPE));
+    linetypes->setObjectName(ControlName("combo", IDC_LP_LINETYPE));
     auto* lineweights = new QComboBox(&box);
-    lineweights->setObjectName(Name("combo", IDC_LP_LINEWEIGHT));
+    lineweights->setObjectName(ControlName("combo", IDC_LP_LINEWEIGHT));
     auto* scaleLabel = new QLabel(QStringLiteral("Linetype scale:"), &box);
-    scaleLabel->setObjectName(Name("label", IDC_LP_SCALE_LABEL));
+    scaleLabel->setObjectName(ControlName("label", IDC_LP_SCALE_LABEL));
     auto* scale = new QComboBox(&box);
-    scale->setObjectName(Name("combo", IDC_LP_SCALE));
+    scale->setObjectName(ControlName("combo", IDC_LP_SCALE));
     scale->setEditable(true);
     scale->addItems({"0.01", "0.1", "0.2", "0.25", "0.5", "1"});
     auto* colour = new QLineEdit(&box);
-    colour->setObjectName(Name("edit", IDC_LP_COLOUR));
+    colour->setObjectName(ControlName("edit", IDC_LP_COLOUR));
     auto* byLayer = new QCheckBox(QStringLiteral("By layer"), &box);
-    byLayer->setObjectName(Name("check", IDC_LP_BY_LAYER));
+    byLayer->setObjectName(ControlName("check", IDC_LP_BY_LAYER));
     auto* byBlock = new QCheckBox(QStringLiteral("By block"), &box);
-    byBlock->setObjectName(Name("check", IDC_LP_BY_BLOCK));
+    byBlock->setObjectName(ControlName("check", IDC_LP_BY_BLOCK));
     auto* picker = new CColourPickerWidget(dlg.picker, &box);
-    picker->setObjectName(Name("picker", IDC_LP_PICKER));
+    picker->setObjectName(ControlName("picker", IDC_LP_PICKER));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
 
     int row = 0;
@@ -147,7 +132,7 @@ LinePropertiesChoice RunLinePropertiesDialog(QWidget* parent, CKorvexCADDoc& doc
 
 bool RunDrawingSettingsDialog(QWidget* parent, CKorvexCADDoc& doc) {
     QDialog box(parent);
-    box.setObjectName(Name("drawingSettings", IDD_DRAWING_SETTINGS));
+    box.setObjectName(ControlName("drawingSettings", IDD_DRAWING_SETTINGS));
     box.setWindowTitle(QStringLiteral("Drawing Settings"));
     CQtDialogOf<CDrawingSettingsDlg> dlg(&box, nullptr, doc.m_settings);
 
@@ -157,7 +142,7 @@ bool RunDrawingSettingsDialog(QWidget* parent, CKorvexCADDoc& doc) {
     QLineEdit* edits[6];
     for (int i = 0; i < 6; ++i) {
         edits[i] = new QLineEdit(ToQString(dlg.fields[i]), &box);
-        edits[i]->setObjectName(Name("edit", IDC_LIMITS_LEFT_X + i));
+        edits[i]->setObjectName(ControlName("edit", IDC_LIMITS_LEFT_X + i));
         QObject::connect(edits[i], &QLineEdit::textEdited,
                          [&dlg, i](const QString& t) { dlg.fields[i] = FromQString(t); });
     }
@@ -176,7 +161,7 @@ bool RunDrawingSettingsDialog(QWidget* parent, CKorvexCADDoc& doc) {
     auto* cursorGrid = new QGridLayout(cursor);
     auto check = [&](const char* text, UINT id, bool on, bool& into) {
         auto* c = new QCheckBox(QString::fromLatin1(text), cursor);
-        c->setObjectName(Name("check", id));
+        c->setObjectName(ControlName("check", id));
         c->setChecked(on);
         QObject::connect(c, &QCheckBox::toggled, [&into](bool v) { into = v; });
         return c;

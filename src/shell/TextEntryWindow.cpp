@@ -1,6 +1,7 @@
 #include "shell/TextEntryWindow.h"
 
 #include "platform/qt/QtDialog.h"
+#include "shell/QtStrings.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -13,14 +14,6 @@
 #include <memory>
 
 namespace {
-
-QString ToQString(const CString& s) {
-    return QString::fromStdU16String(s.str());
-}
-
-CString FromQString(const QString& s) {
-    return CString(s.toStdU16String().c_str());
-}
 
 // The edit shows CR LF line breaks as the control's; Qt's plain text edit
 // keeps LF, so the window converts at its edge.

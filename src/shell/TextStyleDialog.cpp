@@ -4,6 +4,7 @@
 #include "dialogs/TextStyleDlg.h"
 #include "document/KorvexCADDoc.h"
 #include "platform/qt/QtDialog.h"
+#include "shell/QtStrings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,25 +16,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-QString ToQString(const CString& s) {
-    return QString::fromStdU16String(s.str());
-}
-
-CString FromQString(const QString& s) {
-    return CString(s.toStdU16String().c_str());
-}
-
-QString Name(const char* kind, UINT id) {
-    return QStringLiteral("%1%2").arg(QLatin1String(kind)).arg(id);
-}
-
-} // namespace
-
 bool RunTextStyleDialog(QWidget* parent, CKorvexCADDoc& doc) {
     QDialog box(parent);
-    box.setObjectName(Name("textStyles", IDD_TEXT_STYLES));
+    box.setObjectName(ControlName("textStyles", IDD_TEXT_STYLES));
     box.setWindowTitle(QStringLiteral("Text Styles"));
     CQtDialogOf<CTextStyleDlg> dlg(&box, nullptr, doc.m_textStyles,
                                    doc.m_settings.currentTextStyle);
@@ -42,9 +27,9 @@ bool RunTextStyleDialog(QWidget* parent, CKorvexCADDoc& doc) {
     auto* style = new QComboBox(&box);
     style->setEditable(true);
     style->setInsertPolicy(QComboBox::NoInsert);
-    style->setObjectName(Name("combo", IDC_TS_STYLE));
+    style->setObjectName(ControlName("combo", IDC_TS_STYLE));
     auto* font = new QComboBox(&box);
-    font->setObjectName(Name("combo", IDC_TS_FONT));
+    font->setObjectName(ControlName("combo", IDC_TS_FONT));
     QLineEdit* numbers[3];
     const UINT numberIds[3] = {IDC_TS_HEIGHT, IDC_TS_OBLIQUE, IDC_TS_WIDTH};
     const char* numberLabels[3] = {"&Height:", "&Oblique angle:", "&Width factor:"};
@@ -59,19 +44,19 @@ bool RunTextStyleDialog(QWidget* parent, CKorvexCADDoc& doc) {
     labelled(1, "&Font:", font);
     for (int i = 0; i < 3; ++i) {
         numbers[i] = new QLineEdit(&box);
-        numbers[i]->setObjectName(Name("edit", numberIds[i]));
+        numbers[i]->setObjectName(ControlName("edit", numberIds[i]));
         labelled(2 + i, numberLabels[i], numbers[i]);
     }
     auto* backwards = new QCheckBox(QStringLiteral("&Backwards"), &box);
-    backwards->setObjectName(Name("check", IDC_TS_BACKWARDS));
+    backwards->setObjectName(ControlName("check", IDC_TS_BACKWARDS));
     auto* upsideDown = new QCheckBox(QStringLiteral("&Upside down"), &box);
-    upsideDown->setObjectName(Name("check", IDC_TS_UPSIDE_DOWN));
+    upsideDown->setObjectName(ControlName("check", IDC_TS_UPSIDE_DOWN));
     layout->addWidget(backwards, 5, 1);
     layout->addWidget(upsideDown, 6, 1);
     auto* apply = new QPushButton(QStringLiteral("&Apply changes"), &box);
-    apply->setObjectName(Name("button", IDC_TS_APPLY));
+    apply->setObjectName(ControlName("button", IDC_TS_APPLY));
     auto* add = new QPushButton(QStringLiteral("&New"), &box);
-    add->setObjectName(Name("button", IDC_TS_NEW));
+    add->setObjectName(ControlName("button", IDC_TS_NEW));
     for (QPushButton* b : {apply, add}) {
         b->setAutoDefault(false);
         b->setEnabled(false);
@@ -150,18 +135,18 @@ namespace {
 // IDOK with the choice in result, or IDCANCEL.
 int RunBlockInsertWindow(QWidget* parent, const CBlockTable& blocks, CString& result) {
     QDialog box(parent);
-    box.setObjectName(Name("blockInsert", IDD_BLOCK_INSERT));
+    box.setObjectName(ControlName("blockInsert", IDD_BLOCK_INSERT));
     box.setWindowTitle(QStringLiteral("Insert Block"));
     CQtDialogOf<CBlockInsertDlg> dlg(&box, nullptr, blocks);
     auto* layout = new QGridLayout(&box);
     auto* label = new QLabel(QStringLiteral("&Block:"), &box);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* list = new QComboBox(&box);
-    list->setObjectName(Name("combo", IDC_BI_BLOCK));
+    list->setObjectName(ControlName("combo", IDC_BI_BLOCK));
     list->setMinimumContentsLength(24);
     label->setBuddy(list);
     auto* browse = new QPushButton(QStringLiteral("..."), &box);
-    browse->setObjectName(Name("button", IDC_BI_BROWSE));
+    browse->setObjectName(ControlName("button", IDC_BI_BROWSE));
     browse->setAutoDefault(false);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
     layout->addWidget(label, 0, 0);
