@@ -7,6 +7,7 @@
 #include "platform/qt/ImageDC.h"
 #include "tables/Linetype.h"
 
+#include "support/ImageHost.h"
 #include "support/MixedEntities.h"
 
 #include <benchmark/benchmark.h>
@@ -48,23 +49,6 @@ void ShowShare(CKorvexCADDoc& doc, double share) {
     doc.m_settings.viewSize = CPoint2D(420 * k, 297 * k);
     doc.m_settings.viewOrigin = CPoint2D(210 - 210 * k, 148.5 - 148.5 * k);
 }
-
-// A window that is only an image in memory.
-class CBenchHost : public CViewHost {
-public:
-    CBenchHost() {
-        screen.CreateCompatibleBitmap(nullptr, kWidth, kHeight);
-        screenDC = std::make_unique<CImageDC>(&screen);
-    }
-    RECT GetClientRect() const override { return RECT{0, 0, kWidth, kHeight}; }
-    CDC* GetDC() override { return screenDC.get(); }
-    void ReleaseDC(CDC*) override {}
-    void Invalidate(bool) override {}
-    void UpdateWindow() override {}
-    void SetScrollInfo(int, const SCROLLINFO&, bool) override {}
-    CBitmap screen;
-    std::unique_ptr<CImageDC> screenDC;
-};
 
 // Building the index in one pass, as the first paint after loading does.
 void BM_BuildIndex(benchmark::State& state) {
@@ -110,7 +94,7 @@ void BM_Repaint(benchmark::State& state) {
     CKorvexCADDoc& doc = Drawing();
     ShowShare(doc, static_cast<double>(state.range(0)));
     doc.GetSpatialIndex();
-    CBenchHost host;
+    kvxbench::CImageHost host{kWidth, kHeight};
     CImageDCFactory factory;
     CKorvexCADView view;
     doc.AddView(&view);
@@ -132,7 +116,7 @@ void BM_RepaintEmpty(benchmark::State& state) {
     doc.OnNewDocument();
     doc.m_settings.limitsMax = CPoint2D(420, 297);
     ShowShare(doc, 10000);
-    CBenchHost host;
+    kvxbench::CImageHost host{kWidth, kHeight};
     CImageDCFactory factory;
     CKorvexCADView view;
     doc.AddView(&view);

@@ -10,6 +10,7 @@
 #include "platform/qt/ImageDC.h"
 #include "tables/Linetype.h"
 
+#include "support/ImageHost.h"
 #include "support/MixedEntities.h"
 
 #include <benchmark/benchmark.h>
@@ -23,22 +24,6 @@
 namespace {
 constexpr int kWidth = 1920, kHeight = 1080;
 using Clock = std::chrono::steady_clock;
-
-class CBenchHost : public CViewHost {
-public:
-    CBenchHost() {
-        screen.CreateCompatibleBitmap(nullptr, kWidth, kHeight);
-        screenDC = std::make_unique<CImageDC>(&screen);
-    }
-    RECT GetClientRect() const override { return RECT{0, 0, kWidth, kHeight}; }
-    CDC* GetDC() override { return screenDC.get(); }
-    void ReleaseDC(CDC*) override {}
-    void Invalidate(bool) override {}
-    void UpdateWindow() override {}
-    void SetScrollInfo(int, const SCROLLINFO&, bool) override {}
-    CBitmap screen;
-    std::unique_ptr<CImageDC> screenDC;
-};
 
 // The pen move "arrives" at a moment on the clock; the queue shows it from then on.
 Clock::time_point g_arrival;
@@ -73,7 +58,7 @@ struct Drag {
         doc.RemoveView(&view);
     }
     CKorvexCADDoc doc;
-    CBenchHost host;
+    kvxbench::CImageHost host{kWidth, kHeight};
     CKorvexCADView view;
 };
 
