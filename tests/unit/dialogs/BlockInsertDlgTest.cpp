@@ -1,7 +1,5 @@
 #include "dialogs/BlockInsertDlg.h"
-#include "platform/msg/MessagePump.h"
-#include "platform/msg/MessageQueue.h"
-#include "platform/msg/ScriptedMessageSource.h"
+#include "interaction/ScriptFixture.h"
 #include "tables/BlockDef.h"
 
 #include <gtest/gtest.h>
@@ -10,22 +8,14 @@
 
 namespace {
 
-class BlockInsertDlgTest : public ::testing::Test {
+class BlockInsertDlgTest : public ScriptFixture {
 protected:
     void SetUp() override {
+        ScriptFixture::SetUp();
         for (const char* name : {"window", "Door", "*FLD1", "*FLD2", "Bath"})
             blocks.SetAt(name, new CBlockDef(name, CPoint2D(0, 0), CPoint2D(1, 1)));
-        ThreadMessageQueue().Clear();
-        ThreadMessageQueue().SetSource(&script);
-        ThreadMessagePump().Reset();
-    }
-    void TearDown() override {
-        ThreadMessageQueue().Clear();
-        ThreadMessageQueue().SetSource(nullptr);
-        ThreadMessagePump().Reset();
     }
     CBlockTable blocks;
-    CScriptedMessageSource script;
 };
 
 TEST_F(BlockInsertDlgTest, ListsTheBlocksSortedWithoutFreeLineGroups) {

@@ -1,10 +1,8 @@
 #include "dialogs/TextEntryDlg.h"
 #include "dialogs/TextStyleDlg.h"
 #include "document/KorvexCADDoc.h"
+#include "interaction/ScriptFixture.h"
 #include "platform/core/UserMessages.h"
-#include "platform/msg/MessagePump.h"
-#include "platform/msg/MessageQueue.h"
-#include "platform/msg/ScriptedMessageSource.h"
 
 #include <gtest/gtest.h>
 
@@ -30,26 +28,18 @@ public:
     std::deque<int> answers;
 };
 
-// A drawing with STANDARD (current) and NOTES (height 2.5).
-class TextDialogsTest : public ::testing::Test {
+// A drawing with STANDARD (current) and NOTES (height 2.5); the dialog opens,
+// then the script's steps act as a user's.
+class TextDialogsTest : public ScriptFixture {
 protected:
     void SetUp() override {
+        ScriptFixture::SetUp();
         ASSERT_TRUE(doc.OnNewDocument());
         standard = doc.m_textStyles.Find("STANDARD");
         notes = new CTextStyle("NOTES", "TXT", 2.5, 0.8, 0.0, false, false);
         doc.ChangeTable(DocTable::textStyles, [&] { doc.m_textStyles.SetAt(notes->name, notes); });
         doc.ChangeSettings([&](CDrawingSettings& s) { s.currentTextStyle = standard; });
-        ThreadMessageQueue().Clear();
-        ThreadMessageQueue().SetSource(&script);
-        ThreadMessagePump().Reset();
     }
-    void TearDown() override {
-        ThreadMessageQueue().Clear();
-        ThreadMessageQueue().SetSource(nullptr);
-        ThreadMessagePump().Reset();
-    }
-    // The dialog opened, then the script's steps as a user's.
-    CScriptedMessageSource script;
     CKorvexCADDoc doc;
     CTextStyle* standard = nullptr;
     CTextStyle* notes = nullptr;
