@@ -74,13 +74,8 @@ void RunArcCommand(CKorvexCADView& view, int mode) {
                                          steps[2].help, NoDefault);
             if (state != Accepted)
                 return;
-            auto* arc = new CArcEntity(s, p1, p2, p3, arcMode);
-            if (arc->valid) {
-                AddCreatedEntity(view, arc);
+            if (AddIfValid(view, new CArcEntity(s, p1, p2, p3, arcMode), IDS_INVALID_ARC_END))
                 break;
-            }
-            delete arc;
-            StopMessage(IDS_INVALID_ARC_END);
         }
     }
 }
@@ -142,13 +137,8 @@ void RunCircleCommand(CKorvexCADView& view, int mode) {
                 TrackPoint(view, third, p2, p2, p3, steps[2].prompt, steps[2].help, NoDefault);
             if (state != Accepted)
                 return;
-            auto* circle = new CEllipseEntity(s, p1, p2, p3);
-            if (circle->valid) {
-                AddCreatedEntity(view, circle);
+            if (AddIfValid(view, new CEllipseEntity(s, p1, p2, p3), IDS_INVALID_CIRCLE_3RD))
                 break;
-            }
-            delete circle;
-            StopMessage(IDS_INVALID_CIRCLE_3RD);
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/RubberBand.h"
 #include "display/view/InputState.h"
 #include "display/view/KorvexCADView.h"
 #include "document/KorvexCADDoc.h"
@@ -34,6 +35,18 @@ inline void DrawCopy(CKorvexCADView& view, CEntity& e) {
 
 inline void StopMessage(unsigned id) {
     AfxMessageBox(LoadString(id), MB_OK | MB_ICONSTOP);
+}
+
+// Adds an entity that its points make valid; refuses any other with the
+// message and gives it up. True when added.
+template <class Entity> bool AddIfValid(CKorvexCADView& view, Entity* entity, unsigned refusalId) {
+    if (entity->valid) {
+        AddCreatedEntity(view, entity);
+        return true;
+    }
+    delete entity;
+    StopMessage(refusalId);
+    return false;
 }
 
 // Asks with GetPoint until a result other than a pen move or leaving the
