@@ -4,6 +4,7 @@
 #include "persistence/DocumentFiles.h"
 #include "platform/core/UserMessages.h"
 
+#include <set>
 #include <vector>
 
 namespace {
@@ -59,9 +60,7 @@ CBlockFromFile::Outcome CBlockFromFile::Prepare(CKorvexCADDoc& doc, const CStrin
         return kFailed;
     }
     CKorvexCADDoc& source = *m_source;
-    for (auto it = doc.m_blocks.begin(); it != doc.m_blocks.end(); ++it)
-        if (!IsFreeLineGroup(it.value()->name))
-            source.RedefineBlockReferences(*it.value());
+    TakeDefinitionsOf(doc, source);
     RenameClashingFreeLineGroups(doc, source);
     const CPoint2D origin = source.m_settings.viewOrigin;
     source.EditAllEntities([&](CEntityList& entities) {
@@ -82,6 +81,23 @@ void CBlockFromFile::TakeExisting(const CBlockDef& def) {
         entities.CopyAllFrom(def.entities);
         source.AdoptIntoTables(entities);
     });
+}
+
+void TakeDefinitionsOf(const CKorvexCADDoc& doc, CKorvexCADDoc& source) {
+    std::set<CString> referenced;
+    CKorvexCADDoc::CollectReferencedBlocks(source.GetEntities(), referenced);
+    for (auto it = source.m_blocks.begin(); it != source.m_blocks.end(); ++it)
+        CKorvexCADDoc::CollectReferencedBlocks(it.value()->entities, referenced);
+    for (const CString& key : referenced) {
+        const CBlockDef* theirs = doc.m_blocks.Find(key);
+        if (!theirs || IsFreeLineGroup(theirs->name))
+            continue;
+        source.RedefineBlockReferences(*theirs);
+        source.ChangeTable(DocTable::blocks, [&] {
+            for (auto it = source.m_blocks.begin(); it != source.m_blocks.end(); ++it)
+                CKorvexCADDoc::RedefineReferences(it.value()->entities, *theirs);
+        });
+    }
 }
 
 void RenameClashingFreeLineGroups(const CKorvexCADDoc& doc, CKorvexCADDoc& source) {

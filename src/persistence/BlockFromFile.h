@@ -12,6 +12,10 @@ bool IsFreeLineGroup(const CString& name);
 // Gives every free-line group of source whose name doc has too a number free
 // in both, and renames source's references to it.
 void RenameClashingFreeLineGroups(const CKorvexCADDoc& doc, CKorvexCADDoc& source);
+// Gives source's references to blocks doc defines (free-line groups aside)
+// doc's definitions, at any depth and inside source's own blocks too, so what
+// comes over shows as doc defines it.
+void TakeDefinitionsOf(const CKorvexCADDoc& doc, CKorvexCADDoc& source);
 
 // Another drawing file taken as a block by the Insert command. The file is
 // read into a document of its own, so the open drawing is never disturbed

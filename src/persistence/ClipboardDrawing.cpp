@@ -137,20 +137,7 @@ CClipboardPaste::Outcome CClipboardPaste::Prepare(CKorvexCADDoc& target,
         return kDamaged;
     }
 
-    std::set<CString> referenced;
-    CKorvexCADDoc::CollectReferencedBlocks(source.GetEntities(), referenced);
-    for (auto it = source.m_blocks.begin(); it != source.m_blocks.end(); ++it)
-        CKorvexCADDoc::CollectReferencedBlocks(it.value()->entities, referenced);
-    for (const CString& key : referenced) {
-        const CBlockDef* theirs = target.m_blocks.Find(key);
-        if (!theirs || IsFreeLineGroup(theirs->name))
-            continue;
-        source.RedefineBlockReferences(*theirs);
-        source.ChangeTable(DocTable::blocks, [&] {
-            for (auto it = source.m_blocks.begin(); it != source.m_blocks.end(); ++it)
-                CKorvexCADDoc::RedefineReferences(it.value()->entities, *theirs);
-        });
-    }
+    TakeDefinitionsOf(target, source);
     RenameClashingFreeLineGroups(target, source);
     source.EditAllEntities([&](CEntityList& entities) {
         CKorvexCADDoc::RebindEntityProperties(entities, target.m_layers, target.m_linetypes,

@@ -131,6 +131,36 @@ TEST(BlockFromFileTest, LoadedReferencesUseTheDrawingsDefinitions) {
     EXPECT_EQ(doc->m_blocks.FindBlock("CHAIR")->entities.GetCount(), 2);
 }
 
+// A block of the file that the drawing lacks comes over with its reference to
+// a block the drawing has showing the drawing's definition, as at the top.
+TEST(BlockFromFileTest, ReferencesInsideTheFilesOwnBlocksUseTheDrawingsDefinitions) {
+    CTempFolder folder;
+    const std::string path = WriteSourceFile(folder, "Room.korvexDWG", [](CKorvexCADDoc& src) {
+        CEntityList one;
+        one.AddTail(new CLineEntity(src.m_settings, CPoint2D(0, 0), CPoint2D(1, 0)));
+        const CBlockDef* chair = src.m_blocks.CreateBlock("Chair", one, CPoint2D(), CPoint2D());
+        CEntityList seat;
+        seat.AddTail(new CInsertEntity(src.m_settings, "CHAIR", CPoint2D(0, 0), 1, 1, 0));
+        CKorvexCADDoc::RedefineReferences(seat, *chair);
+        const CBlockDef* table = src.m_blocks.CreateBlock("Table", seat, CPoint2D(), CPoint2D());
+        src.AppendEntity(new CInsertEntity(src.m_settings, "TABLE", CPoint2D(10, 10), 1, 1, 0));
+        src.RedefineBlockReferences(*table);
+    });
+    auto doc = NewDrawing();
+    CEntityList mine;
+    mine.AddTail(new CLineEntity(doc->m_settings, CPoint2D(0, 0), CPoint2D(0, 5)));
+    mine.AddTail(new CLineEntity(doc->m_settings, CPoint2D(0, 0), CPoint2D(5, 0)));
+    doc->m_blocks.CreateBlock("chair", mine, CPoint2D(), CPoint2D());
+    CBlockFromFile loader;
+    ASSERT_EQ(loader.Prepare(*doc, CString(path)), CBlockFromFile::kReady);
+    loader.Define(*doc);
+    const CBlockDef* table = doc->m_blocks.FindBlock("TABLE");
+    ASSERT_NE(table, nullptr);
+    const CInsertEntity* inner = table->entities.GetHead()->AsInsert();
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->entities.GetCount(), 2);
+}
+
 struct AnswerCase {
     const char* name;
     int answer;
