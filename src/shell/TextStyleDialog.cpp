@@ -201,12 +201,6 @@ private:
 
 } // namespace
 
-CString RunBlockInsertDialog(QWidget* parent, const CBlockTable& blocks) {
-    CString result;
-    RunBlockInsertWindow(parent, blocks, result);
-    return result;
-}
-
 std::unique_ptr<CBlockInsertChoice> MakeBlockInsertWindow(QWidget* parent,
                                                           const CBlockTable& blocks) {
     return std::make_unique<CBlockInsertWindow>(parent, blocks);

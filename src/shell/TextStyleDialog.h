@@ -13,10 +13,7 @@ class QWidget;
 // the drawing. True on OK.
 bool RunTextStyleDialog(QWidget* parent, CKorvexCADDoc& doc);
 
-// The block insert dialog in its window: a block name or a drawing's full
-// path, empty after Cancel.
-CString RunBlockInsertDialog(QWidget* parent, const CBlockTable& blocks);
-// The same window for the Insert command, which tells Cancel from an empty
-// choice.
+// The block insert dialog in its window, for the Insert command: a block name
+// or a drawing's full path, with Cancel told from an empty choice.
 std::unique_ptr<CBlockInsertChoice> MakeBlockInsertWindow(QWidget* parent,
                                                           const CBlockTable& blocks);

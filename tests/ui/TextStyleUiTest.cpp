@@ -174,7 +174,9 @@ TEST_F(BlockInsertUiTest, HidesFreeLineGroupsAndAddsABrowsedDrawing) {
             ->button(QDialogButtonBox::Ok)
             ->click();
     });
-    CString result = RunBlockInsertDialog(nullptr, blocks);
+    std::unique_ptr<CBlockInsertChoice> window = MakeBlockInsertWindow(nullptr, blocks);
+    window->Run();
+    const CString& result = window->Result();
     EXPECT_EQ(shown, (QStringList{"Door", "Window"}));
     EXPECT_TRUE(after.contains(path));
     EXPECT_EQ(QString::fromStdU16String(result.str()), path);
