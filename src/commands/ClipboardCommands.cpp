@@ -15,18 +15,8 @@
 
 namespace {
 
-// A command waiting for a point is cancelled first and this one posted again,
-// to run once the other has unwound, as Save As does.
-bool EndWaitingCommandFirst(CKorvexCADView& view, UINT id) {
-    if (view.inputState != Waiting)
-        return false;
-    view.inputState = Cancelled;
-    ::PostMessage(nullptr, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-    return true;
-}
-
 void CopySelection(CKorvexCADView& view, CClipboardService& clipboard, UINT id, bool cut) {
-    if (EndWaitingCommandFirst(view, id))
+    if (view.EndRequestThenRun(id))
         return;
     CModifyBracket bracket(view, static_cast<int>(id));
     CKorvexCADDoc* doc = view.GetDocument();
@@ -59,7 +49,7 @@ void RunClipboardCutCommand(CKorvexCADView& view, CClipboardService& clipboard) 
 }
 
 void RunClipboardPasteCommand(CKorvexCADView& view, CClipboardService& clipboard) {
-    if (EndWaitingCommandFirst(view, ID_EDIT_PASTE))
+    if (view.EndRequestThenRun(ID_EDIT_PASTE))
         return;
     CModifyBracket bracket(view, ID_EDIT_PASTE);
     CKorvexCADDoc* doc = view.GetDocument();

@@ -12,17 +12,6 @@
 
 namespace {
 
-// A command waiting for a point may hold entities on a layer the dialog could
-// delete: that command is ended first and the dialog opens once it has
-// unwound, as Save As does.
-bool EndWaitingCommandFirst(CKorvexCADView& view, UINT id) {
-    if (view.inputState == Idle)
-        return false;
-    view.inputState = Cancelled;
-    ::PostMessage(nullptr, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-    return true;
-}
-
 void ReportDone(CKorvexCADApp& app, UINT id) {
     if (CMainFrame* frame = app.Frame(); frame && frame->Pane())
         frame->Pane()->ReportButtonState(BUTTON_STATE_TOOLBAR, id, 0, 0);
@@ -32,7 +21,9 @@ void ReportDone(CKorvexCADApp& app, UINT id) {
 
 void RegisterDialogCommands(CKorvexCADApp& app) {
     app.commands.Register(ID_LAYERS, [&app] {
-        if (EndWaitingCommandFirst(app.view, ID_LAYERS))
+        // A waiting command may hold entities on a layer the dialog could
+        // delete: it ends first, and the dialog opens once it has unwound.
+        if (app.view.EndRequestThenRun(ID_LAYERS))
             return;
         CKorvexCADDoc& doc = app.doc;
         CLayer* current =

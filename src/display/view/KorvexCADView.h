@@ -123,6 +123,10 @@ public:
     bool EndRequestForOk();
     bool EndRequestForExit();
     bool EndRequestForSaveAs();
+    // A command that must not run inside a waiting one (it could change what
+    // that one holds): cancels the wait and posts id to run once the other has
+    // unwound. False when no point request waits, so the caller goes on.
+    bool EndRequestThenRun(UINT id);
     // The mode switches: grid, grid snap, object snap, intersection snap.
     void OnToggleGrid();
     void OnToggleSnap();

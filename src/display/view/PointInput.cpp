@@ -295,6 +295,16 @@ bool CKorvexCADView::EndRequestForSaveAs() {
     return true;
 }
 
+bool CKorvexCADView::EndRequestThenRun(UINT id) {
+    // Only a request that waits reads the state again; a state left over
+    // from one that ended would post the command for ever.
+    if (inputState != Waiting)
+        return false;
+    inputState = Cancelled;
+    ::PostMessage(nullptr, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    return true;
+}
+
 // --- the keyboard cursor -----------------------------------------------------------
 
 void CKorvexCADView::OnKeyDown(UINT key) {
