@@ -34,15 +34,55 @@ namespace {
 using TreePoint = bg::model::point<float, 2, bg::cs::cartesian>;
 using TreeBox = bg::model::box<TreePoint>;
 
+// The exact snap box rides on the tree's float box as what each side lies
+// inside it, in units of 2^-53 of the float's binade (exact, and less than
+// 2^30), so that an item fills one cache line.
+constexpr std::uint32_t kNoResidual = ~std::uint32_t{0};
+
+// The unit of f's residuals: a double step below the float's binade, or 0
+// where the binade is too small for it (and the entity is asked instead).
+double ResidualUnit(float f) {
+    const int exponent = static_cast<int>((std::bit_cast<std::uint32_t>(f) >> 23) & 0xFF) - 127;
+    if (exponent < -126)
+        return 0; // zero or below the normal floats
+    return std::bit_cast<double>(static_cast<std::uint64_t>(exponent - 53 + 1023) << 52);
+}
+
+// How far v lies inside the float f that was rounded outwards from it.
+std::uint32_t Residual(float f, double v) {
+    if (static_cast<double>(f) == v)
+        return 0;
+    const double unit = ResidualUnit(f);
+    if (unit == 0)
+        return kNoResidual;
+    // Exact: both lie within one float step, in the same or the next binade.
+    const double steps = std::fabs(v - static_cast<double>(f)) / unit;
+    return steps < 0x1p30 ? static_cast<std::uint32_t>(steps) : kNoResidual;
+}
+
 struct Item {
     TreeBox snap;
-    float drawn[4];   // min x, min y, max x, max y
-    CBox2D exactSnap; // for the distances of near queries
+    float drawn[4];         // min x, min y, max x, max y
+    std::uint32_t inset[4]; // the exact snap box's sides inside snap's
     CEntity* entity;
     // The entity's drawing-order key, kept here so that sorting the results
     // of a query reads no entity.
     std::uint64_t order;
+
+    // The exact snap box, for the distances of near queries and the rare
+    // box that meets a query only within a float step.
+    CBox2D ExactSnap() const {
+        const float x0 = bg::get<bg::min_corner, 0>(snap), y0 = bg::get<bg::min_corner, 1>(snap);
+        const float x1 = bg::get<bg::max_corner, 0>(snap), y1 = bg::get<bg::max_corner, 1>(snap);
+        if (inset[0] == kNoResidual || inset[1] == kNoResidual || inset[2] == kNoResidual ||
+            inset[3] == kNoResidual)
+            return ExactSnapOfEntity();
+        return CBox2D(x0 + inset[0] * ResidualUnit(x0), y0 + inset[1] * ResidualUnit(y0),
+                      x1 - inset[2] * ResidualUnit(x1), y1 - inset[3] * ResidualUnit(y1));
+    }
+    CBox2D ExactSnapOfEntity() const;
 };
+static_assert(sizeof(Item) == 64);
 
 struct ItemBox {
     using result_type = TreeBox;
@@ -156,13 +196,21 @@ std::pair<CBox2D, CBox2D> BoxesOf(const CEntity& e) {
     return {drawn, Union(snap, drawn)};
 }
 
+CBox2D Item::ExactSnapOfEntity() const {
+    return BoxesOf(*entity).second;
+}
+
 // For an entity in the tree's reach.
 Item MakeItem(CEntity& e, const CBox2D& drawn, const CBox2D& snap) {
     const TreeBox d = OutwardInRange(drawn);
-    return Item{OutwardInRange(snap),
+    const TreeBox s = OutwardInRange(snap);
+    const float x0 = bg::get<bg::min_corner, 0>(s), y0 = bg::get<bg::min_corner, 1>(s);
+    const float x1 = bg::get<bg::max_corner, 0>(s), y1 = bg::get<bg::max_corner, 1>(s);
+    return Item{s,
                 {bg::get<bg::min_corner, 0>(d), bg::get<bg::min_corner, 1>(d),
                  bg::get<bg::max_corner, 0>(d), bg::get<bg::max_corner, 1>(d)},
-                snap,
+                {Residual(x0, snap.minX), Residual(y0, snap.minY), Residual(x1, snap.maxX),
+                 Residual(y1, snap.maxY)},
                 &e,
                 e.drawOrder};
 }
@@ -200,45 +248,97 @@ using Items = std::vector<Item, BuildAllocator<Item>>;
 
 using Keyed = std::vector<std::pair<std::uint64_t, CEntity*>>;
 
-// Many results (a window over much of a large drawing) are sorted by their
-// keys' digits, ten bits at a time (few enough buckets to stay in the cache),
-// over only the bits that differ between keys (a freshly numbered list
-// differs in about twenty: two passes).
-void RadixSort(Keyed& keyed, Keyed& other) {
-    std::uint64_t all = ~std::uint64_t{0}, any = 0;
-    for (const auto& k : keyed) {
-        all &= k.first;
-        any |= k.first;
+// Puts query results into drawing order. Many results (a window over much of
+// a large drawing) are sorted by their keys' digits, eleven bits at a time
+// (few enough buckets to stay in the cache), over only the bits that may
+// differ between the tree's keys (a freshly numbered list differs in about
+// twenty: two passes). The digits are counted as the results come, so that
+// each pass reads them once, and the last pass writes the entities out.
+class CDrawOrderSort {
+public:
+    CDrawOrderSort(std::uint64_t varying, Keyed& keyed, Keyed& spare)
+        : m_keyed(keyed), m_spare(spare) {
+        m_keyed.clear();
+        if (varying == 0)
+            return;
+        m_low = std::countr_zero(varying);
+        const int bits = 64 - std::countl_zero(varying) - m_low;
+        m_passes = (bits + kDigit - 1) / kDigit;
     }
-    const std::uint64_t varying = all ^ any;
-    if (varying == 0)
-        return;
-    constexpr int kDigit = 10;
-    constexpr std::size_t kBuckets = std::size_t{1} << kDigit;
-    other.resize(keyed.size());
-    const int low = std::countr_zero(varying), high = 64 - std::countl_zero(varying);
-    for (int shift = low; shift < high; shift += kDigit) {
-        std::size_t count[kBuckets + 1] = {};
-        for (const auto& k : keyed)
-            ++count[((k.first >> shift) & (kBuckets - 1)) + 1];
-        for (std::size_t d = 0; d < kBuckets; ++d)
-            count[d + 1] += count[d];
-        for (const auto& k : keyed)
-            other[count[(k.first >> shift) & (kBuckets - 1)]++] = k;
-        keyed.swap(other);
+    void Add(std::uint64_t order, CEntity* e) { m_keyed.emplace_back(order, e); }
+    // Keys the tree's bits do not cover (entities outside it) sort too.
+    void AddUncounted(std::uint64_t order, CEntity* e) {
+        m_keyed.emplace_back(order, e);
+        m_uncounted = true;
     }
-}
+    void Finish(std::vector<CEntity*>& out) {
+        Keyed& keyed = m_keyed;
+        const std::size_t n = keyed.size();
+        out.resize(n);
+        if (n <= kSmall || m_uncounted || m_passes > kCounted) {
+            std::sort(keyed.begin(), keyed.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (std::size_t i = 0; i < n; ++i)
+                out[i] = keyed[i].second;
+            return;
+        }
+        // One pass counts every digit and finds the bits these results vary in.
+        std::fill_n(&m_count[0][0], std::size(m_count) * kBuckets, 0u);
+        std::uint64_t all = ~std::uint64_t{0}, any = 0;
+        for (const auto& k : keyed) {
+            all &= k.first;
+            any |= k.first;
+            ++m_count[0][Digit(k.first, 0)];
+            ++m_count[1][Digit(k.first, 1)];
+        }
+        int pass = 0, last = m_passes - 1;
+        const std::uint64_t varying = all ^ any;
+        while (pass <= last && ((varying >> (m_low + pass * kDigit)) & (kBuckets - 1)) == 0)
+            ++pass;
+        while (last >= pass && ((varying >> (m_low + last * kDigit)) & (kBuckets - 1)) == 0)
+            --last;
+        if (pass > last) {
+            for (std::size_t i = 0; i < n; ++i)
+                out[i] = keyed[i].second;
+            return;
+        }
+        m_spare.resize(n);
+        for (; pass < last; ++pass) {
+            Offsets(pass);
+            std::uint32_t* at = m_count[pass];
+            for (const auto& k : keyed)
+                m_spare[at[Digit(k.first, pass)]++] = k;
+            keyed.swap(m_spare);
+        }
+        Offsets(last);
+        std::uint32_t* at = m_count[last];
+        for (const auto& k : keyed)
+            out[at[Digit(k.first, last)]++] = k.second;
+    }
 
-void SortByDrawOrder(Keyed& keyed, Keyed& spare, std::vector<CEntity*>& out) {
-    if (keyed.size() > 8192)
-        RadixSort(keyed, spare);
-    else
-        std::sort(keyed.begin(), keyed.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
-    out.resize(keyed.size());
-    for (std::size_t i = 0; i < keyed.size(); ++i)
-        out[i] = keyed[i].second;
-}
+private:
+    static constexpr int kDigit = 11;
+    static constexpr std::size_t kBuckets = std::size_t{1} << kDigit;
+    static constexpr int kCounted = 2;
+    static constexpr std::size_t kSmall = 8192;
+
+    std::size_t Digit(std::uint64_t order, int pass) const {
+        return (order >> (m_low + pass * kDigit)) & (kBuckets - 1);
+    }
+    // Turns a pass's counts into where each digit's run starts.
+    void Offsets(int pass) {
+        std::uint32_t sum = 0;
+        for (std::uint32_t& c : m_count[pass])
+            sum += std::exchange(c, sum);
+    }
+
+    Keyed& m_keyed;
+    Keyed& m_spare;
+    int m_low = 0;
+    int m_passes = 0;
+    bool m_uncounted = false;
+    std::uint32_t m_count[kCounted][kBuckets];
+};
 
 // Puts the boxes in the order the packing will leave them in, near enough:
 // the packing halves the bounds of all boxes again and again across their
@@ -323,8 +423,17 @@ struct CSpatialIndex::Tree {
     // The union of the snap boxes, when known.
     mutable CBox2D bounds;
     mutable bool boundsKnown = true;
+    // Every bit the tree's drawing-order keys may differ in: all keys ever
+    // taken in agree on the bits left clear in it.
+    std::uint64_t orderAll = ~std::uint64_t{0}, orderAny = 0;
     // Reused by queries.
     mutable Keyed keyed, spare;
+
+    void TakeOrder(std::uint64_t order) {
+        orderAll &= order;
+        orderAny |= order;
+    }
+    std::uint64_t VaryingOrderBits() const { return orderAll ^ orderAny; }
 
     const Item* Find(const CEntity& e, const CBox2D& snap) const {
         const Item* found = nullptr;
@@ -362,7 +471,7 @@ struct CSpatialIndex::Tree {
         for (const TreeBox& side : sides)
             rtree.query(bgi::intersects(side),
                         boost::make_function_output_iterator(
-                            [&](const Item& item) { reached.Extend(item.exactSnap); }));
+                            [&](const Item& item) { reached.Extend(item.ExactSnap()); }));
         exact.Extend(reached);
         return exact;
     }
@@ -391,6 +500,8 @@ void CSpatialIndex::Build(const CEntityList& list) {
         else
             t.far.push_back(e);
     }
+    for (const Item& item : items)
+        t.TakeOrder(item.order);
     SortForPacking(items);
     // The packing constructor sorts the boxes into a tree in one go.
     t.rtree = decltype(t.rtree)(items.begin(), items.end());
@@ -406,6 +517,8 @@ void CSpatialIndex::Clear() {
     t.far.clear();
     t.bounds = CBox2D();
     t.boundsKnown = true;
+    t.orderAll = ~std::uint64_t{0};
+    t.orderAny = 0;
     m_unbounded.clear();
     m_widestLineweight = 0;
     m_built = false;
@@ -423,9 +536,10 @@ void CSpatialIndex::Add(CEntity& e) {
         return;
     }
     Tree& t = *m_tree;
-    if (InTreeReach(snap))
+    if (InTreeReach(snap)) {
         t.rtree.insert(MakeItem(e, drawn, snap));
-    else
+        t.TakeOrder(e.drawOrder);
+    } else
         t.far.push_back(&e);
     if (t.boundsKnown)
         t.bounds.Extend(snap);
@@ -457,8 +571,10 @@ void CSpatialIndex::Reorder(CEntity& e) {
     if (!IsBounded(snap) || !IsBounded(drawn) || !InTreeReach(snap))
         return;
     // The key is no part of what the tree sorts by.
-    if (const Item* item = m_tree->Find(e, snap))
+    if (const Item* item = m_tree->Find(e, snap)) {
         const_cast<Item*>(item)->order = e.drawOrder;
+        m_tree->TakeOrder(e.drawOrder);
+    }
 }
 
 void CSpatialIndex::FindDrawn(const CBox2D& r, std::vector<CEntity*>& out) const {
@@ -466,22 +582,21 @@ void CSpatialIndex::FindDrawn(const CBox2D& r, std::vector<CEntity*>& out) const
     if (r.IsEmpty())
         return;
     const Tree& t = *m_tree;
-    Keyed& keyed = t.keyed;
-    keyed.clear();
+    CDrawOrderSort sort(t.VaryingOrderBits(), t.keyed, t.spare);
     const Query q(r);
     t.rtree.query(
         bgi::intersects(q.outer), boost::make_function_output_iterator([&](const Item& item) {
             const float* d = item.drawn;
             if (q.SurelyMeets(d[0], d[1], d[2], d[3]) ||
                 (q.MayMeet(d[0], d[1], d[2], d[3]) && BoxesOf(*item.entity).first.Intersects(r)))
-                keyed.emplace_back(item.order, item.entity);
+                sort.Add(item.order, item.entity);
         }));
     for (CEntity* e : t.far)
         if (BoxesOf(*e).first.Intersects(r))
-            keyed.emplace_back(e->drawOrder, e);
+            sort.AddUncounted(e->drawOrder, e);
     for (CEntity* e : m_unbounded)
-        keyed.emplace_back(e->drawOrder, e);
-    SortByDrawOrder(keyed, t.spare, out);
+        sort.AddUncounted(e->drawOrder, e);
+    sort.Finish(out);
 }
 
 void CSpatialIndex::FindSnappable(const CBox2D& r, std::vector<CEntity*>& out) const {
@@ -489,23 +604,22 @@ void CSpatialIndex::FindSnappable(const CBox2D& r, std::vector<CEntity*>& out) c
     if (r.IsEmpty())
         return;
     const Tree& t = *m_tree;
-    Keyed& keyed = t.keyed;
-    keyed.clear();
+    CDrawOrderSort sort(t.VaryingOrderBits(), t.keyed, t.spare);
     const Query q(r);
     t.rtree.query(
         bgi::intersects(q.outer), boost::make_function_output_iterator([&](const Item& item) {
             const TreeBox& b = item.snap;
             if (q.SurelyMeets(bg::get<bg::min_corner, 0>(b), bg::get<bg::min_corner, 1>(b),
                               bg::get<bg::max_corner, 0>(b), bg::get<bg::max_corner, 1>(b)) ||
-                item.exactSnap.Intersects(r))
-                keyed.emplace_back(item.order, item.entity);
+                item.ExactSnap().Intersects(r))
+                sort.Add(item.order, item.entity);
         }));
     for (CEntity* e : t.far)
         if (BoxesOf(*e).second.Intersects(r))
-            keyed.emplace_back(e->drawOrder, e);
+            sort.AddUncounted(e->drawOrder, e);
     for (CEntity* e : m_unbounded)
-        keyed.emplace_back(e->drawOrder, e);
-    SortByDrawOrder(keyed, t.spare, out);
+        sort.AddUncounted(e->drawOrder, e);
+    sort.Finish(out);
 }
 
 void CSpatialIndex::FindNear(const CPoint2D& p, double distance, std::vector<Hit>& out) const {
@@ -531,7 +645,7 @@ void CSpatialIndex::FindNear(const CPoint2D& p, double distance, std::vector<Hit
                               bg::get<bg::max_corner, 0>(b), bg::get<bg::max_corner, 1>(b));
                           if (outer.DistanceTo(p) > distance)
                               return;
-                          const double d = item.exactSnap.DistanceTo(p);
+                          const double d = item.ExactSnap().DistanceTo(p);
                           if (d <= distance)
                               out.push_back(Hit{item.entity, d});
                       }));

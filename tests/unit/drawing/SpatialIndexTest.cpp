@@ -290,15 +290,25 @@ TEST(SpatialIndex, AChangeThatThrowsStillLeavesTheEntityFindable) {
     EXPECT_EQ(found, std::vector<CEntity*>{line});
 }
 
-// The tree keeps boxes in floats rounded outwards: windows whose edges touch
-// a box exactly or miss it by the least step of a double, boxes too far out
-// for a float, and bounds that must stay exact through removals.
+// The tree keeps boxes in floats rounded outwards, with the exact sides as
+// steps inside them: windows and near points whose edges touch a box exactly
+// or miss it by the least step of a double, sides on a power of two and just
+// below one, coordinates too small for those steps or too far out for a
+// float, and bounds that must stay exact through removals.
 TEST(SpatialIndex, AnswersExactlyAtEdgesAFloatCannotTell) {
     RandomDrawing r(12);
     const CDrawingSettings& s = r.doc.m_settings;
     struct Edge {
         double a, b; // a line's end coordinates, on both axes
-    } edges[] = {{0.1, 0.3}, {100.0, 250.5}, {-0.7, 1e-30}, {1e39, 2e39}, {-1e200, 5.0}};
+    } edges[] = {{0.1, 0.3},
+                 {100.0, 250.5},
+                 {-0.7, 1e-30},
+                 {1e39, 2e39},
+                 {-1e200, 5.0},
+                 {-2.0, 4.0},
+                 {1e-300, 3e-200},
+                 {0.9999999999, 1.0000000001},
+                 {-1e-310, 7.999999999}};
     for (const Edge& e : edges)
         r.doc.AppendEntity(new CLineEntity(s, CPoint2D(e.a, e.a), CPoint2D(e.b, e.b)));
     for (int i = 0; i < 40; ++i)
@@ -306,6 +316,7 @@ TEST(SpatialIndex, AnswersExactlyAtEdgesAFloatCannotTell) {
     const CEntityList& list = r.doc.GetEntities();
     const CSpatialIndex& index = r.doc.GetSpatialIndex();
     std::vector<CEntity*> found;
+    std::vector<CSpatialIndex::Hit> near;
     for (const Edge& e : edges) {
         for (const double edge : {e.a, e.b}) {
             const double inf = std::numeric_limits<double>::infinity();
@@ -317,6 +328,16 @@ TEST(SpatialIndex, AnswersExactlyAtEdgesAFloatCannotTell) {
                     EXPECT_EQ(found, DrawnByScan(list, w)) << at;
                     index.FindSnappable(w, found);
                     EXPECT_EQ(found, SnappableByScan(list, w)) << at;
+                }
+                for (const double reach : {0.0, 1e-12, 0.25}) {
+                    const CPoint2D p(at, at);
+                    index.FindNear(p, reach, near);
+                    std::vector<CEntity*> nearest;
+                    for (const CSpatialIndex::Hit& hit : near) {
+                        nearest.push_back(hit.entity);
+                        EXPECT_EQ(hit.distance, SnapBox(*hit.entity).DistanceTo(p)) << at;
+                    }
+                    EXPECT_EQ(nearest, NearByScan(list, p, reach)) << at << " within " << reach;
                 }
             }
         }
