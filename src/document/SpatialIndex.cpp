@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <iterator>
 #include <limits>
 #include <new>
@@ -84,14 +85,27 @@ struct Item {
 };
 static_assert(sizeof(Item) == 64);
 
-struct ItemBox {
+// The tree's value: a run of items that lie next to each other, in the
+// packed array of a build (kRun of them) or alone (one added since). Packing
+// a sixteenth as many values into the tree, and testing the items of a run
+// from one stretch of memory, is what keeps building and large queries
+// quick. An item whose entity left stays, with no entity, until the next
+// packing; the run's box may then be larger than its items need.
+struct Run {
+    TreeBox box; // holds every item's snap box
+    Item* first;
+    std::uint32_t count;
+    std::uint32_t start; // in the order of the packing that made it
+};
+constexpr std::uint32_t kRun = 16;
+
+struct RunBox {
     using result_type = TreeBox;
-    const TreeBox& operator()(const Item& item) const { return item.snap; }
+    const TreeBox& operator()(const Run& run) const { return run.box; }
 };
 
-// An entity is in the tree at most once.
-struct SameEntity {
-    bool operator()(const Item& a, const Item& b) const { return a.entity == b.entity; }
+struct SameRun {
+    bool operator()(const Run& a, const Run& b) const { return a.first == b.first; }
 };
 
 // Coordinates beyond this stay out of the tree (its floats would overflow);
@@ -340,20 +354,18 @@ private:
     std::uint32_t m_count[kCounted][kBuckets];
 };
 
-// Puts the boxes in the order the packing will leave them in, near enough:
-// the packing halves the bounds of all boxes again and again across their
-// longer side and splits the boxes (by their centres) into two at each
-// halving. A key that takes one bit of the centre for each halving, in the
-// same order, sorts boxes that end in one node next to each other, so that
-// the packing's partitions find their elements on the right side already and
-// copy them into the nodes in turn. It halves the packing's time.
-void SortForPacking(Items& items) {
+// Puts the boxes in an order that keeps near ones together: the bounds of all
+// boxes are halved again and again across their longer side, and a key takes
+// one bit of a box's centre for each halving, as the tree's own packing cuts.
+// Runs of items in this order are compact, and come to the packing sorted
+// much as it would sort them.
+using Keys = std::vector<std::uint64_t, BuildAllocator<std::uint64_t>>;
+// The order, as indexes into items in the keys' low halves; bounds holds
+// every item's box.
+Keys SpatialOrder(const Items& items, const TreeBox& bounds) {
     const std::size_t n = items.size();
-    if (n < 2)
-        return;
-    TreeBox bounds = items[0].snap;
-    for (const Item& item : items)
-        bg::expand(bounds, item.snap);
+    if (n == 0)
+        return Keys();
     const double x0 = bg::get<bg::min_corner, 0>(bounds), y0 = bg::get<bg::min_corner, 1>(bounds);
     double w = bg::get<bg::max_corner, 0>(bounds) - x0;
     double h = bg::get<bg::max_corner, 1>(bounds) - y0;
@@ -377,47 +389,58 @@ void SortForPacking(Items& items) {
             if ((v >> (m % 8)) & 1)
                 table[m / 8][v] |= std::uint32_t{1} << (31 - s);
     }
-    const auto quantise = [](double v, double from, double size, int bits) {
-        if (!(size > 0))
-            return std::uint32_t{0};
-        const double top = std::ldexp(1.0, bits) - 1;
-        return static_cast<std::uint32_t>(std::clamp((v - from) / size * (top + 1), 0.0, top));
+    // A centre's cell along one side, of 2^bits cells across the bounds.
+    struct Cells {
+        double from, scale, top;
+        Cells(double from, double size, int bits)
+            : from(from), scale(size > 0 ? std::ldexp(1.0, bits) / size : 0),
+              top(std::ldexp(1.0, bits) - 1) {}
+        std::uint32_t Of(double v) const {
+            return static_cast<std::uint32_t>(std::clamp((v - from) * scale, 0.0, top));
+        }
     };
-    std::vector<std::uint64_t, BuildAllocator<std::uint64_t>> keys(n), other(n);
+    const Cells cellsX(x0, width, bitsX), cellsY(y0, height, bitsY);
+    // Three digits of eleven bits over the key half, counted as the keys are made.
+    constexpr int kDigit = 11, kDigits = 3;
+    constexpr std::size_t kValues = std::size_t{1} << kDigit;
+    std::vector<std::uint32_t> count(kDigits * kValues);
+    Keys keys(n), other(n);
     for (std::size_t i = 0; i < n; ++i) {
         const TreeBox& b = items[i].snap;
         const double cx =
             (double{bg::get<bg::min_corner, 0>(b)} + bg::get<bg::max_corner, 0>(b)) / 2;
         const double cy =
             (double{bg::get<bg::min_corner, 1>(b)} + bg::get<bg::max_corner, 1>(b)) / 2;
-        const std::uint32_t ix = quantise(cx, x0, width, bitsX);
-        const std::uint32_t iy = quantise(cy, y0, height, bitsY);
+        const std::uint32_t ix = cellsX.Of(cx), iy = cellsY.Of(cy);
         std::uint32_t key = 0;
         for (int k = 0; k < 4; ++k)
             key |= spreadX[k][(ix >> (8 * k)) & 0xFF] | spreadY[k][(iy >> (8 * k)) & 0xFF];
         keys[i] = (std::uint64_t{key} << 32) | i;
+        for (int d = 0; d < kDigits; ++d)
+            ++count[d * kValues + ((key >> (d * kDigit)) & (kValues - 1))];
     }
-    // Four passes of eight bits over the key half.
-    for (int shift = 32; shift < 64; shift += 8) {
-        std::size_t count[257] = {};
+    for (int d = 0; d < kDigits; ++d) {
+        std::uint32_t* at = &count[d * kValues];
+        std::uint32_t sum = 0;
+        for (std::size_t v = 0; v < kValues; ++v)
+            sum += std::exchange(at[v], sum);
+        const int shift = 32 + d * kDigit;
         for (std::uint64_t k : keys)
-            ++count[((k >> shift) & 0xFF) + 1];
-        for (int d = 0; d < 256; ++d)
-            count[d + 1] += count[d];
-        for (std::uint64_t k : keys)
-            other[count[(k >> shift) & 0xFF]++] = k;
+            other[at[(k >> shift) & (kValues - 1)]++] = k;
         keys.swap(other);
     }
-    Items sorted;
-    sorted.reserve(n);
-    for (std::uint64_t k : keys)
-        sorted.push_back(items[k & 0xFFFFFFFFu]);
-    items.swap(sorted);
+    return keys;
 }
 } // namespace
 
 struct CSpatialIndex::Tree {
-    bgi::rtree<Item, bgi::quadratic<32>, ItemBox, SameEntity> rtree;
+    bgi::rtree<Run, bgi::quadratic<16>, RunBox, SameRun> rtree;
+    // The items of the last packing, in runs of kRun, and those added since
+    // (where they never move).
+    Items packed;
+    std::deque<Item> added;
+    // Items with an entity, and those whose entity left.
+    std::size_t live = 0, dead = 0;
     // Entities too far out for the tree's floats.
     std::vector<CEntity*> far;
     // The union of the snap boxes, when known.
@@ -435,19 +458,107 @@ struct CSpatialIndex::Tree {
     }
     std::uint64_t VaryingOrderBits() const { return orderAll ^ orderAny; }
 
-    const Item* Find(const CEntity& e, const CBox2D& snap) const {
+    // Visits the items, with an entity, of every run whose box meets box.
+    template <class Visit> void ForEachRunItem(const TreeBox& box, Visit&& visit) const {
+        rtree.query(bgi::intersects(box), boost::make_function_output_iterator([&](const Run& run) {
+                        // Every line of the run at once, rather than one miss after another.
+                        for (std::uint32_t k = 0; k < run.count; ++k)
+                            __builtin_prefetch(run.first + k);
+                        for (const Item *i = run.first, *end = run.first + run.count; i != end; ++i)
+                            if (i->entity)
+                                visit(*i);
+                    }));
+    }
+
+    // Packs these items (every one with an entity) into the tree anew.
+    void Pack(Items items) {
+        TreeBox bounds;
+        bg::assign_inverse(bounds);
+        for (const Item& item : items)
+            bg::expand(bounds, item.snap);
+        Pack(std::move(items), bounds);
+    }
+    // The same, with a box that holds every item's.
+    void Pack(Items items, const TreeBox& bounds) {
+        const std::size_t n = items.size();
+        const Keys order = SpatialOrder(items, bounds);
+        const auto inOrder = [&](std::size_t k) -> const Item& {
+            return items[order[k] & 0xFFFFFFFFu];
+        };
+        std::vector<Run> runs;
+        runs.reserve(n / kRun + 1);
+        for (std::size_t at = 0; at < n; at += kRun) {
+            const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(kRun, n - at));
+            Run run{inOrder(at).snap, nullptr, count, static_cast<std::uint32_t>(at)};
+            for (std::uint32_t k = 1; k < count; ++k)
+                bg::expand(run.box, inOrder(at + k).snap);
+            runs.push_back(run);
+        }
+        // The packing constructor sorts the runs into a tree in one go.
+        rtree = decltype(rtree)(runs.begin(), runs.end());
+        // The items are laid out in the tree's order, so that runs visited
+        // one after another lie one after another. Where a run's items lie
+        // is no part of what the tree sorts by.
+        Items laid;
+        laid.reserve(n);
+        for (const Run& run : rtree) {
+            const_cast<Run&>(run).first = laid.data() + laid.size();
+            for (std::uint32_t k = 0; k < run.count; ++k)
+                laid.push_back(inOrder(run.start + k));
+        }
+        packed = std::move(laid);
+        added.clear();
+        live = n;
+        dead = 0;
+    }
+
+    void Insert(const Item& item) {
+        added.push_back(item);
+        Item& at = added.back();
+        rtree.insert(Run{at.snap, &at, 1, 0});
+        ++live;
+    }
+
+    Item* Find(const CEntity& e, const CBox2D& snap) {
         const Item* found = nullptr;
-        rtree.query(bgi::intersects(Outward(snap)) &&
-                        bgi::satisfies([&](const Item& i) { return i.entity == &e; }),
-                    boost::make_function_output_iterator([&](const Item& i) { found = &i; }));
-        if (found)
-            return found;
-        // The entity's box moved without a word (a change that was not
-        // announced): find it the slow way rather than keep a dangling entry.
-        for (const Item& i : rtree)
+        ForEachRunItem(Outward(snap), [&](const Item& i) {
             if (i.entity == &e)
-                return &i;
-        return nullptr;
+                found = &i;
+        });
+        if (!found) {
+            // The entity's box moved without a word (a change that was not
+            // announced): find it the slow way rather than keep a dangling entry.
+            for (const Item& i : packed)
+                if (i.entity == &e)
+                    found = &i;
+            for (const Item& i : added)
+                if (i.entity == &e)
+                    found = &i;
+        }
+        return const_cast<Item*>(found);
+    }
+
+    void Erase(Item& item) {
+        const bool isPacked =
+            !packed.empty() && &item >= packed.data() && &item < packed.data() + packed.size();
+        if (!isPacked)
+            rtree.remove(Run{item.snap, &item, 1, 0});
+        item.entity = nullptr;
+        --live;
+        ++dead;
+        // Once most items are gone, the rest are packed afresh; that costs no
+        // more than the removals did.
+        if (dead > live && dead >= 4 * kRun) {
+            Items rest;
+            rest.reserve(live);
+            for (const Item& i : packed)
+                if (i.entity)
+                    rest.push_back(i);
+            for (const Item& i : added)
+                if (i.entity)
+                    rest.push_back(i);
+            Pack(std::move(rest));
+        }
     }
 
     // The exact union, from the few entities whose tree boxes reach the
@@ -469,9 +580,10 @@ struct CSpatialIndex::Tree {
                                  TreeBox(TreePoint(lo, y1), TreePoint(hi, hi))};
         CBox2D reached;
         for (const TreeBox& side : sides)
-            rtree.query(bgi::intersects(side),
-                        boost::make_function_output_iterator(
-                            [&](const Item& item) { reached.Extend(item.ExactSnap()); }));
+            ForEachRunItem(side, [&](const Item& item) {
+                if (bg::intersects(item.snap, side))
+                    reached.Extend(item.ExactSnap());
+            });
         exact.Extend(reached);
         return exact;
     }
@@ -487,6 +599,7 @@ void CSpatialIndex::Build(const CEntityList& list) {
     items.reserve(static_cast<std::size_t>(list.GetCount()));
     double widest = 0;
     CBox2D bounds;
+    std::uint64_t orderAll = ~std::uint64_t{0}, orderAny = 0;
     for (CEntity* e : list) {
         widest = std::max(widest, WidestLineweight(*e));
         const auto [drawn, snap] = BoxesOf(*e);
@@ -495,16 +608,20 @@ void CSpatialIndex::Build(const CEntityList& list) {
             continue;
         }
         bounds.Extend(snap);
-        if (InTreeReach(snap))
+        if (InTreeReach(snap)) {
             items.push_back(MakeItem(*e, drawn, snap));
-        else
+            orderAll &= e->drawOrder;
+            orderAny |= e->drawOrder;
+        } else {
             t.far.push_back(e);
+        }
     }
-    for (const Item& item : items)
-        t.TakeOrder(item.order);
-    SortForPacking(items);
-    // The packing constructor sorts the boxes into a tree in one go.
-    t.rtree = decltype(t.rtree)(items.begin(), items.end());
+    t.orderAll = orderAll;
+    t.orderAny = orderAny;
+    if (t.far.empty())
+        t.Pack(std::move(items), OutwardInRange(bounds));
+    else
+        t.Pack(std::move(items));
     t.bounds = bounds;
     t.boundsKnown = true;
     m_widestLineweight = widest;
@@ -514,6 +631,9 @@ void CSpatialIndex::Build(const CEntityList& list) {
 void CSpatialIndex::Clear() {
     Tree& t = *m_tree;
     t.rtree.clear();
+    Items().swap(t.packed);
+    t.added.clear();
+    t.live = t.dead = 0;
     t.far.clear();
     t.bounds = CBox2D();
     t.boundsKnown = true;
@@ -525,7 +645,7 @@ void CSpatialIndex::Clear() {
 }
 
 int CSpatialIndex::GetCount() const {
-    return static_cast<int>(m_tree->rtree.size() + m_tree->far.size() + m_unbounded.size());
+    return static_cast<int>(m_tree->live + m_tree->far.size() + m_unbounded.size());
 }
 
 void CSpatialIndex::Add(CEntity& e) {
@@ -537,10 +657,11 @@ void CSpatialIndex::Add(CEntity& e) {
     }
     Tree& t = *m_tree;
     if (InTreeReach(snap)) {
-        t.rtree.insert(MakeItem(e, drawn, snap));
+        t.Insert(MakeItem(e, drawn, snap));
         t.TakeOrder(e.drawOrder);
-    } else
+    } else {
         t.far.push_back(&e);
+    }
     if (t.boundsKnown)
         t.bounds.Extend(snap);
 }
@@ -559,10 +680,8 @@ void CSpatialIndex::Remove(CEntity& e) {
         t.far.erase(far);
         return;
     }
-    if (const Item* item = t.Find(e, snap)) {
-        const Item copy = *item;
-        t.rtree.remove(copy);
-    }
+    if (Item* item = t.Find(e, snap))
+        t.Erase(*item);
 }
 
 void CSpatialIndex::Reorder(CEntity& e) {
@@ -571,8 +690,8 @@ void CSpatialIndex::Reorder(CEntity& e) {
     if (!IsBounded(snap) || !IsBounded(drawn) || !InTreeReach(snap))
         return;
     // The key is no part of what the tree sorts by.
-    if (const Item* item = m_tree->Find(e, snap)) {
-        const_cast<Item*>(item)->order = e.drawOrder;
+    if (Item* item = m_tree->Find(e, snap)) {
+        item->order = e.drawOrder;
         m_tree->TakeOrder(e.drawOrder);
     }
 }
@@ -584,13 +703,13 @@ void CSpatialIndex::FindDrawn(const CBox2D& r, std::vector<CEntity*>& out) const
     const Tree& t = *m_tree;
     CDrawOrderSort sort(t.VaryingOrderBits(), t.keyed, t.spare);
     const Query q(r);
-    t.rtree.query(
-        bgi::intersects(q.outer), boost::make_function_output_iterator([&](const Item& item) {
-            const float* d = item.drawn;
-            if (q.SurelyMeets(d[0], d[1], d[2], d[3]) ||
-                (q.MayMeet(d[0], d[1], d[2], d[3]) && BoxesOf(*item.entity).first.Intersects(r)))
-                sort.Add(item.order, item.entity);
-        }));
+    // The drawn box lies inside the snap box the runs are found by.
+    t.ForEachRunItem(q.outer, [&](const Item& item) {
+        const float* d = item.drawn;
+        if (q.SurelyMeets(d[0], d[1], d[2], d[3]) ||
+            (q.MayMeet(d[0], d[1], d[2], d[3]) && BoxesOf(*item.entity).first.Intersects(r)))
+            sort.Add(item.order, item.entity);
+    });
     for (CEntity* e : t.far)
         if (BoxesOf(*e).first.Intersects(r))
             sort.AddUncounted(e->drawOrder, e);
@@ -606,14 +725,14 @@ void CSpatialIndex::FindSnappable(const CBox2D& r, std::vector<CEntity*>& out) c
     const Tree& t = *m_tree;
     CDrawOrderSort sort(t.VaryingOrderBits(), t.keyed, t.spare);
     const Query q(r);
-    t.rtree.query(
-        bgi::intersects(q.outer), boost::make_function_output_iterator([&](const Item& item) {
-            const TreeBox& b = item.snap;
-            if (q.SurelyMeets(bg::get<bg::min_corner, 0>(b), bg::get<bg::min_corner, 1>(b),
-                              bg::get<bg::max_corner, 0>(b), bg::get<bg::max_corner, 1>(b)) ||
-                item.ExactSnap().Intersects(r))
-                sort.Add(item.order, item.entity);
-        }));
+    t.ForEachRunItem(q.outer, [&](const Item& item) {
+        const TreeBox& b = item.snap;
+        const float x0 = bg::get<bg::min_corner, 0>(b), y0 = bg::get<bg::min_corner, 1>(b);
+        const float x1 = bg::get<bg::max_corner, 0>(b), y1 = bg::get<bg::max_corner, 1>(b);
+        if (q.SurelyMeets(x0, y0, x1, y1) ||
+            (q.MayMeet(x0, y0, x1, y1) && item.ExactSnap().Intersects(r)))
+            sort.Add(item.order, item.entity);
+    });
     for (CEntity* e : t.far)
         if (BoxesOf(*e).second.Intersects(r))
             sort.AddUncounted(e->drawOrder, e);
@@ -635,20 +754,18 @@ void CSpatialIndex::FindNear(const CPoint2D& p, double distance, std::vector<Hit
     };
     const CBox2D around(p.x - distance, p.y - distance, p.x + distance, p.y + distance);
     if (!around.IsEmpty())
-        t.rtree.query(bgi::intersects(Outward(around)),
-                      boost::make_function_output_iterator([&](const Item& item) {
-                          // The tree box holds the exact one, so its distance is never
-                          // more: farther than the reach, the entity is not looked at.
-                          const TreeBox& b = item.snap;
-                          const CBox2D outer(
-                              bg::get<bg::min_corner, 0>(b), bg::get<bg::min_corner, 1>(b),
-                              bg::get<bg::max_corner, 0>(b), bg::get<bg::max_corner, 1>(b));
-                          if (outer.DistanceTo(p) > distance)
-                              return;
-                          const double d = item.ExactSnap().DistanceTo(p);
-                          if (d <= distance)
-                              out.push_back(Hit{item.entity, d});
-                      }));
+        t.ForEachRunItem(Outward(around), [&](const Item& item) {
+            // The tree box holds the exact one, so its distance is never
+            // more: farther than the reach, the entity is not looked at.
+            const TreeBox& b = item.snap;
+            const CBox2D outer(bg::get<bg::min_corner, 0>(b), bg::get<bg::min_corner, 1>(b),
+                               bg::get<bg::max_corner, 0>(b), bg::get<bg::max_corner, 1>(b));
+            if (outer.DistanceTo(p) > distance)
+                return;
+            const double d = item.ExactSnap().DistanceTo(p);
+            if (d <= distance)
+                out.push_back(Hit{item.entity, d});
+        });
     for (CEntity* e : t.far)
         check(e);
     for (CEntity* e : m_unbounded)
