@@ -40,24 +40,32 @@ using TreeBox = bg::model::box<TreePoint>;
 // 2^30), so that an item fills one cache line.
 constexpr std::uint32_t kNoResidual = ~std::uint32_t{0};
 
+// The binade of a normal float, or below -126 for zero and the floats below
+// the normal ones.
+int BinadeOf(float f) {
+    return static_cast<int>((std::bit_cast<std::uint32_t>(f) >> 23) & 0xFF) - 127;
+}
+
+double PowerOfTwo(int exponent) {
+    return std::bit_cast<double>(static_cast<std::uint64_t>(exponent + 1023) << 52);
+}
+
 // The unit of f's residuals: a double step below the float's binade, or 0
 // where the binade is too small for it (and the entity is asked instead).
 double ResidualUnit(float f) {
-    const int exponent = static_cast<int>((std::bit_cast<std::uint32_t>(f) >> 23) & 0xFF) - 127;
-    if (exponent < -126)
-        return 0; // zero or below the normal floats
-    return std::bit_cast<double>(static_cast<std::uint64_t>(exponent - 53 + 1023) << 52);
+    const int binade = BinadeOf(f);
+    return binade < -126 ? 0 : PowerOfTwo(binade - 53);
 }
 
 // How far v lies inside the float f that was rounded outwards from it.
 std::uint32_t Residual(float f, double v) {
     if (static_cast<double>(f) == v)
         return 0;
-    const double unit = ResidualUnit(f);
-    if (unit == 0)
+    const int binade = BinadeOf(f);
+    if (binade < -126)
         return kNoResidual;
     // Exact: both lie within one float step, in the same or the next binade.
-    const double steps = std::fabs(v - static_cast<double>(f)) / unit;
+    const double steps = std::fabs(v - static_cast<double>(f)) * PowerOfTwo(53 - binade);
     return steps < 0x1p30 ? static_cast<std::uint32_t>(steps) : kNoResidual;
 }
 
@@ -481,32 +489,56 @@ struct CSpatialIndex::Tree {
     // The same, with a box that holds every item's.
     void Pack(Items items, const TreeBox& bounds) {
         const std::size_t n = items.size();
-        const Keys order = SpatialOrder(items, bounds);
-        const auto inOrder = [&](std::size_t k) -> const Item& {
-            return items[order[k] & 0xFFFFFFFFu];
-        };
+        // Whole runs, the last filled up with items without an entity, so
+        // that the runs can trade places below.
+        const std::size_t runCount = (n + kRun - 1) / kRun;
+        Items sorted;
+        {
+            const Keys order = SpatialOrder(items, bounds);
+            sorted.reserve(runCount * kRun);
+            for (std::uint64_t k : order)
+                sorted.push_back(items[k & 0xFFFFFFFFu]);
+            Items().swap(items);
+        }
+        sorted.resize(runCount * kRun, Item{});
         std::vector<Run> runs;
-        runs.reserve(n / kRun + 1);
+        runs.reserve(runCount);
         for (std::size_t at = 0; at < n; at += kRun) {
             const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(kRun, n - at));
-            Run run{inOrder(at).snap, nullptr, count, static_cast<std::uint32_t>(at)};
+            Run run{sorted[at].snap, nullptr, count, static_cast<std::uint32_t>(at / kRun)};
             for (std::uint32_t k = 1; k < count; ++k)
-                bg::expand(run.box, inOrder(at + k).snap);
+                bg::expand(run.box, sorted[at + k].snap);
             runs.push_back(run);
         }
         // The packing constructor sorts the runs into a tree in one go.
         rtree = decltype(rtree)(runs.begin(), runs.end());
-        // The items are laid out in the tree's order, so that runs visited
-        // one after another lie one after another. Where a run's items lie
-        // is no part of what the tree sorts by.
-        Items laid;
-        laid.reserve(n);
+        // The runs trade places into the order the tree visits them in, so
+        // that runs visited one after another lie one after another. Where a
+        // run's items lie is no part of what the tree sorts by.
+        std::vector<std::uint32_t> placeOf(runCount);
+        std::uint32_t place = 0;
         for (const Run& run : rtree) {
-            const_cast<Run&>(run).first = laid.data() + laid.size();
-            for (std::uint32_t k = 0; k < run.count; ++k)
-                laid.push_back(inOrder(run.start + k));
+            placeOf[run.start] = place;
+            const_cast<Run&>(run).first = sorted.data() + std::size_t{place} * kRun;
+            ++place;
         }
-        packed = std::move(laid);
+        std::vector<bool> moved(runCount);
+        Item carried[kRun];
+        const auto runAt = [&](std::size_t r) { return sorted.data() + r * kRun; };
+        for (std::size_t r = 0; r < runCount; ++r) {
+            if (moved[r] || placeOf[r] == r)
+                continue;
+            // Around the cycle from r: each run goes to its place and takes
+            // up the one it displaces.
+            std::copy_n(runAt(r), kRun, carried);
+            std::size_t at = r;
+            do {
+                moved[at] = true;
+                at = placeOf[at];
+                std::swap_ranges(carried, carried + kRun, runAt(at));
+            } while (at != r);
+        }
+        packed = std::move(sorted);
         added.clear();
         live = n;
         dead = 0;
