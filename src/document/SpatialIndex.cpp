@@ -19,9 +19,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <exception>
 #include <iterator>
 #include <limits>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace bg = boost::geometry;
@@ -439,6 +442,77 @@ Keys SpatialOrder(const Items& items, const TreeBox& bounds) {
     }
     return keys;
 }
+// What a pass over (a share of) the list finds for a build: the items for
+// the tree, the entities kept beside it, and those whose boxes must be asked
+// for on the building thread.
+struct Gathered {
+    Items items;
+    std::vector<CEntity*> far, unbounded, later;
+    double widest = 0;
+    CBox2D bounds;
+    std::uint64_t orderAll = ~std::uint64_t{0}, orderAny = 0;
+
+    void Take(CEntity& e) {
+        widest = std::max(widest, WidestLineweight(e));
+        const auto [drawn, snap] = BoxesOf(e);
+        if (!IsBounded(snap) || !IsBounded(drawn)) {
+            unbounded.push_back(&e);
+            return;
+        }
+        bounds.Extend(snap);
+        if (InTreeReach(snap)) {
+            items.push_back(MakeItem(e, drawn, snap));
+            orderAll &= e.drawOrder;
+            orderAny |= e.drawOrder;
+        } else {
+            far.push_back(&e);
+        }
+    }
+    void Join(Gathered&& other) {
+        items.insert(items.end(), other.items.begin(), other.items.end());
+        Items().swap(other.items);
+        far.insert(far.end(), other.far.begin(), other.far.end());
+        unbounded.insert(unbounded.end(), other.unbounded.begin(), other.unbounded.end());
+        widest = std::max(widest, other.widest);
+        bounds.Extend(other.bounds);
+        orderAll &= other.orderAll;
+        orderAny |= other.orderAny;
+    }
+};
+
+// Runs second on a thread of its own and first on this one, and rethrows
+// what either threw. Without a thread to be had, runs both here.
+template <class First, class Second> void RunBoth(First&& first, Second&& second) {
+    std::exception_ptr failed;
+    std::thread thread;
+    try {
+        thread = std::thread([&] {
+            try {
+                second();
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        });
+    } catch (const std::system_error&) {
+        first();
+        second();
+        return;
+    }
+    try {
+        first();
+    } catch (...) {
+        thread.join();
+        throw;
+    }
+    thread.join();
+    if (failed)
+        std::rethrow_exception(failed);
+}
+
+// Lists this long have their boxes asked for on two threads, in turns of
+// this many entities.
+constexpr std::size_t kShareFrom = 65536;
+constexpr std::size_t kShare = 4096;
 } // namespace
 
 struct CSpatialIndex::Tree {
@@ -627,36 +701,45 @@ CSpatialIndex::~CSpatialIndex() = default;
 void CSpatialIndex::Build(const CEntityList& list) {
     Clear();
     Tree& t = *m_tree;
-    Items items;
-    items.reserve(static_cast<std::size_t>(list.GetCount()));
-    double widest = 0;
-    CBox2D bounds;
-    std::uint64_t orderAll = ~std::uint64_t{0}, orderAny = 0;
-    for (CEntity* e : list) {
-        widest = std::max(widest, WidestLineweight(*e));
-        const auto [drawn, snap] = BoxesOf(*e);
-        if (!IsBounded(snap) || !IsBounded(drawn)) {
-            m_unbounded.push_back(e);
-            continue;
-        }
-        bounds.Extend(snap);
-        if (InTreeReach(snap)) {
-            items.push_back(MakeItem(*e, drawn, snap));
-            orderAll &= e->drawOrder;
-            orderAny |= e->drawOrder;
-        } else {
-            t.far.push_back(e);
-        }
+    const auto n = static_cast<std::size_t>(list.GetCount());
+    Gathered found[2];
+    found[0].items.reserve(n);
+    if (n >= kShareFrom) {
+        // Two threads take turns over stretches of the list, each asking for
+        // the boxes of the kinds that read only their own numbers; the rest
+        // (a text's font) are asked here afterwards.
+        const auto share = [&](Gathered& g, std::size_t turn) {
+            std::size_t i = 0;
+            for (CEntity* e : list)
+                if ((i++ / kShare) % 2 == turn) {
+                    if (e->HasOwnBoxes())
+                        g.Take(*e);
+                    else
+                        g.later.push_back(e);
+                }
+        };
+        found[1].items.reserve(n / 2 + kShare);
+        RunBoth([&] { share(found[0], 0); }, [&] { share(found[1], 1); });
+        for (Gathered& g : found)
+            for (CEntity* e : std::exchange(g.later, {}))
+                found[0].Take(*e);
+        found[0].Join(std::move(found[1]));
+    } else {
+        for (CEntity* e : list)
+            found[0].Take(*e);
     }
-    t.orderAll = orderAll;
-    t.orderAny = orderAny;
+    Gathered& all = found[0];
+    t.far = std::move(all.far);
+    m_unbounded = std::move(all.unbounded);
+    t.orderAll = all.orderAll;
+    t.orderAny = all.orderAny;
     if (t.far.empty())
-        t.Pack(std::move(items), OutwardInRange(bounds));
+        t.Pack(std::move(all.items), OutwardInRange(all.bounds));
     else
-        t.Pack(std::move(items));
-    t.bounds = bounds;
+        t.Pack(std::move(all.items));
+    t.bounds = all.bounds;
     t.boundsKnown = true;
-    m_widestLineweight = widest;
+    m_widestLineweight = all.widest;
     m_built = true;
 }
 

@@ -52,6 +52,7 @@ public:
     CBox2D GetExtents() const override;
     CBox2D GetSnapExtents() const override;
     void GetBoxes(CBox2D& extents, CBox2D& snap) const override;
+    bool HasOwnBoxes() const override { return true; }
 
     const CArcEntity* AsArc() const override { return this; }
     CArcEntity* AsArc() override { return this; }

@@ -34,6 +34,7 @@ public:
     CBox2D GetExtents() const override;
     CBox2D GetSnapExtents() const override;
     void GetBoxes(CBox2D& extents, CBox2D& snap) const override;
+    bool HasOwnBoxes() const override { return true; }
 
     const CEllipseEntity* AsCircle() const override { return this; }
     CEllipseEntity* AsCircle() override { return this; }

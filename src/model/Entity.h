@@ -105,6 +105,10 @@ public:
         extents = GetExtents();
         snap = GetSnapExtents();
     }
+    // True when the boxes come from the entity's own numbers alone (no font,
+    // no parts that might need one), so that several threads may ask for
+    // them at once.
+    virtual bool HasOwnBoxes() const { return false; }
 
     virtual const CInsertEntity* AsInsert() const { return nullptr; }
     virtual CInsertEntity* AsInsert() { return nullptr; }

@@ -28,6 +28,7 @@ public:
     CBox2D GetExtents() const override;
     CBox2D GetSnapExtents() const override;
     void GetBoxes(CBox2D& extents, CBox2D& snap) const override;
+    bool HasOwnBoxes() const override { return true; }
 
     const CLineEntity* AsLine() const override { return this; }
     CLineEntity* AsLine() override { return this; }

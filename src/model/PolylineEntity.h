@@ -23,6 +23,8 @@ public:
     int GetTypeCode() const override { return kEntityPolyline; }
     int WriteDxf(CArchive& ar) const override;
     bool HasFiniteValues() const override;
+    // Its parts are segments only.
+    bool HasOwnBoxes() const override { return true; }
     int Load(CArchive& ar) override;
     int Store(CArchive& ar) override;
 

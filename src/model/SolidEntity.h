@@ -29,6 +29,7 @@ public:
     int IntersectWithLine(const CEntity& line, CPointList& out) const override;
     int Intersect(const CEntity& other, CPointList& out) const override;
     CBox2D GetExtents() const override;
+    bool HasOwnBoxes() const override { return true; }
 
     const CSolidEntity* AsSolid() const override { return this; }
     CSolidEntity* AsSolid() override { return this; }
