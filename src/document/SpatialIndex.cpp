@@ -25,6 +25,7 @@
 #include <new>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 namespace bg = boost::geometry;
@@ -265,11 +266,52 @@ template <class T> struct BuildAllocator {
     void deallocate(T* p, std::size_t) {
         std::free(p);
     }
+    // Growing leaves new elements unwritten, for the passes that fill them.
+    template <class U> void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
     template <class U> bool operator==(const BuildAllocator<U>&) const {
         return true;
     }
 };
 using Items = std::vector<Item, BuildAllocator<Item>>;
+
+// Runs second on a thread of its own and first on this one, and rethrows
+// what either threw. Without a thread to be had, runs both here.
+template <class First, class Second> void RunBoth(First&& first, Second&& second) {
+    std::exception_ptr failed;
+    std::thread thread;
+    try {
+        thread = std::thread([&] {
+            try {
+                second();
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        });
+    } catch (const std::system_error&) {
+        first();
+        second();
+        return;
+    }
+    try {
+        first();
+    } catch (...) {
+        thread.join();
+        throw;
+    }
+    thread.join();
+    if (failed)
+        std::rethrow_exception(failed);
+}
+
+// Lists this long have their boxes asked for on two threads, in turns of
+// this many entities.
+constexpr std::size_t kShareFrom = 65536;
+constexpr std::size_t kShare = 4096;
 
 using Keyed = std::vector<std::pair<std::uint64_t, CEntity*>>;
 
@@ -414,21 +456,31 @@ Keys SpatialOrder(const Items& items, const TreeBox& bounds) {
     // Three digits of eleven bits over the key half, counted as the keys are made.
     constexpr int kDigit = 11, kDigits = 3;
     constexpr std::size_t kValues = std::size_t{1} << kDigit;
-    std::vector<std::uint32_t> count(kDigits * kValues);
+    std::vector<std::uint32_t> count(kDigits * kValues), counted(kDigits * kValues);
     Keys keys(n), other(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const TreeBox& b = items[i].snap;
-        const double cx =
-            (double{bg::get<bg::min_corner, 0>(b)} + bg::get<bg::max_corner, 0>(b)) / 2;
-        const double cy =
-            (double{bg::get<bg::min_corner, 1>(b)} + bg::get<bg::max_corner, 1>(b)) / 2;
-        const std::uint32_t ix = cellsX.Of(cx), iy = cellsY.Of(cy);
-        std::uint32_t key = 0;
-        for (int k = 0; k < 4; ++k)
-            key |= spreadX[k][(ix >> (8 * k)) & 0xFF] | spreadY[k][(iy >> (8 * k)) & 0xFF];
-        keys[i] = (std::uint64_t{key} << 32) | i;
-        for (int d = 0; d < kDigits; ++d)
-            ++count[d * kValues + ((key >> (d * kDigit)) & (kValues - 1))];
+    const auto makeKeys = [&](std::size_t from, std::size_t to, std::uint32_t* tally) {
+        for (std::size_t i = from; i < to; ++i) {
+            const TreeBox& b = items[i].snap;
+            const double cx =
+                (double{bg::get<bg::min_corner, 0>(b)} + bg::get<bg::max_corner, 0>(b)) / 2;
+            const double cy =
+                (double{bg::get<bg::min_corner, 1>(b)} + bg::get<bg::max_corner, 1>(b)) / 2;
+            const std::uint32_t ix = cellsX.Of(cx), iy = cellsY.Of(cy);
+            std::uint32_t key = 0;
+            for (int k = 0; k < 4; ++k)
+                key |= spreadX[k][(ix >> (8 * k)) & 0xFF] | spreadY[k][(iy >> (8 * k)) & 0xFF];
+            keys[i] = (std::uint64_t{key} << 32) | i;
+            for (int d = 0; d < kDigits; ++d)
+                ++tally[d * kValues + ((key >> (d * kDigit)) & (kValues - 1))];
+        }
+    };
+    if (n >= kShareFrom) {
+        RunBoth([&] { makeKeys(0, n / 2, count.data()); },
+                [&] { makeKeys(n / 2, n, counted.data()); });
+        for (std::size_t v = 0; v < count.size(); ++v)
+            count[v] += counted[v];
+    } else {
+        makeKeys(0, n, count.data());
     }
     for (int d = 0; d < kDigits; ++d) {
         std::uint32_t* at = &count[d * kValues];
@@ -480,39 +532,6 @@ struct Gathered {
     }
 };
 
-// Runs second on a thread of its own and first on this one, and rethrows
-// what either threw. Without a thread to be had, runs both here.
-template <class First, class Second> void RunBoth(First&& first, Second&& second) {
-    std::exception_ptr failed;
-    std::thread thread;
-    try {
-        thread = std::thread([&] {
-            try {
-                second();
-            } catch (...) {
-                failed = std::current_exception();
-            }
-        });
-    } catch (const std::system_error&) {
-        first();
-        second();
-        return;
-    }
-    try {
-        first();
-    } catch (...) {
-        thread.join();
-        throw;
-    }
-    thread.join();
-    if (failed)
-        std::rethrow_exception(failed);
-}
-
-// Lists this long have their boxes asked for on two threads, in turns of
-// this many entities.
-constexpr std::size_t kShareFrom = 65536;
-constexpr std::size_t kShare = 4096;
 } // namespace
 
 struct CSpatialIndex::Tree {
@@ -563,56 +582,53 @@ struct CSpatialIndex::Tree {
     // The same, with a box that holds every item's.
     void Pack(Items items, const TreeBox& bounds) {
         const std::size_t n = items.size();
-        // Whole runs, the last filled up with items without an entity, so
-        // that the runs can trade places below.
         const std::size_t runCount = (n + kRun - 1) / kRun;
-        Items sorted;
-        {
-            const Keys order = SpatialOrder(items, bounds);
-            sorted.reserve(runCount * kRun);
-            for (std::uint64_t k : order)
-                sorted.push_back(items[k & 0xFFFFFFFFu]);
-            Items().swap(items);
-        }
-        sorted.resize(runCount * kRun, Item{});
-        std::vector<Run> runs;
-        runs.reserve(runCount);
-        for (std::size_t at = 0; at < n; at += kRun) {
-            const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(kRun, n - at));
-            Run run{sorted[at].snap, nullptr, count, static_cast<std::uint32_t>(at / kRun)};
-            for (std::uint32_t k = 1; k < count; ++k)
-                bg::expand(run.box, sorted[at + k].snap);
-            runs.push_back(run);
-        }
+        const Keys order = SpatialOrder(items, bounds);
+        const auto inOrder = [&](std::size_t k) -> const Item& {
+            return items[order[k] & 0xFFFFFFFFu];
+        };
+        // Large lists share the two passes that read the items in that
+        // order between two threads.
+        const auto inHalves = [&](std::size_t count, const auto& pass) {
+            if (n >= kShareFrom)
+                RunBoth([&] { pass(0, count / 2); }, [&] { pass(count / 2, count); });
+            else
+                pass(0, count);
+        };
+        std::vector<Run> runs(runCount);
+        inHalves(runCount, [&](std::size_t from, std::size_t to) {
+            for (std::size_t r = from; r < to; ++r) {
+                const std::size_t at = r * kRun;
+                const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(kRun, n - at));
+                Run run{inOrder(at).snap, nullptr, count, static_cast<std::uint32_t>(at)};
+                for (std::uint32_t k = 1; k < count; ++k)
+                    bg::expand(run.box, inOrder(at + k).snap);
+                runs[r] = run;
+            }
+        });
         // The packing constructor sorts the runs into a tree in one go.
         rtree = decltype(rtree)(runs.begin(), runs.end());
-        // The runs trade places into the order the tree visits them in, so
-        // that runs visited one after another lie one after another. Where a
-        // run's items lie is no part of what the tree sorts by.
-        std::vector<std::uint32_t> placeOf(runCount);
-        std::uint32_t place = 0;
-        for (const Run& run : rtree) {
-            placeOf[run.start] = place;
-            const_cast<Run&>(run).first = sorted.data() + std::size_t{place} * kRun;
-            ++place;
-        }
-        std::vector<bool> moved(runCount);
-        Item carried[kRun];
-        const auto runAt = [&](std::size_t r) { return sorted.data() + r * kRun; };
-        for (std::size_t r = 0; r < runCount; ++r) {
-            if (moved[r] || placeOf[r] == r)
-                continue;
-            // Around the cycle from r: each run goes to its place and takes
-            // up the one it displaces.
-            std::copy_n(runAt(r), kRun, carried);
-            std::size_t at = r;
-            do {
-                moved[at] = true;
-                at = placeOf[at];
-                std::swap_ranges(carried, carried + kRun, runAt(at));
-            } while (at != r);
-        }
-        packed = std::move(sorted);
+        // The items are laid out in the order the tree visits the runs, so
+        // that runs visited one after another lie one after another; each
+        // run takes kRun places, the last filled up with items without an
+        // entity. Where a run's items lie is no part of what the tree sorts by.
+        std::vector<Run*> visited;
+        visited.reserve(runCount);
+        for (const Run& run : rtree)
+            visited.push_back(const_cast<Run*>(&run));
+        Items laid;
+        laid.resize(runCount * kRun);
+        inHalves(runCount, [&](std::size_t from, std::size_t to) {
+            for (std::size_t v = from; v < to; ++v) {
+                Run& run = *visited[v];
+                Item* place = laid.data() + v * kRun;
+                run.first = place;
+                for (std::uint32_t k = 0; k < run.count; ++k)
+                    place[k] = inOrder(run.start + k);
+                std::fill(place + run.count, place + kRun, Item{});
+            }
+        });
+        packed = std::move(laid);
         added.clear();
         live = n;
         dead = 0;
