@@ -51,21 +51,39 @@ void FillDrawing(CKorvexCADDoc& doc, unsigned seed) {
 }
 } // namespace
 
+namespace {
+struct Case {
+    const char* name;
+    CPoint2D origin;
+    double width;
+};
+const Case cases[] = {
+    {"whole sheet", {0, 0}, 400},
+    {"a quarter", {100, 80}, 200},
+    {"a close-up", {203.3, 151.7}, 12},
+    {"a few pixels' worth", {57.1, 211.9}, 0.9},
+    {"past the sheet's corner", {380, 280}, 40},
+};
+const int width = 320, height = 240;
+
+// The sheet as drawing every entity into a fresh bitmap paints it.
+void ExpectPaintedAsEveryEntity(CKorvexCADDoc& doc, const CBitmap& screen, const char* name) {
+    CBitmap all;
+    all.CreateCompatibleBitmap(nullptr, width, height);
+    CImageDC dc(&all);
+    CRenderContext rc;
+    rc.Init(&dc, RECT{0, 0, width, height}, &doc.m_settings, nullptr, nullptr);
+    rc.DrawBackground();
+    doc.GetEntities().RenderAll(rc);
+    ASSERT_EQ(all.Stride(), screen.Stride());
+    EXPECT_EQ(std::memcmp(all.Bits(), screen.Bits(), static_cast<size_t>(all.Stride()) * height), 0)
+        << name;
+}
+} // namespace
+
 // Drawing only what comes near the window leaves the picture as drawing
 // everything does, at zooms from the whole sheet down to a few pixels' worth.
 TEST(ViewCulling, PaintsTheSamePictureAsDrawingEveryEntity) {
-    struct Case {
-        const char* name;
-        CPoint2D origin;
-        double width;
-    } cases[] = {
-        {"whole sheet", {0, 0}, 400},
-        {"a quarter", {100, 80}, 200},
-        {"a close-up", {203.3, 151.7}, 12},
-        {"a few pixels' worth", {57.1, 211.9}, 0.9},
-        {"past the sheet's corner", {380, 280}, 40},
-    };
-    const int width = 320, height = 240;
     for (const Case& c : cases) {
         CKorvexCADDoc doc;
         doc.OnNewDocument();
@@ -84,20 +102,34 @@ TEST(ViewCulling, PaintsTheSamePictureAsDrawingEveryEntity) {
         view.SetHost(&host);
         view.SetDCFactory(&factory);
         view.OnDraw(&host.screenDC);
-
-        CBitmap all;
-        all.CreateCompatibleBitmap(nullptr, width, height);
-        CImageDC dc(&all);
-        CRenderContext rc;
-        rc.Init(&dc, host.client, &s, nullptr, nullptr);
-        rc.DrawBackground();
-        doc.GetEntities().RenderAll(rc);
-
-        ASSERT_EQ(all.Stride(), host.screen.Stride());
-        EXPECT_EQ(
-            std::memcmp(all.Bits(), host.screen.Bits(), static_cast<size_t>(all.Stride()) * height),
-            0)
-            << c.name;
+        ExpectPaintedAsEveryEntity(doc, host.screen, c.name);
         doc.RemoveView(&view);
     }
+}
+
+// One view going from zoom to zoom paints each picture into the memory of the
+// one before: nothing of that one shows through.
+TEST(ViewCulling, EachPictureOfAZoomSequenceIsPaintedAfresh) {
+    CKorvexCADDoc doc;
+    doc.OnNewDocument();
+    FillDrawing(doc, 7);
+    doc.m_settings.limitsMin = CPoint2D(0, 0);
+    doc.m_settings.limitsMax = CPoint2D(400, 300);
+    doc.m_settings.gridOn = false;
+    CImageHost host(width, height);
+    CImageDCFactory factory;
+    CKorvexCADView view;
+    doc.AddView(&view);
+    view.SetHost(&host);
+    view.SetDCFactory(&factory);
+    for (const Case& c : cases) {
+        doc.ChangeSettings([&](CDrawingSettings& s) {
+            s.viewOrigin = c.origin;
+            s.viewSize = CPoint2D(c.width, c.width * 0.75);
+        });
+        ASSERT_TRUE(view.backBuffer.IsEmpty());
+        view.OnDraw(&host.screenDC);
+        ExpectPaintedAsEveryEntity(doc, host.screen, c.name);
+    }
+    doc.RemoveView(&view);
 }

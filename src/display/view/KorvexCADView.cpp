@@ -248,7 +248,8 @@ void CKorvexCADView::OnSize(int, int) {
 }
 
 void CKorvexCADView::DropBackBuffer() {
-    backBuffer.DeleteObject();
+    if (!backBuffer.IsEmpty())
+        m_spareBuffer = std::move(backBuffer);
 }
 
 void CKorvexCADView::OnDraw(CDC* pDC) {
@@ -265,7 +266,13 @@ void CKorvexCADView::OnDraw(CDC* pDC) {
     std::unique_ptr<CDC> memory = m_dcFactory->CreateCompatibleDC(pDC);
     bool fresh = false;
     if (backBuffer.IsEmpty()) {
-        backBuffer.CreateCompatibleBitmap(pDC, width, height);
+        // The background covers all of it below.
+        if (m_spareBuffer.Width() == width && m_spareBuffer.Height() == height &&
+            !m_spareBuffer.IsMonochrome())
+            backBuffer = std::move(m_spareBuffer);
+        else
+            backBuffer.CreateCompatibleBitmap(pDC, width, height);
+        m_spareBuffer.DeleteObject();
         fresh = true;
     }
     memory->SelectBitmap(&backBuffer);

@@ -176,6 +176,9 @@ public:
     int activeCommandId = 0;
 
 private:
+    // A dropped back buffer, kept for the next paint of the same size: a
+    // fresh paint then neither allocates nor clears the memory it covers.
+    CBitmap m_spareBuffer;
     // The document's window onto the world; null without a document.
     CDrawingSettings* Settings() const;
     void MarkModified();
