@@ -89,7 +89,20 @@ void CRenderContext::InitPage(CVectorSurface* page_, double pageWidthMm, double 
 
 void CRenderContext::DrawBackground() {
     dc->SelectClipRect(nullptr);
-    dc->FillSolidRect(RECT{areaLeft - 1, areaTop - 1, areaRight + 1, areaBottom + 1}, frameColor);
+    // The frame colour goes only where the sheet does not cover the area:
+    // filling all of it first would write a zoomed-in view twice over.
+    const RECT area{areaLeft - 1, areaTop - 1, areaRight + 1, areaBottom + 1};
+    const RECT sheet{std::max(area.left, limitsRect.left), std::max(area.top, limitsRect.top),
+                     std::min(area.right, limitsRect.right),
+                     std::min(area.bottom, limitsRect.bottom)};
+    if (sheet.left < sheet.right && sheet.top < sheet.bottom) {
+        dc->FillSolidRect(RECT{area.left, area.top, area.right, sheet.top}, frameColor);
+        dc->FillSolidRect(RECT{area.left, sheet.bottom, area.right, area.bottom}, frameColor);
+        dc->FillSolidRect(RECT{area.left, sheet.top, sheet.left, sheet.bottom}, frameColor);
+        dc->FillSolidRect(RECT{sheet.right, sheet.top, area.right, sheet.bottom}, frameColor);
+    } else {
+        dc->FillSolidRect(area, frameColor);
+    }
     dc->FillSolidRect(limitsRect, backgroundColor);
     // One-pixel frame around the drawing area.
     const int left = areaLeft - 1, top = areaTop - 1;
