@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -190,6 +191,29 @@ TEST(SpatialIndex, AnswersAsTheScansDoThroughRandomChanges) {
             ExpectIndexMatchesScan(r, std::string(c.name) + ", batch " + std::to_string(b));
         }
     }
+}
+
+// Insertions crowded into one gap leave drawing-order keys that differ in
+// more bits than a word of the sort holds: many results still come out in
+// drawing order, and so do a few.
+TEST(SpatialIndex, SortsResultsWhoseKeysDifferInManyBits) {
+    RandomDrawing r(8);
+    CEntityList fresh;
+    for (int i = 0; i < 10000; ++i)
+        fresh.AddTail(r.Make());
+    r.doc.ReplaceEntities(fresh);
+    r.doc.GetSpatialIndex();
+    POSITION gap = r.doc.GetEntities().FindIndex(5000);
+    for (int i = 0; i < 40; ++i)
+        gap = r.doc.InsertEntityBefore(gap, r.Make());
+    const CEntityList& list = r.doc.GetEntities();
+    std::uint64_t all = ~std::uint64_t{0}, any = 0;
+    for (const CEntity* e : list) {
+        all &= e->drawOrder;
+        any |= e->drawOrder;
+    }
+    ASSERT_GT(64 - std::countl_zero(all ^ any) - std::countr_zero(all ^ any), 32);
+    ExpectIndexMatchesScan(r, "crowded");
 }
 
 TEST(SpatialIndex, IsBuiltOnlyWhenAskedAndAgainAfterALoad) {
