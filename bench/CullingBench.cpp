@@ -50,7 +50,8 @@ void ShowShare(CKorvexCADDoc& doc, double share) {
     doc.m_settings.viewOrigin = CPoint2D(210 - 210 * k, 148.5 - 148.5 * k);
 }
 
-// Building the index in one pass, as the first paint after loading does.
+// Building the index in one pass, as the first paint after loading does, in
+// wall time: the build shares its passes between two threads.
 void BM_BuildIndex(benchmark::State& state) {
     const CEntityList& entities = Drawing().GetEntities();
     CSpatialIndex index;
@@ -60,7 +61,7 @@ void BM_BuildIndex(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * entities.GetCount());
 }
-BENCHMARK(BM_BuildIndex)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildIndex)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The culling of a fresh paint of a 1920 by 1080 view showing 1/share of the
 // sheet: the query of the visible window widened by the widest pen, and the

@@ -66,6 +66,31 @@ const Case cases[] = {
 };
 const int width = 320, height = 240;
 
+// The 400 by 300 sheet, without a grid, seen from origin over width units.
+void ShowSheet(CDrawingSettings& s, const CPoint2D& origin, double viewWidth) {
+    s.limitsMin = CPoint2D(0, 0);
+    s.limitsMax = CPoint2D(400, 300);
+    s.viewOrigin = origin;
+    s.viewSize = CPoint2D(viewWidth, viewWidth * 0.75);
+    s.gridOn = false;
+}
+
+// A view of the document painting into an image.
+struct ImageView {
+    explicit ImageView(CKorvexCADDoc& doc) : doc(doc) {
+        doc.AddView(&view);
+        view.SetHost(&host);
+        view.SetDCFactory(&factory);
+    }
+    ~ImageView() { doc.RemoveView(&view); }
+    void Paint() { view.OnDraw(&host.screenDC); }
+
+    CKorvexCADDoc& doc;
+    CImageHost host{width, height};
+    CImageDCFactory factory;
+    CKorvexCADView view;
+};
+
 // The sheet as drawing every entity into a fresh bitmap paints it.
 void ExpectPaintedAsEveryEntity(CKorvexCADDoc& doc, const CBitmap& screen, const char* name) {
     CBitmap all;
@@ -88,22 +113,10 @@ TEST(ViewCulling, PaintsTheSamePictureAsDrawingEveryEntity) {
         CKorvexCADDoc doc;
         doc.OnNewDocument();
         FillDrawing(doc, 99);
-        CDrawingSettings& s = doc.m_settings;
-        s.limitsMin = CPoint2D(0, 0);
-        s.limitsMax = CPoint2D(400, 300);
-        s.viewOrigin = c.origin;
-        s.viewSize = CPoint2D(c.width, c.width * 0.75);
-        s.gridOn = false;
-
-        CImageHost host(width, height);
-        CImageDCFactory factory;
-        CKorvexCADView view;
-        doc.AddView(&view);
-        view.SetHost(&host);
-        view.SetDCFactory(&factory);
-        view.OnDraw(&host.screenDC);
-        ExpectPaintedAsEveryEntity(doc, host.screen, c.name);
-        doc.RemoveView(&view);
+        ShowSheet(doc.m_settings, c.origin, c.width);
+        ImageView shown(doc);
+        shown.Paint();
+        ExpectPaintedAsEveryEntity(doc, shown.host.screen, c.name);
     }
 }
 
@@ -113,23 +126,12 @@ TEST(ViewCulling, EachPictureOfAZoomSequenceIsPaintedAfresh) {
     CKorvexCADDoc doc;
     doc.OnNewDocument();
     FillDrawing(doc, 7);
-    doc.m_settings.limitsMin = CPoint2D(0, 0);
-    doc.m_settings.limitsMax = CPoint2D(400, 300);
-    doc.m_settings.gridOn = false;
-    CImageHost host(width, height);
-    CImageDCFactory factory;
-    CKorvexCADView view;
-    doc.AddView(&view);
-    view.SetHost(&host);
-    view.SetDCFactory(&factory);
+    ShowSheet(doc.m_settings, CPoint2D(0, 0), 400);
+    ImageView shown(doc);
     for (const Case& c : cases) {
-        doc.ChangeSettings([&](CDrawingSettings& s) {
-            s.viewOrigin = c.origin;
-            s.viewSize = CPoint2D(c.width, c.width * 0.75);
-        });
-        ASSERT_TRUE(view.backBuffer.IsEmpty());
-        view.OnDraw(&host.screenDC);
-        ExpectPaintedAsEveryEntity(doc, host.screen, c.name);
+        doc.ChangeSettings([&](CDrawingSettings& s) { ShowSheet(s, c.origin, c.width); });
+        ASSERT_TRUE(shown.view.backBuffer.IsEmpty());
+        shown.Paint();
+        ExpectPaintedAsEveryEntity(doc, shown.host.screen, c.name);
     }
-    doc.RemoveView(&view);
 }

@@ -40,6 +40,13 @@ public:
         }
         }
     }
+    // A drawing of count random entities in one replacement.
+    void Fill(int count) {
+        CEntityList fresh;
+        for (int i = 0; i < count; ++i)
+            fresh.AddTail(Make());
+        doc.ReplaceEntities(fresh);
+    }
     POSITION RandomPosition() {
         const CEntityList& list = doc.GetEntities();
         if (list.IsEmpty())
@@ -180,10 +187,7 @@ TEST(SpatialIndex, AnswersAsTheScansDoThroughRandomChanges) {
     };
     for (const Case& c : cases) {
         RandomDrawing r(c.seed);
-        CEntityList fresh;
-        for (int i = 0; i < c.entities; ++i)
-            fresh.AddTail(r.Make());
-        r.doc.ReplaceEntities(fresh);
+        r.Fill(c.entities);
         ExpectIndexMatchesScan(r, c.name);
         for (int b = 0; b < c.batches; ++b) {
             for (int s = 0; s < c.stepsPerBatch; ++s)
@@ -198,10 +202,7 @@ TEST(SpatialIndex, AnswersAsTheScansDoThroughRandomChanges) {
 // drawing order, and so do a few.
 TEST(SpatialIndex, SortsResultsWhoseKeysDifferInManyBits) {
     RandomDrawing r(8);
-    CEntityList fresh;
-    for (int i = 0; i < 10000; ++i)
-        fresh.AddTail(r.Make());
-    r.doc.ReplaceEntities(fresh);
+    r.Fill(10000);
     r.doc.GetSpatialIndex();
     POSITION gap = r.doc.GetEntities().FindIndex(5000);
     for (int i = 0; i < 40; ++i)
@@ -218,10 +219,7 @@ TEST(SpatialIndex, SortsResultsWhoseKeysDifferInManyBits) {
 
 TEST(SpatialIndex, IsBuiltOnlyWhenAskedAndAgainAfterALoad) {
     RandomDrawing r(7);
-    CEntityList fresh;
-    for (int i = 0; i < 50; ++i)
-        fresh.AddTail(r.Make());
-    r.doc.ReplaceEntities(fresh);
+    r.Fill(50);
     EXPECT_FALSE(r.doc.HasSpatialIndex());
     r.doc.AppendEntity(r.Make()); // changes before the first query build nothing
     EXPECT_FALSE(r.doc.HasSpatialIndex());
@@ -272,10 +270,7 @@ TEST(DrawOrder, KeysFollowTheListThroughCrowdedInsertions) {
     } cases[] = {{"one spot", 0}, {"the head", 1}, {"anywhere", 2}};
     for (const Case& c : cases) {
         RandomDrawing r(11);
-        CEntityList fresh;
-        for (int i = 0; i < 100; ++i)
-            fresh.AddTail(r.Make());
-        r.doc.ReplaceEntities(fresh);
+        r.Fill(100);
         std::vector<CEntity*> expected;
         for (CEntity* e : r.doc.GetEntities())
             expected.push_back(e);
