@@ -319,8 +319,8 @@ using Keyed = std::vector<std::pair<std::uint64_t, CEntity*>>;
 // a large drawing) are sorted by their keys' digits, eleven bits at a time
 // (few enough buckets to stay in the cache), over only the bits that may
 // differ between the tree's keys (a freshly numbered list differs in about
-// twenty: two passes). The digits are counted as the results come, so that
-// each pass reads them once, and the last pass writes the entities out.
+// twenty: two passes). One pass counts both digits before the first moves
+// anything, and the last pass writes the entities out.
 class CDrawOrderSort {
 public:
     CDrawOrderSort(std::uint64_t varying, Keyed& keyed, Keyed& spare)
@@ -562,9 +562,6 @@ struct CSpatialIndex::Tree {
     // Visits the items, with an entity, of every run whose box meets box.
     template <class Visit> void ForEachRunItem(const TreeBox& box, Visit&& visit) const {
         rtree.query(bgi::intersects(box), boost::make_function_output_iterator([&](const Run& run) {
-                        // Every line of the run at once, rather than one miss after another.
-                        for (std::uint32_t k = 0; k < run.count; ++k)
-                            __builtin_prefetch(run.first + k);
                         for (const Item *i = run.first, *end = run.first + run.count; i != end; ++i)
                             if (i->entity)
                                 visit(*i);
