@@ -319,20 +319,27 @@ using Keyed = std::vector<std::pair<std::uint64_t, CEntity*>>;
 // a large drawing) are sorted by their keys' digits, eleven bits at a time
 // (few enough buckets to stay in the cache), over only the bits that may
 // differ between the tree's keys (a freshly numbered list differs in about
-// twenty: two passes). One pass counts both digits before the first moves
-// anything, and the last pass writes the entities out.
+// twenty: two passes). Both digits are counted as the results come, so that
+// each pass reads them once, and the last pass writes the entities out.
 class CDrawOrderSort {
 public:
     CDrawOrderSort(std::uint64_t varying, Keyed& keyed, Keyed& spare)
         : m_keyed(keyed), m_spare(spare) {
         m_keyed.clear();
+        std::fill_n(&m_count[0][0], std::size(m_count) * kBuckets, 0u);
         if (varying == 0)
             return;
         m_low = std::countr_zero(varying);
         const int bits = 64 - std::countl_zero(varying) - m_low;
         m_passes = (bits + kDigit - 1) / kDigit;
     }
-    void Add(std::uint64_t order, CEntity* e) { m_keyed.emplace_back(order, e); }
+    void Add(std::uint64_t order, CEntity* e) {
+        m_keyed.emplace_back(order, e);
+        m_all &= order;
+        m_any |= order;
+        ++m_count[0][Digit(order, 0)];
+        ++m_count[1][Digit(order, 1)];
+    }
     // Keys the tree's bits do not cover (entities outside it) sort too.
     void AddUncounted(std::uint64_t order, CEntity* e) {
         m_keyed.emplace_back(order, e);
@@ -349,17 +356,8 @@ public:
                 out[i] = keyed[i].second;
             return;
         }
-        // One pass counts every digit and finds the bits these results vary in.
-        std::fill_n(&m_count[0][0], std::size(m_count) * kBuckets, 0u);
-        std::uint64_t all = ~std::uint64_t{0}, any = 0;
-        for (const auto& k : keyed) {
-            all &= k.first;
-            any |= k.first;
-            ++m_count[0][Digit(k.first, 0)];
-            ++m_count[1][Digit(k.first, 1)];
-        }
         int pass = 0, last = m_passes - 1;
-        const std::uint64_t varying = all ^ any;
+        const std::uint64_t varying = m_all ^ m_any;
         while (pass <= last && ((varying >> (m_low + pass * kDigit)) & (kBuckets - 1)) == 0)
             ++pass;
         while (last >= pass && ((varying >> (m_low + last * kDigit)) & (kBuckets - 1)) == 0)
@@ -404,6 +402,8 @@ private:
     int m_low = 0;
     int m_passes = 0;
     bool m_uncounted = false;
+    // Both digits counted, and the bits the results vary in found, as they come.
+    std::uint64_t m_all = ~std::uint64_t{0}, m_any = 0;
     std::uint32_t m_count[kCounted][kBuckets];
 };
 
