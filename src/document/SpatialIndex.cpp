@@ -309,8 +309,8 @@ template <class First, class Second> void RunBoth(First&& first, Second&& second
 }
 
 // Lists this long have their boxes asked for on two threads, in turns of
-// this many entities.
-constexpr std::size_t kShareFrom = 65536;
+// this many entities; below it a second thread costs more than it saves.
+constexpr std::size_t kShareFrom = 262144;
 constexpr std::size_t kShare = 4096;
 
 using Keyed = std::vector<std::pair<std::uint64_t, CEntity*>>;
@@ -415,7 +415,7 @@ private:
 using Keys = std::vector<std::uint64_t, BuildAllocator<std::uint64_t>>;
 // The order, as indexes into items in the keys' low halves; bounds holds
 // every item's box.
-Keys SpatialOrder(const Items& items, const TreeBox& bounds) {
+Keys SpatialOrder(const Items& items, const TreeBox& bounds, bool shared) {
     const std::size_t n = items.size();
     if (n == 0)
         return Keys();
@@ -474,7 +474,7 @@ Keys SpatialOrder(const Items& items, const TreeBox& bounds) {
                 ++tally[d * kValues + ((key >> (d * kDigit)) & (kValues - 1))];
         }
     };
-    if (n >= kShareFrom) {
+    if (shared) {
         RunBoth([&] { makeKeys(0, n / 2, count.data()); },
                 [&] { makeKeys(n / 2, n, counted.data()); });
         for (std::size_t v = 0; v < count.size(); ++v)
@@ -552,6 +552,8 @@ struct CSpatialIndex::Tree {
     std::uint64_t orderAll = ~std::uint64_t{0}, orderAny = 0;
     // Reused by queries.
     mutable Keyed keyed, spare;
+    // Lists at least this long are built on two threads.
+    std::size_t shareFrom = kShareFrom;
 
     void TakeOrder(std::uint64_t order) {
         orderAll &= order;
@@ -580,14 +582,15 @@ struct CSpatialIndex::Tree {
     void Pack(Items items, const TreeBox& bounds) {
         const std::size_t n = items.size();
         const std::size_t runCount = (n + kRun - 1) / kRun;
-        const Keys order = SpatialOrder(items, bounds);
+        const bool shared = n >= shareFrom;
+        const Keys order = SpatialOrder(items, bounds, shared);
         const auto inOrder = [&](std::size_t k) -> const Item& {
             return items[order[k] & 0xFFFFFFFFu];
         };
         // Large lists share the two passes that read the items in that
         // order between two threads.
         const auto inHalves = [&](std::size_t count, const auto& pass) {
-            if (n >= kShareFrom)
+            if (shared)
                 RunBoth([&] { pass(0, count / 2); }, [&] { pass(count / 2, count); });
             else
                 pass(0, count);
@@ -709,6 +712,10 @@ struct CSpatialIndex::Tree {
 };
 
 CSpatialIndex::CSpatialIndex() : m_tree(std::make_unique<Tree>()) {}
+
+void CSpatialIndex::SetShareFrom(std::size_t entities) {
+    m_tree->shareFrom = entities;
+}
 CSpatialIndex::~CSpatialIndex() = default;
 
 void CSpatialIndex::Build(const CEntityList& list) {
@@ -717,7 +724,7 @@ void CSpatialIndex::Build(const CEntityList& list) {
     const auto n = static_cast<std::size_t>(list.GetCount());
     Gathered found[2];
     found[0].items.reserve(n);
-    if (n >= kShareFrom) {
+    if (n >= t.shareFrom) {
         // Two threads take turns over stretches of the list, each asking for
         // the boxes of the kinds that read only their own numbers; the rest
         // (a text's font) are asked here afterwards.

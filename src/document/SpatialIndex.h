@@ -4,6 +4,7 @@
 #include "model/geometry/Box2D.h"
 #include "model/geometry/Point2D.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -32,6 +33,9 @@ public:
 
     // Builds the tree in one pass over the list (packed, not by insertion).
     void Build(const CEntityList& list);
+    // Lists at least this long are built on two threads; tests lower it to
+    // take small drawings down that path.
+    void SetShareFrom(std::size_t entities);
     // Forgets everything; the index then ignores changes until built again.
     void Clear();
     bool IsBuilt() const { return m_built; }

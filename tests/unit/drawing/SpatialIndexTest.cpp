@@ -3,6 +3,7 @@
 #include "document/KorvexCADDoc.h"
 #include "model/ArcEntity.h"
 #include "model/EllipseEntity.h"
+#include "model/InsertEntity.h"
 #include "model/LineEntity.h"
 #include "model/geometry/Geometry.h"
 
@@ -215,6 +216,43 @@ TEST(SpatialIndex, SortsResultsWhoseKeysDifferInManyBits) {
     }
     ASSERT_GT(64 - std::countl_zero(all ^ any) - std::countr_zero(all ^ any), 32);
     ExpectIndexMatchesScan(r, "crowded");
+}
+
+// A build shared between two threads, with the kinds whose boxes must be
+// asked for on the building thread (block references) among the rest,
+// answers as the scans do, and as a build on one thread.
+TEST(SpatialIndex, ABuildOnTwoThreadsAnswersAsTheScansDo) {
+    RandomDrawing r(9);
+    r.Fill(3000);
+    for (int i = 0; i < 60; ++i) {
+        auto* reference = new CInsertEntity(r.doc.m_settings, "PART", CPoint2D(), 1, 1, 0);
+        reference->entities.AddTail(r.Make());
+        r.doc.InsertEntityBefore(r.RandomPosition(), reference);
+    }
+    const CEntityList& list = r.doc.GetEntities();
+    CSpatialIndex shared, single;
+    shared.SetShareFrom(64);
+    shared.Build(list);
+    single.Build(list);
+    ASSERT_EQ(shared.GetCount(), list.GetCount());
+    EXPECT_EQ(shared.GetBounds(), single.GetBounds());
+    std::vector<CEntity*> found;
+    std::vector<CSpatialIndex::Hit> near, nearSingle;
+    for (int q = 0; q < 20; ++q) {
+        const CBox2D window = q == 0 ? CBox2D(-100, -100, 1100, 1100) : r.RandomWindow();
+        shared.FindDrawn(window, found);
+        ASSERT_EQ(found, DrawnByScan(list, window)) << q;
+        shared.FindSnappable(window, found);
+        ASSERT_EQ(found, SnappableByScan(list, window)) << q;
+        const CPoint2D p(window.minX, window.minY);
+        shared.FindNear(p, window.Width() / 4, near);
+        single.FindNear(p, window.Width() / 4, nearSingle);
+        ASSERT_EQ(near.size(), nearSingle.size()) << q;
+        for (std::size_t i = 0; i < near.size(); ++i) {
+            EXPECT_EQ(near[i].entity, nearSingle[i].entity) << q;
+            EXPECT_EQ(near[i].distance, nearSingle[i].distance) << q;
+        }
+    }
 }
 
 TEST(SpatialIndex, IsBuiltOnlyWhenAskedAndAgainAfterALoad) {
