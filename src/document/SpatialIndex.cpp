@@ -1,8 +1,12 @@
 #include "document/SpatialIndex.h"
 
+#include "document/BuildAllocator.h"
+#include "document/DrawOrderSort.h"
 #include "document/EntityList.h"
+#include "document/IndexFloats.h"
 #include "model/Entity.h"
 #include "model/InsertEntity.h"
+#include "platform/core/RunBoth.h"
 #include "tables/Layer.h"
 
 #include <boost/geometry.hpp>
@@ -11,68 +15,19 @@
 #include <boost/geometry/index/rtree.hpp>
 #include <boost/iterator/function_output_iterator.hpp>
 
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <deque>
-#include <exception>
-#include <iterator>
-#include <limits>
-#include <new>
-#include <system_error>
-#include <thread>
-#include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
+using namespace kvx::index;
+using kvx::RunBoth;
 
 namespace {
-// The tree sorts by boxes of floats rounded outwards, so that it never misses
-// what an exact box meets, and packs faster than with doubles; a box that
-// meets a query only within a rounding of its edge is checked exactly (the
-// snap box kept in the value, the drawn box asked of the entity).
-using TreePoint = bg::model::point<float, 2, bg::cs::cartesian>;
-using TreeBox = bg::model::box<TreePoint>;
-
-// The exact snap box rides on the tree's float box as what each side lies
-// inside it, in units of 2^-53 of the float's binade (exact, and less than
-// 2^30), so that an item fills one cache line.
-constexpr std::uint32_t kNoResidual = ~std::uint32_t{0};
-
-// The binade of a normal float, or below -126 for zero and the floats below
-// the normal ones.
-int BinadeOf(float f) {
-    return static_cast<int>((std::bit_cast<std::uint32_t>(f) >> 23) & 0xFF) - 127;
-}
-
-double PowerOfTwo(int exponent) {
-    return std::bit_cast<double>(static_cast<std::uint64_t>(exponent + 1023) << 52);
-}
-
-// The unit of f's residuals: a double step below the float's binade, or 0
-// where the binade is too small for it (and the entity is asked instead).
-double ResidualUnit(float f) {
-    const int binade = BinadeOf(f);
-    return binade < -126 ? 0 : PowerOfTwo(binade - 53);
-}
-
-// How far v lies inside the float f that was rounded outwards from it.
-std::uint32_t Residual(float f, double v) {
-    if (static_cast<double>(f) == v)
-        return 0;
-    const int binade = BinadeOf(f);
-    if (binade < -126)
-        return kNoResidual;
-    // Exact: both lie within one float step, in the same or the next binade.
-    const double steps = std::fabs(v - static_cast<double>(f)) * PowerOfTwo(53 - binade);
-    return steps < 0x1p30 ? static_cast<std::uint32_t>(steps) : kNoResidual;
-}
-
 struct Item {
     TreeBox snap;
     float drawn[4];         // min x, min y, max x, max y
@@ -118,76 +73,6 @@ struct RunBox {
 
 struct SameRun {
     bool operator()(const Run& a, const Run& b) const { return a.first == b.first; }
-};
-
-// Coordinates beyond this stay out of the tree (its floats would overflow);
-// such entities are checked one by one.
-constexpr double kTreeReach = 1e38;
-constexpr float kFloatMax = std::numeric_limits<float>::max();
-constexpr float kFloatInfinity = std::numeric_limits<float>::infinity();
-
-// The largest float not above v, for v within the floats' range: v rounded
-// to the nearest float, stepped down when that went up. Without branches, as
-// the step is taken half the time at random.
-float FloatBelowInRange(double v) {
-    const float f = static_cast<float>(v);
-    const auto bits = std::bit_cast<std::uint32_t>(f);
-    // A step down adds one to a negative float's bits and takes one from a
-    // positive one's; a float rounded up from below zero is never +0.
-    const std::uint32_t up = static_cast<double>(f) > v;
-    const std::uint32_t negative = bits >> 31;
-    return std::bit_cast<float>(bits + (up & negative) - (up & ~negative));
-}
-float FloatAboveInRange(double v) {
-    return -FloatBelowInRange(-v);
-}
-
-// The same for any v: beyond the floats' range it goes to their largest or
-// to infinity.
-float FloatBelow(double v) {
-    if (v > kFloatMax)
-        return kFloatMax;
-    if (v < -kFloatMax)
-        return -kFloatInfinity;
-    return FloatBelowInRange(v); // a number not a number stays one
-}
-float FloatAbove(double v) {
-    return -FloatBelow(-v);
-}
-
-// The tree box holding b.
-TreeBox Outward(const CBox2D& b) {
-    return TreeBox(TreePoint(FloatBelow(b.minX), FloatBelow(b.minY)),
-                   TreePoint(FloatAbove(b.maxX), FloatAbove(b.maxY)));
-}
-TreeBox OutwardInRange(const CBox2D& b) {
-    return TreeBox(TreePoint(FloatBelowInRange(b.minX), FloatBelowInRange(b.minY)),
-                   TreePoint(FloatAboveInRange(b.maxX), FloatAboveInRange(b.maxY)));
-}
-
-bool InTreeReach(const CBox2D& b) {
-    return b.minX >= -kTreeReach && b.minY >= -kTreeReach && b.maxX <= kTreeReach &&
-           b.maxY <= kTreeReach;
-}
-
-// A query box r in floats: the tree box holding it, and the one inside it
-// (each side rounded inwards). A box of floats rounded outwards from an exact
-// box meets r for certain when it meets the inner box with room on every
-// side (the exact edge lies less than a float step inside the rounded one);
-// it cannot meet r unless it meets the outer box.
-struct Query {
-    explicit Query(const CBox2D& r)
-        : outer(Outward(r)), inX0(FloatAbove(r.minX)), inY0(FloatAbove(r.minY)),
-          inX1(FloatBelow(r.maxX)), inY1(FloatBelow(r.maxY)) {}
-    bool SurelyMeets(float x0, float y0, float x1, float y1) const {
-        return x0 < inX1 && x1 > inX0 && y0 < inY1 && y1 > inY0;
-    }
-    bool MayMeet(float x0, float y0, float x1, float y1) const {
-        return x0 <= bg::get<bg::max_corner, 0>(outer) && x1 >= bg::get<bg::min_corner, 0>(outer) &&
-               y0 <= bg::get<bg::max_corner, 1>(outer) && y1 >= bg::get<bg::min_corner, 1>(outer);
-    }
-    TreeBox outer;
-    float inX0, inY0, inX1, inY1;
 };
 
 bool IsFinite(const CBox2D& b) {
@@ -241,171 +126,12 @@ Item MakeItem(CEntity& e, const CBox2D& drawn, const CBox2D& snap) {
                 e.drawOrder};
 }
 
-// Memory for the large arrays of a build, on huge pages where the kernel
-// offers them: a million entities' worth in small pages costs tens of
-// thousands of page faults, each clearing its page.
-template <class T> struct BuildAllocator {
-    using value_type = T;
-    BuildAllocator() = default;
-    template <class U> BuildAllocator(const BuildAllocator<U>&) {}
-    T* allocate(std::size_t n) {
-        if (n > std::size_t(-1) / sizeof(T) / 2)
-            throw std::bad_alloc();
-        constexpr std::size_t kHugePage = std::size_t{2} << 20;
-        const std::size_t bytes = n * sizeof(T);
-        const std::size_t align = bytes >= kHugePage ? kHugePage : alignof(std::max_align_t);
-        void* p = std::aligned_alloc(align, (bytes + align - 1) / align * align);
-        if (!p)
-            throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-        if (align == kHugePage)
-            madvise(p, (bytes + align - 1) / align * align, MADV_HUGEPAGE); // only a hint
-#endif
-        return static_cast<T*>(p);
-    }
-    void deallocate(T* p, std::size_t) {
-        std::free(p);
-    }
-    // Growing leaves new elements unwritten, for the passes that fill them.
-    template <class U> void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... Args> void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-    template <class U> bool operator==(const BuildAllocator<U>&) const {
-        return true;
-    }
-};
 using Items = std::vector<Item, BuildAllocator<Item>>;
-
-// Runs second on a thread of its own and first on this one, and rethrows
-// what either threw. Without a thread to be had, runs both here.
-template <class First, class Second> void RunBoth(First&& first, Second&& second) {
-    std::exception_ptr failed;
-    std::thread thread;
-    try {
-        thread = std::thread([&] {
-            try {
-                second();
-            } catch (...) {
-                failed = std::current_exception();
-            }
-        });
-    } catch (const std::system_error&) {
-        first();
-        second();
-        return;
-    }
-    try {
-        first();
-    } catch (...) {
-        thread.join();
-        throw;
-    }
-    thread.join();
-    if (failed)
-        std::rethrow_exception(failed);
-}
 
 // Lists this long have their boxes asked for on two threads, in turns of
 // this many entities; below it a second thread costs more than it saves.
 constexpr std::size_t kShareFrom = 262144;
 constexpr std::size_t kShare = 4096;
-
-using Keyed = std::vector<std::pair<std::uint64_t, CEntity*>>;
-
-// Puts query results into drawing order. Many results (a window over much of
-// a large drawing) are sorted by their keys' digits, eleven bits at a time
-// (few enough buckets to stay in the cache), over only the bits that may
-// differ between the tree's keys (a freshly numbered list differs in about
-// twenty: two passes). Both digits are counted as the results come, so that
-// each pass reads them once, and the last pass writes the entities out.
-class CDrawOrderSort {
-public:
-    CDrawOrderSort(std::uint64_t varying, Keyed& keyed, Keyed& spare)
-        : m_keyed(keyed), m_spare(spare) {
-        m_keyed.clear();
-        std::fill_n(&m_count[0][0], std::size(m_count) * kBuckets, 0u);
-        if (varying == 0)
-            return;
-        m_low = std::countr_zero(varying);
-        const int bits = 64 - std::countl_zero(varying) - m_low;
-        m_passes = (bits + kDigit - 1) / kDigit;
-    }
-    void Add(std::uint64_t order, CEntity* e) {
-        m_keyed.emplace_back(order, e);
-        m_all &= order;
-        m_any |= order;
-        ++m_count[0][Digit(order, 0)];
-        ++m_count[1][Digit(order, 1)];
-    }
-    // Keys the tree's bits do not cover (entities outside it) sort too.
-    void AddUncounted(std::uint64_t order, CEntity* e) {
-        m_keyed.emplace_back(order, e);
-        m_uncounted = true;
-    }
-    void Finish(std::vector<CEntity*>& out) {
-        Keyed& keyed = m_keyed;
-        const std::size_t n = keyed.size();
-        out.resize(n);
-        if (n <= kSmall || m_uncounted || m_passes > kCounted) {
-            std::sort(keyed.begin(), keyed.end(),
-                      [](const auto& a, const auto& b) { return a.first < b.first; });
-            for (std::size_t i = 0; i < n; ++i)
-                out[i] = keyed[i].second;
-            return;
-        }
-        int pass = 0, last = m_passes - 1;
-        const std::uint64_t varying = m_all ^ m_any;
-        while (pass <= last && ((varying >> (m_low + pass * kDigit)) & (kBuckets - 1)) == 0)
-            ++pass;
-        while (last >= pass && ((varying >> (m_low + last * kDigit)) & (kBuckets - 1)) == 0)
-            --last;
-        if (pass > last) {
-            for (std::size_t i = 0; i < n; ++i)
-                out[i] = keyed[i].second;
-            return;
-        }
-        m_spare.resize(n);
-        for (; pass < last; ++pass) {
-            Offsets(pass);
-            std::uint32_t* at = m_count[pass];
-            for (const auto& k : keyed)
-                m_spare[at[Digit(k.first, pass)]++] = k;
-            keyed.swap(m_spare);
-        }
-        Offsets(last);
-        std::uint32_t* at = m_count[last];
-        for (const auto& k : keyed)
-            out[at[Digit(k.first, last)]++] = k.second;
-    }
-
-private:
-    static constexpr int kDigit = 11;
-    static constexpr std::size_t kBuckets = std::size_t{1} << kDigit;
-    static constexpr int kCounted = 2;
-    static constexpr std::size_t kSmall = 8192;
-
-    std::size_t Digit(std::uint64_t order, int pass) const {
-        return (order >> (m_low + pass * kDigit)) & (kBuckets - 1);
-    }
-    // Turns a pass's counts into where each digit's run starts.
-    void Offsets(int pass) {
-        std::uint32_t sum = 0;
-        for (std::uint32_t& c : m_count[pass])
-            sum += std::exchange(c, sum);
-    }
-
-    Keyed& m_keyed;
-    Keyed& m_spare;
-    int m_low = 0;
-    int m_passes = 0;
-    bool m_uncounted = false;
-    // Both digits counted, and the bits the results vary in found, as they come.
-    std::uint64_t m_all = ~std::uint64_t{0}, m_any = 0;
-    std::uint32_t m_count[kCounted][kBuckets];
-};
 
 // Puts the boxes in an order that keeps near ones together: the bounds of all
 // boxes are halved again and again across their longer side, and a key takes
