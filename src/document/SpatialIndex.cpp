@@ -510,21 +510,19 @@ int CSpatialIndex::GetCount() const {
 }
 
 void CSpatialIndex::Add(CEntity& e) {
-    m_widestLineweight = std::max(m_widestLineweight, WidestLineweight(e));
-    const auto [drawn, snap] = BoxesOf(e);
-    if (!IsBounded(snap) || !IsBounded(drawn)) {
-        m_unbounded.push_back(&e);
-        return;
-    }
+    // Sorted as a build sorts it.
+    Gathered one;
+    one.Take(e);
     Tree& t = *m_tree;
-    if (InTreeReach(snap)) {
-        t.Insert(MakeItem(e, drawn, snap));
-        t.TakeOrder(e.drawOrder);
-    } else {
-        t.far.push_back(&e);
+    m_widestLineweight = std::max(m_widestLineweight, one.widest);
+    m_unbounded.insert(m_unbounded.end(), one.unbounded.begin(), one.unbounded.end());
+    t.far.insert(t.far.end(), one.far.begin(), one.far.end());
+    for (const Item& item : one.items) {
+        t.Insert(item);
+        t.TakeOrder(item.order);
     }
     if (t.boundsKnown)
-        t.bounds.Extend(snap);
+        t.bounds.Extend(one.bounds);
 }
 
 void CSpatialIndex::Remove(CEntity& e) {

@@ -20,30 +20,12 @@
 
 namespace {
 
-template <class Window> Window* Shown(const QString& name) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible())
-            return qobject_cast<Window*>(w);
-    return nullptr;
-}
-
 void Click(QWidget* w, QPoint at) {
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
         Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
         QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, held,
                       Qt::NoModifier);
         QApplication::sendEvent(w, &e);
-    }
-}
-
-void TypeInto(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    edit->selectAll();
-    QKeyEvent del(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
-    QApplication::sendEvent(edit, &del);
-    for (QChar c : text) {
-        QKeyEvent key(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &key);
     }
 }
 
@@ -54,7 +36,7 @@ void TapColour(CColourPickerWidget* picker, int colour) {
 }
 
 QDialog* LineProperties() {
-    return Shown<QDialog>("lineProperties137");
+    return ShownWindow<QDialog>("lineProperties137");
 }
 
 template <class W> W* In(QDialog* d, const char* name) {
@@ -140,7 +122,7 @@ TEST_F(PropertyDialogsUiTest, TheLayersColourCellOpensTheRestrictedProperties) {
     bool checksEnabled = true, scaleShown = true;
     script.Command(frame, ID_LAYERS);
     script.Call([&] {
-        auto* list = Shown<QDialog>("layerDialog164")->findChild<CLayerListWidget*>();
+        auto* list = ShownWindow<QDialog>("layerDialog164")->findChild<CLayerListWidget*>();
         int row = list->List().FindRow(doors), h = list->RowHeight();
         Click(list->viewport(), QPoint(h / 2, row * h + h / 2));
     });
@@ -162,7 +144,7 @@ TEST_F(PropertyDialogsUiTest, TheLayersColourCellOpensTheRestrictedProperties) {
         Press(d, QDialogButtonBox::Ok);
     });
     script.Call([] {
-        Shown<QDialog>("layerDialog164")
+        ShownWindow<QDialog>("layerDialog164")
             ->findChild<QDialogButtonBox*>()
             ->button(QDialogButtonBox::Ok)
             ->click();
@@ -190,18 +172,18 @@ TEST_F(PropertyDialogsUiTest, DrawingSettingsRefuseAnUpperRightBelowTheLowerLeft
         s.limitsMax = CPoint2D(100, 100);
     });
     bool suppressed = false, asked = false, stillOpen = false;
-    auto dialog = [] { return Shown<QDialog>("drawingSettings161"); };
+    auto dialog = [] { return ShownWindow<QDialog>("drawingSettings161"); };
     script.Command(frame, ID_DRAWING_SETTINGS);
     script.Call([&] {
         ASSERT_NE(dialog(), nullptr);
         suppressed = app->view.suppressPaint;
-        TypeInto(In<QLineEdit>(dialog(), "edit1050"), "20");
-        TypeInto(In<QLineEdit>(dialog(), "edit1052"), "10");
+        Retype(In<QLineEdit>(dialog(), "edit1050"), "20");
+        Retype(In<QLineEdit>(dialog(), "edit1052"), "10");
         In<QCheckBox>(dialog(), "check1059")->click();
         Press(dialog(), QDialogButtonBox::Ok);
     });
     script.Call([&] {
-        auto* box = Shown<QMessageBox>("messageBox");
+        auto* box = ShownWindow<QMessageBox>("messageBox");
         ASSERT_NE(box, nullptr);
         asked = true;
         box->button(QMessageBox::Ok)->click();
@@ -210,7 +192,7 @@ TEST_F(PropertyDialogsUiTest, DrawingSettingsRefuseAnUpperRightBelowTheLowerLeft
         stillOpen = dialog() != nullptr;
         ASSERT_TRUE(stillOpen);
         EXPECT_EQ(doc.m_settings.limitsMin, CPoint2D(0, 0)); // nothing until OK
-        TypeInto(In<QLineEdit>(dialog(), "edit1052"), "20"); // equal is fine
+        Retype(In<QLineEdit>(dialog(), "edit1052"), "20");   // equal is fine
         Press(dialog(), QDialogButtonBox::Ok);
     });
     bool objectSnapBefore = doc.m_settings.objectSnapOn;

@@ -17,27 +17,13 @@
 
 namespace {
 
-template <class Window> Window* Shown(const QString& name) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible())
-            return qobject_cast<Window*>(w);
-    return nullptr;
-}
-
-void Keys(QWidget* w, const QString& text) {
-    for (QChar c : text) {
-        QKeyEvent key(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &key);
-    }
-}
-
 void Key(QWidget* w, int key) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(w, &press);
 }
 
 QDialog* Entry() {
-    return Shown<QDialog>("textEntry160");
+    return ShownWindow<QDialog>("textEntry160");
 }
 
 template <class W> W* In(const char* name) {
@@ -75,7 +61,7 @@ TEST_F(TextEntryUiTest, ChoosingAnotherStyleResetsTheHeightAndTheEditedFlag) {
         QLineEdit* height = In<QLineEdit>("edit1098");
         height->setFocus();
         height->selectAll();
-        Keys(height, "9");
+        TypeKeys(height, "9");
         editedAfterTyping = dlg->heightEdited;
         auto* combo = In<QComboBox>("combo1097");
         combo->setFocus();
@@ -83,7 +69,7 @@ TEST_F(TextEntryUiTest, ChoosingAnotherStyleResetsTheHeightAndTheEditedFlag) {
         Key(combo, from + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up);
         chosen = dlg->styles[combo->currentIndex()].style;
         heightAfterChoice = height->text();
-        Keys(In<QPlainTextEdit>("edit1049"), "Hi");
+        TypeKeys(In<QPlainTextEdit>("edit1049"), "Hi");
         Entry()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
     ASSERT_EQ(dlg->DoModal(), IDOK);
@@ -104,7 +90,7 @@ TEST_F(TextEntryUiTest, AnEmptyTextIsRefusedWithItsMessage) {
     script.Call(
         [] { Entry()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click(); });
     script.Call([&] {
-        auto* box = Shown<QMessageBox>("messageBox");
+        auto* box = ShownWindow<QMessageBox>("messageBox");
         if (box) {
             asked = box->text();
             box->button(QMessageBox::Ok)->click();

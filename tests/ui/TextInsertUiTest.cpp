@@ -18,20 +18,6 @@
 
 namespace {
 
-QDialog* ShownDialog(const QString& name) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible())
-            return qobject_cast<QDialog*>(w);
-    return nullptr;
-}
-
-void Keys(QWidget* w, const QString& text) {
-    for (QChar c : text) {
-        QKeyEvent key(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &key);
-    }
-}
-
 void PressOk(QDialog* window) {
     window->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
 }
@@ -58,7 +44,7 @@ TEST_F(TextInsertUiTest, BothCommandsAreEnabledWithADrawing) {
 TEST_F(TextInsertUiTest, TextTypedInItsWindowIsPlacedAtTheTypedPoint) {
     script.Command(frame, ID_DRAW_TEXT);
     script.Call([] {
-        QDialog* window = ShownDialog(QStringLiteral("textEntry160"));
+        QDialog* window = ShownWindow<QDialog>(QStringLiteral("textEntry160"));
         ASSERT_NE(window, nullptr);
         window->findChild<QPlainTextEdit*>(QStringLiteral("edit1049"))
             ->setPlainText(QStringLiteral("Hello\nWorld"));
@@ -67,7 +53,7 @@ TEST_F(TextInsertUiTest, TextTypedInItsWindowIsPlacedAtTheTypedPoint) {
         for (const auto& [field, value] : typed) {
             auto* edit = window->findChild<QLineEdit*>(QString::fromLatin1(field));
             edit->selectAll();
-            Keys(edit, QString::fromLatin1(value));
+            TypeKeys(edit, QString::fromLatin1(value));
         }
         PressOk(window);
     });
@@ -94,7 +80,7 @@ TEST_F(TextInsertUiTest, ABlockChosenInItsWindowIsInsertedAtTheTypedPoint) {
     QStringList listed;
     script.Command(frame, ID_DRAW_INSERT);
     script.Call([&] {
-        QDialog* window = ShownDialog(QStringLiteral("blockInsert196"));
+        QDialog* window = ShownWindow<QDialog>(QStringLiteral("blockInsert196"));
         ASSERT_NE(window, nullptr);
         auto* list = window->findChild<QComboBox*>(QStringLiteral("combo1116"));
         for (int i = 0; i < list->count(); ++i)
@@ -106,7 +92,7 @@ TEST_F(TextInsertUiTest, ABlockChosenInItsWindowIsInsertedAtTheTypedPoint) {
     script.Command(frame, ID_PROMPT_DEFAULT); // no rotation
     script.Command(frame, ID_PROMPT_DEFAULT); // "<done>": the window again
     script.Call([] {
-        QDialog* window = ShownDialog(QStringLiteral("blockInsert196"));
+        QDialog* window = ShownWindow<QDialog>(QStringLiteral("blockInsert196"));
         ASSERT_NE(window, nullptr);
         window->reject();
     });

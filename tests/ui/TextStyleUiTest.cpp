@@ -17,26 +17,8 @@
 
 namespace {
 
-template <class Window> Window* Shown(const QString& name) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible())
-            return qobject_cast<Window*>(w);
-    return nullptr;
-}
-
-void Retype(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    edit->selectAll();
-    QKeyEvent del(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
-    QApplication::sendEvent(edit, &del);
-    for (QChar c : text) {
-        QKeyEvent key(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &key);
-    }
-}
-
 QDialog* Styles() {
-    return Shown<QDialog>("textStyles165");
+    return ShownWindow<QDialog>("textStyles165");
 }
 
 QLineEdit* StyleEdit() {
@@ -67,7 +49,7 @@ protected:
     // Answers the message box with the button, remembering its text.
     void Answer(QMessageBox::StandardButton button) {
         script.Call([this, button] {
-            auto* box = Shown<QMessageBox>("messageBox");
+            auto* box = ShownWindow<QMessageBox>("messageBox");
             ASSERT_NE(box, nullptr);
             asked.push_back(box->text());
             box->button(button)->click();
@@ -153,23 +135,23 @@ TEST_F(BlockInsertUiTest, HidesFreeLineGroupsAndAddsABrowsedDrawing) {
     file.close();
     QStringList shown, after;
     auto items = [](QStringList& into) {
-        auto* list = Shown<QDialog>("blockInsert196")->findChild<QComboBox*>("combo1116");
+        auto* list = ShownWindow<QDialog>("blockInsert196")->findChild<QComboBox*>("combo1116");
         for (int i = 0; i < list->count(); ++i)
             into << list->itemText(i);
     };
     script.Call([&] {
         items(shown);
-        Shown<QDialog>("blockInsert196")->findChild<QPushButton*>("button1115")->click();
+        ShownWindow<QDialog>("blockInsert196")->findChild<QPushButton*>("button1115")->click();
     });
     script.Call([&] {
-        auto* files = Shown<QFileDialog>("blockFileDialog");
+        auto* files = ShownWindow<QFileDialog>("blockFileDialog");
         ASSERT_NE(files, nullptr);
         files->selectFile(path);
         static_cast<QDialog*>(files)->accept(); // what its Open button does
     });
     script.Call([&] {
         items(after);
-        Shown<QDialog>("blockInsert196")
+        ShownWindow<QDialog>("blockInsert196")
             ->findChild<QDialogButtonBox*>()
             ->button(QDialogButtonBox::Ok)
             ->click();

@@ -5,6 +5,8 @@
 #include "platform/msg/ScriptedMessageSource.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -36,6 +38,23 @@ template <class Window> Window* ShownWindow(const QString& name) {
             return qobject_cast<Window*>(w);
     }
     return nullptr;
+}
+
+// Types text into the widget, one key event a character.
+inline void TypeKeys(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent key(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &key);
+    }
+}
+
+// Clears the line and types text into it, as a user replacing its value.
+inline void Retype(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(edit, &del);
+    TypeKeys(edit, text);
 }
 
 // Our queue fed by a script; Qt events are delivered by the test itself.

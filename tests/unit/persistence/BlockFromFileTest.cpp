@@ -108,6 +108,18 @@ TEST(BlockFromFileTest, ClashingFreeLineGroupTakesANumberFreeInBoth) {
     EXPECT_EQ(doc->m_blocks.FindBlock("*FLD1")->entities.GetCount(), 1);
 }
 
+namespace {
+// A drawing whose own "chair" block is two lines, where the files' chairs are one.
+std::unique_ptr<CKorvexCADDoc> DrawingWithItsOwnChair() {
+    auto doc = NewDrawing();
+    CEntityList mine;
+    mine.AddTail(new CLineEntity(doc->m_settings, CPoint2D(0, 0), CPoint2D(0, 5)));
+    mine.AddTail(new CLineEntity(doc->m_settings, CPoint2D(0, 0), CPoint2D(5, 0)));
+    doc->m_blocks.CreateBlock("chair", mine, CPoint2D(), CPoint2D());
+    return doc;
+}
+} // namespace
+
 TEST(BlockFromFileTest, LoadedReferencesUseTheDrawingsDefinitions) {
     CTempFolder folder;
     const std::string path = WriteSourceFile(folder, "Plan.korvexDWG", [](CKorvexCADDoc& src) {
@@ -117,11 +129,7 @@ TEST(BlockFromFileTest, LoadedReferencesUseTheDrawingsDefinitions) {
         src.AppendEntity(new CInsertEntity(src.m_settings, "CHAIR", CPoint2D(10, 10), 1, 1, 0));
         src.RedefineBlockReferences(*def);
     });
-    auto doc = NewDrawing();
-    CEntityList mine;
-    mine.AddTail(new CLineEntity(doc->m_settings, CPoint2D(0, 0), CPoint2D(0, 5)));
-    mine.AddTail(new CLineEntity(doc->m_settings, CPoint2D(0, 0), CPoint2D(5, 0)));
-    doc->m_blocks.CreateBlock("chair", mine, CPoint2D(), CPoint2D());
+    auto doc = DrawingWithItsOwnChair();
     CBlockFromFile loader;
     ASSERT_EQ(loader.Prepare(*doc, CString(path)), CBlockFromFile::kReady);
     const CBlockDef* def = loader.Define(*doc);
@@ -146,11 +154,7 @@ TEST(BlockFromFileTest, ReferencesInsideTheFilesOwnBlocksUseTheDrawingsDefinitio
         src.AppendEntity(new CInsertEntity(src.m_settings, "TABLE", CPoint2D(10, 10), 1, 1, 0));
         src.RedefineBlockReferences(*table);
     });
-    auto doc = NewDrawing();
-    CEntityList mine;
-    mine.AddTail(new CLineEntity(doc->m_settings, CPoint2D(0, 0), CPoint2D(0, 5)));
-    mine.AddTail(new CLineEntity(doc->m_settings, CPoint2D(0, 0), CPoint2D(5, 0)));
-    doc->m_blocks.CreateBlock("chair", mine, CPoint2D(), CPoint2D());
+    auto doc = DrawingWithItsOwnChair();
     CBlockFromFile loader;
     ASSERT_EQ(loader.Prepare(*doc, CString(path)), CBlockFromFile::kReady);
     loader.Define(*doc);
