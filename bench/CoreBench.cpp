@@ -1,9 +1,9 @@
 // Costs that grow with the size of a drawing: table lookups, list walks, the
 // archive's value reads and the nearest-entity query behind every pick.
-#include "document/EntityList.h"
-#include "model/geometry/Geometry.h"
-#include "platform/core/Archive.h"
-#include "platform/core/NameMap.h"
+#include "core/Archive.h"
+#include "core/NameMap.h"
+#include "drawing/document/EntityList.h"
+#include "geometry/Geometry.h"
 
 #include <benchmark/benchmark.h>
 #include <vector>

@@ -1,5 +1,5 @@
-#include "document/DrawingSettings.h"
-#include "document/EntityList.h"
+#include "drawing/document/DrawingSettings.h"
+#include "drawing/document/EntityList.h"
 
 #include "support/MixedEntities.h"
 

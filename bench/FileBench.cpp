@@ -1,16 +1,16 @@
 // Saving, loading and exporting a drawing of a million entities: the native
 // file from and to memory and disk, and the DXF export's text rate.
-#include "document/KorvexCADDoc.h"
-#include "model/ArcEntity.h"
-#include "model/EllipseEntity.h"
-#include "model/LineEntity.h"
-#include "model/geometry/Geometry.h"
+#include "core/Archive.h"
+#include "core/File.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "drawing/model/ArcEntity.h"
+#include "drawing/model/EllipseEntity.h"
+#include "drawing/model/LineEntity.h"
+#include "drawing/tables/Layer.h"
+#include "geometry/Geometry.h"
 #include "persistence/DrawingFile.h"
 #include "persistence/DxfDrawingExport.h"
 #include "persistence/SafeFileWriter.h"
-#include "platform/core/Archive.h"
-#include "platform/core/File.h"
-#include "tables/Layer.h"
 
 #include "support/MixedDrawing.h"
 

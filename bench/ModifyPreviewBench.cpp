@@ -2,13 +2,13 @@
 // drawn, and the drawing pass must give way to it at once; the erase pass
 // then draws exactly what that pass drew, leaving the screen as it was.
 #include "commands/ModifySupport.h"
-#include "display/view/KorvexCADView.h"
-#include "display/view/SetPreview.h"
-#include "display/view/ViewHost.h"
-#include "document/KorvexCADDoc.h"
-#include "platform/gdi/Bitmap.h"
-#include "platform/qt/ImageDC.h"
-#include "tables/Linetype.h"
+#include "display/KorvexCADView.h"
+#include "display/SetPreview.h"
+#include "display/ViewHost.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "drawing/tables/Linetype.h"
+#include "gdi/Bitmap.h"
+#include "qt/ImageDC.h"
 
 #include "support/ImageHost.h"
 #include "support/MixedEntities.h"

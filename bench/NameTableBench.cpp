@@ -1,8 +1,8 @@
 // Reading a drawing whose tables hold many names: 200,000 layers.
-#include "document/KorvexCADDoc.h"
+#include "core/Archive.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "drawing/tables/Layer.h"
 #include "persistence/DrawingFile.h"
-#include "platform/core/Archive.h"
-#include "tables/Layer.h"
 
 #include <benchmark/benchmark.h>
 

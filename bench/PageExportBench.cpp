@@ -3,11 +3,11 @@
 // (the choice between them), as SVG through cairo, and the batch tool's whole export-pdf run as a
 // child process (reading the drawing, drawing the page, writing the file). Each reports the file's
 // size (file_KB).
-#include "document/KorvexCADDoc.h"
+#include "core/Archive.h"
+#include "drawing/document/KorvexCADDoc.h"
 #include "persistence/DrawingFile.h"
 #include "persistence/SafeFileWriter.h"
-#include "platform/core/Archive.h"
-#include "platform/qt/PageExport.h"
+#include "qt/PageExport.h"
 
 #include "support/MixedEntities.h"
 

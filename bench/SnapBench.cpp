@@ -1,9 +1,9 @@
 // One pen move with grid, object and intersection snap on: what the view
 // does between two positions of the pointer.
-#include "display/view/KorvexCADView.h"
-#include "display/view/Snapping.h"
-#include "document/KorvexCADDoc.h"
-#include "model/geometry/Geometry.h"
+#include "display/KorvexCADView.h"
+#include "display/Snapping.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "geometry/Geometry.h"
 
 #include "support/MixedEntities.h"
 

@@ -1,9 +1,9 @@
 // Undo and redo of one Move of 100,000 selected entities, with the spatial
 // index kept current as in the program, and what that step holds against
 // what the entities themselves take.
-#include "document/KorvexCADDoc.h"
-#include "document/UndoRecords.h"
-#include "tables/Linetype.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "drawing/document/UndoRecords.h"
+#include "drawing/tables/Linetype.h"
 
 #include "support/MixedEntities.h"
 

@@ -2,9 +2,9 @@
 
 // What the peak-memory benchmarks share: a million-entity drawing written by a
 // child process, and the batch tool run as a child with its peak measured.
-#include "document/KorvexCADDoc.h"
+#include "core/Archive.h"
+#include "drawing/document/KorvexCADDoc.h"
 #include "persistence/SafeFileWriter.h"
-#include "platform/core/Archive.h"
 
 #include "MixedDrawing.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "document/KorvexCADDoc.h"
-#include "tables/Layer.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "drawing/tables/Layer.h"
 
 #include "MixedEntities.h"
 

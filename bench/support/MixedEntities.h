@@ -1,10 +1,10 @@
 #pragma once
 
-#include "document/EntityList.h"
-#include "model/ArcEntity.h"
-#include "model/EllipseEntity.h"
-#include "model/LineEntity.h"
-#include "model/geometry/Geometry.h"
+#include "drawing/document/EntityList.h"
+#include "drawing/model/ArcEntity.h"
+#include "drawing/model/EllipseEntity.h"
+#include "drawing/model/LineEntity.h"
+#include "geometry/Geometry.h"
 
 #include <cmath>
 #include <random>

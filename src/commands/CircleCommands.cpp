@@ -1,11 +1,11 @@
 #include "commands/DrawCommands.h"
 #include "commands/DrawSteps.h"
 #include "commands/RubberBand.h"
-#include "model/ArcEntity.h"
-#include "model/EllipseEntity.h"
-#include "model/EllipticalArcEntity.h"
-#include "model/LineEntity.h"
-#include "model/geometry/Geometry.h"
+#include "drawing/model/ArcEntity.h"
+#include "drawing/model/EllipseEntity.h"
+#include "drawing/model/EllipticalArcEntity.h"
+#include "drawing/model/LineEntity.h"
+#include "geometry/Geometry.h"
 #include "resources/CommandIds.h"
 
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/msg/CmdTarget.h"
+#include "msg/CmdTarget.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "commands/DrawCommands.h"
 
 #include "commands/CommandRegistry.h"
-#include "display/view/KorvexCADView.h"
-#include "platform/msg/CmdUI.h"
+#include "display/KorvexCADView.h"
+#include "msg/CmdUI.h"
 #include "resources/CommandIds.h"
 
 #include <functional>

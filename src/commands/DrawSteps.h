@@ -1,12 +1,12 @@
 #pragma once
 
 #include "commands/RubberBand.h"
-#include "display/view/InputState.h"
-#include "display/view/KorvexCADView.h"
-#include "document/KorvexCADDoc.h"
-#include "model/Entity.h"
-#include "platform/core/UserMessages.h"
-#include "platform/gdi/GdiTypes.h"
+#include "core/UserMessages.h"
+#include "display/InputState.h"
+#include "display/KorvexCADView.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "drawing/model/Entity.h"
+#include "gdi/GdiTypes.h"
 #include "resources/StringTable.h"
 
 // What the draw commands share: the bracket that ends a command however it

@@ -1,8 +1,8 @@
 // Erase, Bring to Front and Send to Back: pick, then change the drawing order.
 #include "commands/ModifyCommands.h"
 #include "commands/ModifySupport.h"
-#include "display/view/KorvexCADView.h"
-#include "document/KorvexCADDoc.h"
+#include "display/KorvexCADView.h"
+#include "drawing/document/KorvexCADDoc.h"
 #include "resources/CommandIds.h"
 
 void RunEraseCommand(CKorvexCADView& view) {

@@ -1,7 +1,7 @@
 #include "commands/DrawCommands.h"
 #include "commands/DrawSteps.h"
-#include "model/InsertEntity.h"
-#include "model/LineEntity.h"
+#include "drawing/model/InsertEntity.h"
+#include "drawing/model/LineEntity.h"
 #include "resources/CommandIds.h"
 
 #include <algorithm>

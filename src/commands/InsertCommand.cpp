@@ -2,12 +2,12 @@
 #include "commands/ModifySupport.h"
 #include "commands/RubberBand.h"
 #include "commands/TextInsertCommands.h"
-#include "model/InsertEntity.h"
-#include "model/geometry/Geometry.h"
-#include "model/geometry/Rotation2D.h"
-#include "model/geometry/Transform2D.h"
+#include "core/Types.h"
+#include "drawing/model/InsertEntity.h"
+#include "geometry/Geometry.h"
+#include "geometry/Rotation2D.h"
+#include "geometry/Transform2D.h"
 #include "persistence/BlockFromFile.h"
-#include "platform/core/Types.h"
 #include "resources/CommandIds.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "commands/DrawCommands.h"
 #include "commands/DrawSteps.h"
 #include "commands/RubberBand.h"
-#include "model/LineEntity.h"
-#include "model/SolidEntity.h"
+#include "drawing/model/LineEntity.h"
+#include "drawing/model/SolidEntity.h"
 #include "resources/CommandIds.h"
 
 void RunLineCommand(CKorvexCADView& view) {

@@ -2,13 +2,13 @@
 // entity (or of the drawing's current properties) onto tapped targets.
 #include "commands/ModifyCommands.h"
 #include "commands/ModifySupport.h"
-#include "display/view/InputState.h"
-#include "display/view/KorvexCADView.h"
-#include "document/KorvexCADDoc.h"
-#include "platform/gdi/GdiTypes.h"
+#include "display/InputState.h"
+#include "display/KorvexCADView.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "drawing/text/TextEntity.h"
+#include "gdi/GdiTypes.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
-#include "text/TextEntity.h"
 
 namespace {
 constexpr int kPickPixels = 10;

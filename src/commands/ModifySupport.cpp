@@ -1,10 +1,10 @@
 #include "commands/ModifySupport.h"
 
-#include "display/view/InputState.h"
-#include "display/view/KorvexCADView.h"
-#include "display/view/SetPreview.h"
-#include "document/KorvexCADDoc.h"
-#include "platform/gdi/GdiTypes.h"
+#include "display/InputState.h"
+#include "display/KorvexCADView.h"
+#include "display/SetPreview.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "gdi/GdiTypes.h"
 
 CModifyBracket::CModifyBracket(CKorvexCADView& view, int commandId) : m_view(view) {
     m_view.BeginCommand(commandId);

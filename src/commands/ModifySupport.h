@@ -1,10 +1,10 @@
 #pragma once
 
-#include "display/view/InputState.h"
-#include "display/view/KorvexCADView.h"
-#include "document/EntityList.h"
-#include "document/KorvexCADDoc.h"
-#include "model/geometry/Point2D.h"
+#include "display/InputState.h"
+#include "display/KorvexCADView.h"
+#include "drawing/document/EntityList.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "geometry/Point2D.h"
 
 class CDrawingSettings;
 class CKorvexCADDoc;

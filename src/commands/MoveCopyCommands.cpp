@@ -2,9 +2,9 @@
 // the pen.
 #include "commands/ModifyCommands.h"
 #include "commands/ModifySupport.h"
-#include "display/view/InputState.h"
-#include "display/view/KorvexCADView.h"
-#include "document/KorvexCADDoc.h"
+#include "display/InputState.h"
+#include "display/KorvexCADView.h"
+#include "drawing/document/KorvexCADDoc.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 

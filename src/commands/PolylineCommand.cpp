@@ -2,10 +2,10 @@
 #include "commands/DrawSteps.h"
 #include "commands/PolylineOptionsDlg.h"
 #include "commands/RubberBand.h"
-#include "model/PolylineArcSegment.h"
-#include "model/PolylineEntity.h"
-#include "model/PolylineSegment.h"
-#include "model/geometry/Geometry.h"
+#include "drawing/model/PolylineArcSegment.h"
+#include "drawing/model/PolylineEntity.h"
+#include "drawing/model/PolylineSegment.h"
+#include "geometry/Geometry.h"
 #include "resources/CommandIds.h"
 
 #include <cmath>

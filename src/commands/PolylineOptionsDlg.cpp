@@ -1,8 +1,8 @@
 #include "commands/PolylineOptionsDlg.h"
 
-#include "display/view/CoordEntryDlg.h"
-#include "model/PolylineEntity.h"
-#include "platform/core/UserMessages.h"
+#include "core/UserMessages.h"
+#include "display/CoordEntryDlg.h"
+#include "drawing/model/PolylineEntity.h"
 
 #include <charconv>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display/view/CoordEntry.h"
+#include "display/CoordEntry.h"
 
 #include <functional>
 #include <string>

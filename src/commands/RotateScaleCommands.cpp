@@ -2,10 +2,10 @@
 // following the pen highlighted.
 #include "commands/ModifyCommands.h"
 #include "commands/ModifySupport.h"
-#include "display/view/InputState.h"
-#include "display/view/KorvexCADView.h"
-#include "document/KorvexCADDoc.h"
-#include "model/geometry/Geometry.h"
+#include "display/InputState.h"
+#include "display/KorvexCADView.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "geometry/Geometry.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 

@@ -1,9 +1,9 @@
 #include "commands/RubberBand.h"
 
-#include "display/view/InputState.h"
-#include "display/view/KorvexCADView.h"
-#include "document/KorvexCADDoc.h"
-#include "platform/gdi/GdiTypes.h"
+#include "display/InputState.h"
+#include "display/KorvexCADView.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "gdi/GdiTypes.h"
 
 void CRubberBand::Update(int state, const CPoint2D& point) {
     Erase();

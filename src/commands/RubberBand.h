@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/geometry/Point2D.h"
+#include "geometry/Point2D.h"
 
 #include <functional>
 

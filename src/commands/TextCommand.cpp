@@ -1,11 +1,11 @@
 #include "commands/DrawSteps.h"
 #include "commands/RubberBand.h"
 #include "commands/TextInsertCommands.h"
-#include "model/geometry/Geometry.h"
-#include "platform/core/Types.h"
+#include "core/Types.h"
+#include "drawing/text/TextEntity.h"
+#include "drawing/text/TextStyle.h"
+#include "geometry/Geometry.h"
 #include "resources/CommandIds.h"
-#include "text/TextEntity.h"
-#include "text/TextStyle.h"
 
 #include <cmath>
 #include <string>

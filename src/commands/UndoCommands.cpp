@@ -1,9 +1,9 @@
 #include "commands/UndoCommands.h"
 
 #include "commands/CommandRegistry.h"
-#include "display/view/KorvexCADView.h"
-#include "document/KorvexCADDoc.h"
-#include "platform/msg/CmdUI.h"
+#include "display/KorvexCADView.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "msg/CmdUI.h"
 #include "resources/CommandIds.h"
 
 void RegisterUndoCommands(CCommandRegistry& registry, CKorvexCADView& view) {

@@ -1,6 +1,6 @@
 #include "dialogs/BlockInsertDlg.h"
 
-#include "tables/BlockDef.h"
+#include "drawing/tables/BlockDef.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "commands/TextInsertCommands.h"
-#include "platform/core/String.h"
-#include "platform/msg/Dialog.h"
+#include "core/String.h"
+#include "msg/Dialog.h"
 
 #include <functional>
 #include <vector>

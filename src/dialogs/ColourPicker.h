@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/gdi/GdiTypes.h"
+#include "gdi/GdiTypes.h"
 
 #include <cstdint>
 #include <functional>

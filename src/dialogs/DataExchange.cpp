@@ -1,6 +1,6 @@
 #include "dialogs/DataExchange.h"
 
-#include "platform/core/Numbers.h"
+#include "core/Numbers.h"
 
 #include <cmath>
 

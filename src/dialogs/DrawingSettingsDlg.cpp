@@ -1,8 +1,8 @@
 #include "dialogs/DrawingSettingsDlg.h"
 
+#include "core/UserMessages.h"
 #include "dialogs/DataExchange.h"
-#include "document/DrawingSettings.h"
-#include "platform/core/UserMessages.h"
+#include "drawing/document/DrawingSettings.h"
 
 CDrawingSettingsDlg::CDrawingSettingsDlg(const CDrawingSettings& s)
     : gridOn(s.gridOn), snapOn(s.snapOn), objectSnapOn(s.objectSnapOn), lowerLeft(s.limitsMin),

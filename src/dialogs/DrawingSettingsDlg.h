@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/geometry/Point2D.h"
-#include "platform/core/String.h"
-#include "platform/msg/Dialog.h"
+#include "core/String.h"
+#include "geometry/Point2D.h"
+#include "msg/Dialog.h"
 
 #include <array>
 #include <functional>

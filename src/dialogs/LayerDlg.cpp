@@ -1,8 +1,8 @@
 #include "dialogs/LayerDlg.h"
 
-#include "document/KorvexCADDoc.h"
-#include "tables/Layer.h"
-#include "tables/Linetype.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "drawing/tables/Layer.h"
+#include "drawing/tables/Linetype.h"
 
 CLayerDlg::CLayerDlg(CKorvexCADDoc& doc, CLayer* currentLayer)
     : m_doc(doc), m_currentLayer(currentLayer) {

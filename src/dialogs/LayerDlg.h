@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/String.h"
 #include "dialogs/LayerList.h"
-#include "platform/core/String.h"
-#include "platform/msg/Dialog.h"
+#include "msg/Dialog.h"
 
 #include <functional>
 

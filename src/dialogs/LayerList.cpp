@@ -1,6 +1,6 @@
 #include "dialogs/LayerList.h"
 
-#include "tables/Layer.h"
+#include "drawing/tables/Layer.h"
 
 #include <algorithm>
 

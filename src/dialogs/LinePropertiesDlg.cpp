@@ -1,9 +1,9 @@
 #include "dialogs/LinePropertiesDlg.h"
 
+#include "core/Numbers.h"
+#include "core/UserMessages.h"
 #include "dialogs/DataExchange.h"
-#include "document/KorvexCADDoc.h"
-#include "platform/core/Numbers.h"
-#include "platform/core/UserMessages.h"
+#include "drawing/document/KorvexCADDoc.h"
 
 const char* const kLineweightItems[23] = {
     "0.00", "0.05", "0.09", "0.13", "0.15", "0.18", "0.20", "0.25", "0.30", "0.35", "0.40", "0.53",

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/String.h"
 #include "dialogs/ColourPicker.h"
-#include "platform/core/String.h"
-#include "platform/msg/Dialog.h"
-#include "tables/Linetype.h"
+#include "drawing/tables/Linetype.h"
+#include "msg/Dialog.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,9 +1,9 @@
 #include "dialogs/TextEntryDlg.h"
 
+#include "core/UserMessages.h"
 #include "dialogs/DataExchange.h"
-#include "platform/core/UserMessages.h"
+#include "drawing/text/TextStyle.h"
 #include "resources/StringTable.h"
-#include "text/TextStyle.h"
 
 #include <numbers>
 

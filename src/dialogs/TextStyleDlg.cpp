@@ -1,9 +1,9 @@
 #include "dialogs/TextStyleDlg.h"
 
+#include "core/UserMessages.h"
 #include "dialogs/DataExchange.h"
-#include "document/KorvexCADDoc.h"
-#include "platform/core/UserMessages.h"
-#include "text/FontFolder.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "drawing/text/FontFolder.h"
 
 #include <numbers>
 

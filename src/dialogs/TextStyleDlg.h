@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/core/String.h"
-#include "platform/msg/Dialog.h"
-#include "text/TextStyle.h"
+#include "core/String.h"
+#include "drawing/text/TextStyle.h"
+#include "msg/Dialog.h"
 
 #include <functional>
 #include <vector>

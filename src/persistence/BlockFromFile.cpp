@@ -1,8 +1,8 @@
 #include "persistence/BlockFromFile.h"
 
-#include "model/InsertEntity.h"
+#include "core/UserMessages.h"
+#include "drawing/model/InsertEntity.h"
 #include "persistence/DocumentFiles.h"
-#include "platform/core/UserMessages.h"
 
 #include <set>
 #include <vector>

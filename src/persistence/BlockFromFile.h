@@ -1,7 +1,7 @@
 #pragma once
 
-#include "document/KorvexCADDoc.h"
-#include "platform/core/String.h"
+#include "core/String.h"
+#include "drawing/document/KorvexCADDoc.h"
 
 #include <memory>
 

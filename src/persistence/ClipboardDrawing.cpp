@@ -1,10 +1,10 @@
 #include "persistence/ClipboardDrawing.h"
 
+#include "core/Archive.h"
+#include "core/Exceptions.h"
 #include "persistence/BlockFromFile.h"
 #include "persistence/DrawingFile.h"
 #include "persistence/DxfDrawingExport.h"
-#include "platform/core/Archive.h"
-#include "platform/core/Exceptions.h"
 
 #include <cstring>
 #include <exception>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "document/KorvexCADDoc.h"
-#include "model/geometry/Point2D.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "geometry/Point2D.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,15 +1,15 @@
 #include "persistence/DocumentFiles.h"
 
-#include "document/KorvexCADDoc.h"
+#include "core/Archive.h"
+#include "core/Exceptions.h"
+#include "core/File.h"
+#include "core/OsPath.h"
+#include "core/UserMessages.h"
+#include "drawing/document/KorvexCADDoc.h"
 #include "persistence/DrawingFile.h"
 #include "persistence/DxfDrawingExport.h"
 #include "persistence/DxfImport.h"
 #include "persistence/SafeFileWriter.h"
-#include "platform/core/Archive.h"
-#include "platform/core/Exceptions.h"
-#include "platform/core/File.h"
-#include "platform/core/OsPath.h"
-#include "platform/core/UserMessages.h"
 
 #include <cerrno>
 #include <cstring>

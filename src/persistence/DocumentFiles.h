@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/core/String.h"
-#include "platform/core/Types.h"
+#include "core/String.h"
+#include "core/Types.h"
 
 #include <functional>
 

@@ -1,10 +1,10 @@
 #include "persistence/DrawingFile.h"
 
-#include "document/DrawingFileOrdinals.h"
-#include "document/KorvexCADDoc.h"
-#include "model/EntityArchive.h"
-#include "platform/core/Archive.h"
-#include "platform/core/Exceptions.h"
+#include "core/Archive.h"
+#include "core/Exceptions.h"
+#include "drawing/document/DrawingFileOrdinals.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "drawing/model/EntityArchive.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,10 +1,10 @@
 #include "persistence/DxfDrawingExport.h"
 
-#include "document/KorvexCADDoc.h"
+#include "core/Archive.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "dxf/DxfTemplate.h"
 #include "persistence/DxfSkeleton.h"
 #include "persistence/DxfTableRecords.h"
-#include "persistence/dxf/DxfTemplate.h"
-#include "platform/core/Archive.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "persistence/DxfReader.h"
 
-#include "platform/core/Exceptions.h"
-#include "platform/core/Numbers.h"
+#include "core/Exceptions.h"
+#include "core/Numbers.h"
 
 #include <charconv>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "persistence/dxf/DxfTemplate.h"
+#include "dxf/DxfTemplate.h"
 
 // The DXF file the export fills in: header, classes, tables, blocks, entities
 // and objects, with placeholder lines for the drawing's data.

@@ -1,12 +1,12 @@
 #include "persistence/DxfTableRecords.h"
 
-#include "document/EntityList.h"
-#include "persistence/dxf/DxfTemplate.h"
-#include "persistence/dxf/DxfValues.h"
-#include "tables/BlockDef.h"
-#include "tables/Layer.h"
-#include "tables/Linetype.h"
-#include "text/TextStyle.h"
+#include "drawing/document/EntityList.h"
+#include "drawing/tables/BlockDef.h"
+#include "drawing/tables/Layer.h"
+#include "drawing/tables/Linetype.h"
+#include "drawing/text/TextStyle.h"
+#include "dxf/DxfTemplate.h"
+#include "dxf/DxfValues.h"
 
 namespace {
 

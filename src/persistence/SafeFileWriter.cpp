@@ -1,8 +1,8 @@
 #include "persistence/SafeFileWriter.h"
 
-#include "platform/core/Archive.h"
-#include "platform/core/Exceptions.h"
-#include "platform/core/File.h"
+#include "core/Archive.h"
+#include "core/Exceptions.h"
+#include "core/File.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/msg/Accelerator.h"
+#include "msg/Accelerator.h"
 
 #include <array>
 #include <span>

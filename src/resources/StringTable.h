@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/String.h"
+#include "core/String.h"
 
 // String ids beside the command ids (whose strings are the commands'
 // descriptions, used as tooltips).

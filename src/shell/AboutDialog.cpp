@@ -1,6 +1,6 @@
 #include "shell/AboutDialog.h"
 
-#include "platform/qt/QtDialog.h"
+#include "qt/QtDialog.h"
 #include "resources/CommandIds.h"
 #include "shell/CommandIcons.h"
 #include "shell/HelpTopic.h"

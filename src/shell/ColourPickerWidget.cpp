@@ -1,6 +1,6 @@
 #include "shell/ColourPickerWidget.h"
 
-#include "tables/Palette.h"
+#include "drawing/tables/Palette.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "shell/CommandBar.h"
 
-#include "platform/msg/FrameWnd.h"
+#include "msg/FrameWnd.h"
 #include "resources/MenuResource.h"
 #include "resources/ShellTables.h"
 #include "shell/QtEventSource.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/msg/CmdUI.h"
+#include "msg/CmdUI.h"
 
 #include <QMenuBar>
 

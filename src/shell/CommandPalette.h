@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/core/String.h"
-#include "platform/msg/MsgWnd.h"
+#include "core/String.h"
+#include "msg/MsgWnd.h"
 
 #include <QPixmap>
 #include <QWidget>

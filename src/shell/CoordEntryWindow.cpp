@@ -1,6 +1,6 @@
 #include "shell/CoordEntryWindow.h"
 
-#include "platform/qt/QtDialog.h"
+#include "qt/QtDialog.h"
 #include "shell/QtStrings.h"
 
 #include <QCheckBox>

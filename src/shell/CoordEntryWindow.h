@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display/view/CoordEntryDlg.h"
+#include "display/CoordEntryDlg.h"
 
 #include <memory>
 

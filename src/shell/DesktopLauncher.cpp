@@ -1,8 +1,8 @@
 #include "shell/DesktopLauncher.h"
 
-#include "platform/core/UserMessages.h"
-#include "platform/msg/MessagePump.h"
-#include "platform/msg/MsgWnd.h"
+#include "core/UserMessages.h"
+#include "msg/MessagePump.h"
+#include "msg/MsgWnd.h"
 
 #include <QProcess>
 #include <QStandardPaths>

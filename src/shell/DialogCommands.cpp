@@ -1,7 +1,7 @@
 #include "shell/DialogCommands.h"
 
-#include "display/view/InputState.h"
-#include "platform/msg/MessagePump.h"
+#include "display/InputState.h"
+#include "msg/MessagePump.h"
 #include "resources/CommandIds.h"
 #include "shell/DrawingPane.h"
 #include "shell/KorvexCADApp.h"

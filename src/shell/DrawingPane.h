@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/msg/MsgWnd.h"
-#include "platform/qt/ViewWidget.h"
+#include "msg/MsgWnd.h"
+#include "qt/ViewWidget.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #include "shell/GuiMain.h"
 
-#include "platform/core/Module.h"
-#include "platform/core/OsPath.h"
-#include "platform/msg/MessageQueue.h"
+#include "core/Module.h"
+#include "core/OsPath.h"
+#include "msg/MessageQueue.h"
 #include "shell/KorvexCADApp.h"
 #include "shell/MainFrame.h"
 #include "shell/QtEventSource.h"

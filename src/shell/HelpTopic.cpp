@@ -1,6 +1,6 @@
 #include "shell/HelpTopic.h"
 
-#include "platform/core/Module.h"
+#include "core/Module.h"
 #include "resources/ShellTables.h"
 #include "shell/DesktopLauncher.h"
 

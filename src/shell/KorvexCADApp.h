@@ -1,9 +1,9 @@
 #pragma once
 
 #include "commands/CommandRegistry.h"
-#include "display/view/KorvexCADView.h"
-#include "document/KorvexCADDoc.h"
-#include "platform/msg/CmdTarget.h"
+#include "display/KorvexCADView.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "msg/CmdTarget.h"
 #include "shell/AppSettings.h"
 #include "shell/QtClipboard.h"
 

@@ -1,6 +1,6 @@
 #include "shell/KorvexToolBar.h"
 
-#include "platform/msg/FrameWnd.h"
+#include "msg/FrameWnd.h"
 #include "resources/CommandIds.h"
 #include "resources/ShellTables.h"
 #include "resources/StringTable.h"

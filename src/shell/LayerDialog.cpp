@@ -2,12 +2,12 @@
 
 #include "dialogs/LayerDlg.h"
 #include "dialogs/LinePropertiesDlg.h"
-#include "document/KorvexCADDoc.h"
-#include "platform/qt/QtDialog.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "drawing/tables/Layer.h"
+#include "qt/QtDialog.h"
 #include "shell/LayerListWidget.h"
 #include "shell/PropertyDialogs.h"
 #include "shell/QtStrings.h"
-#include "tables/Layer.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
 #include "shell/LayerListWidget.h"
 
-#include "tables/Layer.h"
+#include "drawing/tables/Layer.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/core/String.h"
-#include "platform/msg/FrameWnd.h"
+#include "core/String.h"
+#include "msg/FrameWnd.h"
 
 #include <QMainWindow>
 #include <QStringList>

@@ -1,11 +1,11 @@
 #include "shell/PrintDrawing.h"
 
-#include "document/KorvexCADDoc.h"
+#include "core/Archive.h"
+#include "core/String.h"
+#include "core/UserMessages.h"
+#include "drawing/document/KorvexCADDoc.h"
 #include "persistence/SafeFileWriter.h"
-#include "platform/core/Archive.h"
-#include "platform/core/String.h"
-#include "platform/core/UserMessages.h"
-#include "platform/qt/PageExport.h"
+#include "qt/PageExport.h"
 
 #include <QPainter>
 #include <QPrintPreviewDialog>

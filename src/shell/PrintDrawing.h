@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/qt/CairoPage.h"
+#include "qt/CairoPage.h"
 
 class CKorvexCADDoc;
 class QString;

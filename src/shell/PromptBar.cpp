@@ -1,6 +1,6 @@
 #include "shell/PromptBar.h"
 
-#include "platform/msg/MsgWnd.h"
+#include "msg/MsgWnd.h"
 #include "resources/ShellTables.h"
 #include "resources/StringTable.h"
 #include "shell/CommandIcons.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/String.h"
+#include "core/String.h"
 
 #include <QWidget>
 

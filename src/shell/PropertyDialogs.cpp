@@ -2,8 +2,8 @@
 
 #include "dialogs/DrawingSettingsDlg.h"
 #include "dialogs/LinePropertiesDlg.h"
-#include "document/KorvexCADDoc.h"
-#include "platform/qt/QtDialog.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "qt/QtDialog.h"
 #include "shell/ColourPickerWidget.h"
 #include "shell/QtStrings.h"
 

@@ -1,7 +1,7 @@
 #include "shell/QtEventSource.h"
 
-#include "platform/msg/MessageQueue.h"
-#include "platform/msg/MsgWnd.h"
+#include "msg/MessageQueue.h"
+#include "msg/MsgWnd.h"
 
 #include <QCoreApplication>
 #include <QTimer>

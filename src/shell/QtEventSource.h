@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/msg/MessageSource.h"
+#include "msg/MessageSource.h"
 
 #include <QObject>
 

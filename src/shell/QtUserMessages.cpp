@@ -1,6 +1,6 @@
 #include "shell/QtUserMessages.h"
 
-#include "platform/qt/QtDialog.h"
+#include "qt/QtDialog.h"
 
 #include <QMessageBox>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/msg/ModalUserMessages.h"
+#include "msg/ModalUserMessages.h"
 
 class QWidget;
 

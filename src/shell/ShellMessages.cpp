@@ -1,6 +1,6 @@
 #include "shell/ShellMessages.h"
 
-#include "platform/msg/RegisteredMessage.h"
+#include "msg/RegisteredMessage.h"
 
 UINT g_SetTBBtnMsg = 0;
 UINT g_uShowCmdPalette = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/msg/MsgTypes.h"
+#include "msg/MsgTypes.h"
 
 // The three registered messages: a button's state (to the frame), the
 // command palette (posted to the frame, which passes it to the view), and

@@ -1,6 +1,6 @@
 #include "shell/SingleInstance.h"
 
-#include "platform/core/OsPath.h"
+#include "core/OsPath.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "shell/TextEntryWindow.h"
 
-#include "platform/qt/QtDialog.h"
+#include "qt/QtDialog.h"
 #include "shell/QtStrings.h"
 
 #include <QComboBox>

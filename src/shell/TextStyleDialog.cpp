@@ -2,8 +2,8 @@
 
 #include "dialogs/BlockInsertDlg.h"
 #include "dialogs/TextStyleDlg.h"
-#include "document/KorvexCADDoc.h"
-#include "platform/qt/QtDialog.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "qt/QtDialog.h"
 #include "shell/QtStrings.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commands/TextInsertCommands.h"
-#include "platform/core/String.h"
+#include "core/String.h"
 
 #include <memory>
 

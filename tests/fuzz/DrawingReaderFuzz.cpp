@@ -1,17 +1,17 @@
 // The drawing-file reader under a fuzzer: any input must be read or refused
 // with the reader's exceptions, and what is read must write back.
-#include "display/render/RenderContext.h"
-#include "document/KorvexCADDoc.h"
+#include "core/Archive.h"
+#include "core/Exceptions.h"
+#include "core/UserMessages.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "drawing/render/RenderContext.h"
 #include "persistence/DrawingDump.h"
 #include "persistence/DrawingFile.h"
 #include "persistence/DxfDrawingExport.h"
-#include "platform/core/Archive.h"
-#include "platform/core/Exceptions.h"
-#include "platform/core/UserMessages.h"
 
 #ifdef KVX_FUZZ_WITH_IMAGE
-#include "platform/gdi/Bitmap.h"
-#include "platform/qt/ImageDC.h"
+#include "gdi/Bitmap.h"
+#include "qt/ImageDC.h"
 #else
 #include "unit/drawing/support/RecordingDC.h"
 #endif

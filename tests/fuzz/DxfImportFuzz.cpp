@@ -1,11 +1,11 @@
 #include "DxfImportFuzz.h"
 
-#include "document/KorvexCADDoc.h"
+#include "core/Archive.h"
+#include "core/Exceptions.h"
+#include "drawing/document/KorvexCADDoc.h"
 #include "persistence/DrawingDump.h"
 #include "persistence/DxfDrawingExport.h"
 #include "persistence/DxfImport.h"
-#include "platform/core/Archive.h"
-#include "platform/core/Exceptions.h"
 
 #include <cstdlib>
 #include <string_view>

@@ -2,10 +2,10 @@
 
 #include "commands/ClipboardCommands.h"
 #include "commands/ClipboardService.h"
+#include "core/Archive.h"
+#include "msg/CmdUI.h"
 #include "persistence/ClipboardDrawing.h"
 #include "persistence/DrawingFile.h"
-#include "platform/core/Archive.h"
-#include "platform/msg/CmdUI.h"
 #include "unit/persistence/support/ClipboardSource.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "commands/CommandRegistry.h"
 #include "commands/RubberBand.h"
-#include "platform/gdi/GdiTypes.h"
+#include "gdi/GdiTypes.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "ScriptFixture.h"
 
 #include "commands/CommandRegistry.h"
-#include "platform/msg/CmdUI.h"
-#include "platform/msg/FrameWnd.h"
+#include "msg/CmdUI.h"
+#include "msg/FrameWnd.h"
 #include "resources/CommandIds.h"
 #include "resources/ShellTables.h"
 

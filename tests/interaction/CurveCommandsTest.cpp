@@ -1,9 +1,9 @@
 #include "DrawFixture.h"
 
-#include "model/ArcEntity.h"
-#include "model/EllipseEntity.h"
-#include "model/EllipticalArcEntity.h"
-#include "model/geometry/Geometry.h"
+#include "drawing/model/ArcEntity.h"
+#include "drawing/model/EllipseEntity.h"
+#include "drawing/model/EllipticalArcEntity.h"
+#include "geometry/Geometry.h"
 
 #include <cmath>
 

@@ -6,9 +6,9 @@
 #include "commands/DrawCommands.h"
 #include "commands/PolylineOptionsDlg.h"
 #include "dialogs/BlockInsertDlg.h"
-#include "display/view/CoordEntryDlg.h"
-#include "platform/msg/MessageBoxDialog.h"
-#include "platform/msg/ModalUserMessages.h"
+#include "display/CoordEntryDlg.h"
+#include "msg/MessageBoxDialog.h"
+#include "msg/ModalUserMessages.h"
 
 #include <string>
 

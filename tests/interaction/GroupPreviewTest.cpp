@@ -1,7 +1,7 @@
 #include "InputFixture.h"
 
 #include "commands/ModifySupport.h"
-#include "display/view/SetPreview.h"
+#include "display/SetPreview.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include "ScriptFixture.h"
 
-#include "display/view/KorvexCADView.h"
-#include "display/view/ViewMessages.h"
-#include "document/KorvexCADDoc.h"
-#include "model/LineEntity.h"
-#include "platform/msg/FrameWnd.h"
+#include "display/KorvexCADView.h"
+#include "display/ViewMessages.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "drawing/model/LineEntity.h"
+#include "msg/FrameWnd.h"
 #include "resources/CommandIds.h"
 #include "resources/ShellTables.h"
 #include "resources/StringTable.h"

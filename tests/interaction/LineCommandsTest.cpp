@@ -1,7 +1,7 @@
 #include "DrawFixture.h"
 
-#include "model/InsertEntity.h"
-#include "model/SolidEntity.h"
+#include "drawing/model/InsertEntity.h"
+#include "drawing/model/SolidEntity.h"
 
 namespace {
 

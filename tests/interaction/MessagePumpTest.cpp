@@ -1,7 +1,7 @@
 #include "ScriptFixture.h"
 
-#include "platform/msg/MsgWnd.h"
-#include "platform/msg/RegisteredMessage.h"
+#include "msg/MsgWnd.h"
+#include "msg/RegisteredMessage.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "ScriptFixture.h"
 
-#include "platform/msg/Dialog.h"
-#include "platform/msg/FrameWnd.h"
-#include "platform/msg/MessageBoxDialog.h"
-#include "platform/msg/ModalUserMessages.h"
+#include "msg/Dialog.h"
+#include "msg/FrameWnd.h"
+#include "msg/MessageBoxDialog.h"
+#include "msg/ModalUserMessages.h"
 #include "resources/CommandIds.h"
 
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "commands/CommandRegistry.h"
 #include "commands/ModifyCommands.h"
-#include "platform/msg/CmdUI.h"
-#include "tables/Layer.h"
+#include "drawing/tables/Layer.h"
+#include "msg/CmdUI.h"
 
 #include <cmath>
 

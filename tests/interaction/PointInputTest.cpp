@@ -1,7 +1,7 @@
 #include "InputFixture.h"
 
-#include "display/view/CoordEntryDlg.h"
-#include "platform/msg/CmdUI.h"
+#include "display/CoordEntryDlg.h"
+#include "msg/CmdUI.h"
 
 #include <array>
 

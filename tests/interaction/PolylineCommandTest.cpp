@@ -1,8 +1,8 @@
 #include "DrawFixture.h"
 
-#include "model/PolylineArcSegment.h"
-#include "model/PolylineEntity.h"
-#include "model/PolylineSegment.h"
+#include "drawing/model/PolylineArcSegment.h"
+#include "drawing/model/PolylineEntity.h"
+#include "drawing/model/PolylineSegment.h"
 
 namespace {
 

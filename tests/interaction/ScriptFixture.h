@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/msg/MessagePump.h"
-#include "platform/msg/MessageQueue.h"
-#include "platform/msg/ScriptedMessageSource.h"
+#include "msg/MessagePump.h"
+#include "msg/MessageQueue.h"
+#include "msg/ScriptedMessageSource.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 #include "commands/TextInsertCommands.h"
 #include "dialogs/BlockInsertDlg.h"
 #include "dialogs/TextEntryDlg.h"
-#include "model/InsertEntity.h"
-#include "model/geometry/Geometry.h"
+#include "drawing/model/InsertEntity.h"
+#include "drawing/text/TextEntity.h"
+#include "drawing/text/TextStyle.h"
+#include "geometry/Geometry.h"
 #include "persistence/DocumentFiles.h"
-#include "text/TextEntity.h"
-#include "text/TextStyle.h"
 #include "unit/persistence/support/PersistenceFixtures.h"
 
 #include <cmath>

@@ -7,11 +7,11 @@
 #include "commands/UndoCommands.h"
 #include "dialogs/BlockInsertDlg.h"
 #include "dialogs/TextEntryDlg.h"
-#include "model/InsertEntity.h"
-#include "model/PolylineEntity.h"
-#include "model/PolylineSegment.h"
-#include "platform/msg/CmdUI.h"
-#include "text/TextEntity.h"
+#include "drawing/model/InsertEntity.h"
+#include "drawing/model/PolylineEntity.h"
+#include "drawing/model/PolylineSegment.h"
+#include "drawing/text/TextEntity.h"
+#include "msg/CmdUI.h"
 #include "unit/persistence/support/PersistenceFixtures.h"
 
 #include <functional>

@@ -1,10 +1,10 @@
 // Drawings written by a real peer (Debian's ezdxf) in four DXF versions,
 // imported: their entities, layers and what was left out.
-#include "model/ArcEntity.h"
-#include "model/InsertEntity.h"
-#include "model/LineEntity.h"
+#include "drawing/model/ArcEntity.h"
+#include "drawing/model/InsertEntity.h"
+#include "drawing/model/LineEntity.h"
+#include "drawing/text/TextEntity.h"
 #include "persistence/DxfImport.h"
-#include "text/TextEntity.h"
 #include "unit/geometry/support/PathDistance.h"
 #include "unit/persistence/support/PersistenceFixtures.h"
 

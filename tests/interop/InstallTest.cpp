@@ -1,8 +1,8 @@
 // `cmake --install` into a fresh prefix, and the program run from there as
 // a user's shell or desktop would run it: through PREFIX/bin/korvexcad.
-#include "platform/core/Module.h"
-#include "tables/Linetype.h"
-#include "text/TextStyle.h"
+#include "core/Module.h"
+#include "drawing/tables/Linetype.h"
+#include "drawing/text/TextStyle.h"
 #include "unit/persistence/support/PersistenceFixtures.h"
 
 #include <QImage>

@@ -18,8 +18,8 @@ bool IsSource(const fs::path& p) {
 }
 
 // The layer that builds a folder: the one naming it or the nearest folder
-// above it, so "src/model/geometry" is its own layer and "src/model/x" is
-// "src/model"'s.
+// above it, so "src/drawing/render" belongs to "src/drawing" unless it is
+// listed itself.
 std::optional<std::size_t> LayerOf(const std::string& folder, const std::vector<Layer>& layers) {
     std::optional<std::size_t> best;
     std::size_t bestLength = 0;

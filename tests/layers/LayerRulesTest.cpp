@@ -56,9 +56,11 @@ TEST(LayerRules, TheReadmesListNamesExistingFoldersInTheirOrder) {
     // The dialogs' logic is tested without a window: below the Qt side.
     EXPECT_LT(IndexOf(layers, "kvx_commands"), IndexOf(layers, "kvx_dialogs"));
     EXPECT_LT(IndexOf(layers, "kvx_dialogs"), IndexOf(layers, "kvx_qt"));
-    std::vector<std::string> drawing = {"src/model", "src/tables", "src/text", "src/document",
-                                        "src/display/render"};
-    EXPECT_EQ(layers[IndexOf(layers, "kvx_drawing")].folders, drawing);
+    // Each target's sources sit in one folder named after it.
+    for (const Layer& layer : layers)
+        EXPECT_EQ(layer.folders.size(), 1u) << layer.target;
+    EXPECT_EQ(layers[IndexOf(layers, "kvx_drawing")].folders,
+              std::vector<std::string>{"src/drawing"});
 }
 
 // The build gives each target an include root of its folders; those must be
@@ -169,16 +171,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LayerRules, TheReadmesListRejectsAnUpwardInclude) {
     FixtureTree tree("readme");
     tree.Write("src/shell/MainFrame.h", "#pragma once\n");
-    tree.Write("src/platform/msg/MsgTypes.h", "#pragma once\n");
-    tree.Write("src/platform/core/Bad.h", "#pragma once\n#include \"shell/MainFrame.h\"\n");
-    tree.Write("src/platform/gdi/ScrollBar.h", "#include \"platform/msg/MsgTypes.h\"\n");
-    tree.Write("src/display/view/View.h", "#include \"platform/msg/MsgTypes.h\"\n");
+    tree.Write("src/msg/MsgTypes.h", "#pragma once\n");
+    tree.Write("src/core/Bad.h", "#pragma once\n#include \"shell/MainFrame.h\"\n");
+    tree.Write("src/gdi/ScrollBar.h", "#include \"msg/MsgTypes.h\"\n");
+    tree.Write("src/display/View.h", "#include \"msg/MsgTypes.h\"\n");
+    tree.Write("src/drawing/render/Render.h", "#include \"display/View.h\"\n");
     std::vector<Violation> found =
         CheckIncludes(tree.Root(), ReadLayerList(ReadText(kRoot / "README.md")));
-    ASSERT_EQ(found.size(), 2u) << Listed(found);
-    EXPECT_EQ(found[0].ToString(), "src/platform/core/Bad.h:2: kvx_core (layer 1) includes "
+    ASSERT_EQ(found.size(), 3u) << Listed(found);
+    EXPECT_EQ(found[0].ToString(), "src/core/Bad.h:2: kvx_core (layer 1) includes "
                                    "\"shell/MainFrame.h\" of kvx_shell (layer 13)");
-    EXPECT_EQ(found[1].file, "src/platform/gdi/ScrollBar.h");
+    EXPECT_EQ(found[1].file, "src/drawing/render/Render.h");
+    EXPECT_EQ(found[2].file, "src/gdi/ScrollBar.h");
 }
 
 struct ListCase {

@@ -1,10 +1,10 @@
-#include "platform/qt/PageExport.h"
-#include "display/view/PageLayout.h"
-#include "document/KorvexCADDoc.h"
-#include "model/EllipseEntity.h"
-#include "model/LineEntity.h"
-#include "model/SolidEntity.h"
-#include "tables/Linetype.h"
+#include "qt/PageExport.h"
+#include "display/PageLayout.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "drawing/model/EllipseEntity.h"
+#include "drawing/model/LineEntity.h"
+#include "drawing/model/SolidEntity.h"
+#include "drawing/tables/Linetype.h"
 
 #include <gtest/gtest.h>
 

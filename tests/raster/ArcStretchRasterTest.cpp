@@ -1,10 +1,10 @@
-#include "display/render/RenderContext.h"
-#include "document/DrawingSettings.h"
-#include "model/ArcEntity.h"
-#include "model/EllipseEntity.h"
-#include "model/geometry/Geometry.h"
-#include "platform/gdi/Bitmap.h"
-#include "platform/qt/ImageDC.h"
+#include "drawing/document/DrawingSettings.h"
+#include "drawing/model/ArcEntity.h"
+#include "drawing/model/EllipseEntity.h"
+#include "drawing/render/RenderContext.h"
+#include "gdi/Bitmap.h"
+#include "geometry/Geometry.h"
+#include "qt/ImageDC.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "display/render/RenderContext.h"
+#include "drawing/render/RenderContext.h"
 #include "raster/support/Canvas.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "display/render/RenderContext.h"
-#include "document/DrawingSettings.h"
+#include "drawing/document/DrawingSettings.h"
+#include "drawing/render/RenderContext.h"
+#include "drawing/tables/Linetype.h"
+#include "drawing/text/Glyph.h"
+#include "drawing/text/TextEntity.h"
+#include "drawing/text/TextStyle.h"
 #include "raster/support/Canvas.h"
-#include "tables/Linetype.h"
-#include "text/Glyph.h"
-#include "text/TextEntity.h"
-#include "text/TextStyle.h"
 
 #include <gtest/gtest.h>
 

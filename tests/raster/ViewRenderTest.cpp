@@ -1,10 +1,10 @@
-#include "display/render/RenderContext.h"
-#include "display/view/DotGrid.h"
-#include "display/view/KorvexCADView.h"
-#include "display/view/SetPreview.h"
-#include "document/KorvexCADDoc.h"
+#include "display/DotGrid.h"
+#include "display/KorvexCADView.h"
+#include "display/SetPreview.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "drawing/render/RenderContext.h"
+#include "drawing/tables/Layer.h"
 #include "raster/support/ImageHost.h"
-#include "tables/Layer.h"
 #include "unit/display/support/TestEntity.h"
 
 #include <gtest/gtest.h>

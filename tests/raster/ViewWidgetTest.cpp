@@ -1,6 +1,6 @@
-#include "platform/qt/ViewWidget.h"
-#include "display/view/KorvexCADView.h"
-#include "document/KorvexCADDoc.h"
+#include "qt/ViewWidget.h"
+#include "display/KorvexCADView.h"
+#include "drawing/document/KorvexCADDoc.h"
 #include "unit/display/support/TestEntity.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "UiFixture.h"
 
+#include "msg/CmdUI.h"
 #include "persistence/ClipboardDrawing.h"
-#include "platform/msg/CmdUI.h"
 #include "resources/CommandIds.h"
 #include "shell/DrawingPane.h"
 #include "unit/persistence/support/ClipboardSource.h"

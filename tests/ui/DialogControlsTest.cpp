@@ -1,14 +1,14 @@
 #include "UiFixture.h"
 
 #include "dialogs/LayerDlg.h"
-#include "display/view/InputState.h"
-#include "model/LineEntity.h"
-#include "platform/msg/Dialog.h"
+#include "display/InputState.h"
+#include "drawing/model/LineEntity.h"
+#include "drawing/tables/Linetype.h"
+#include "drawing/tables/Palette.h"
+#include "msg/Dialog.h"
 #include "resources/CommandIds.h"
 #include "shell/ColourPickerWidget.h"
 #include "shell/LayerListWidget.h"
-#include "tables/Linetype.h"
-#include "tables/Palette.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

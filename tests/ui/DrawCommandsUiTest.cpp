@@ -1,10 +1,10 @@
 #include "UiFixture.h"
 
 #include "commands/PolylineOptionsDlg.h"
-#include "display/view/KorvexCADView.h"
-#include "model/PolylineEntity.h"
-#include "model/PolylineSegment.h"
-#include "platform/msg/CmdUI.h"
+#include "display/KorvexCADView.h"
+#include "drawing/model/PolylineEntity.h"
+#include "drawing/model/PolylineSegment.h"
+#include "msg/CmdUI.h"
 #include "resources/CommandIds.h"
 #include "shell/DrawingPane.h"
 

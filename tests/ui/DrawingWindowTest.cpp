@@ -1,7 +1,7 @@
 #include "UiFixture.h"
 
-#include "display/view/KorvexCADView.h"
-#include "model/LineEntity.h"
+#include "display/KorvexCADView.h"
+#include "drawing/model/LineEntity.h"
 #include "shell/DrawingPane.h"
 #include "shell/KorvexToolBar.h"
 

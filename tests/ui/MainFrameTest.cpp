@@ -1,9 +1,9 @@
 #include "UiFixture.h"
 
-#include "display/view/KorvexCADView.h"
-#include "platform/core/OsPath.h"
-#include "platform/core/UserMessages.h"
-#include "platform/msg/CmdUI.h"
+#include "core/OsPath.h"
+#include "core/UserMessages.h"
+#include "display/KorvexCADView.h"
+#include "msg/CmdUI.h"
 #include "resources/CommandIds.h"
 #include "shell/DocListWidget.h"
 

@@ -1,6 +1,6 @@
 #include "UiFixture.h"
 
-#include "model/LineEntity.h"
+#include "drawing/model/LineEntity.h"
 #include "resources/CommandIds.h"
 #include "shell/CommandBar.h"
 #include "shell/MainFrame.h"

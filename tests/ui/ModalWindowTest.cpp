@@ -1,8 +1,8 @@
 #include "UiFixture.h"
 
-#include "platform/msg/Dialog.h"
-#include "platform/msg/MsgWnd.h"
-#include "platform/qt/QtDialog.h"
+#include "msg/Dialog.h"
+#include "msg/MsgWnd.h"
+#include "qt/QtDialog.h"
 #include "resources/CommandIds.h"
 #include "shell/QtEventSource.h"
 

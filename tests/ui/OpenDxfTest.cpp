@@ -2,7 +2,7 @@
 // scripted source.
 #include "UiFixture.h"
 
-#include "platform/core/UserMessages.h"
+#include "core/UserMessages.h"
 #include "resources/CommandIds.h"
 #include "resources/MenuResource.h"
 #include "shell/CommandBar.h"

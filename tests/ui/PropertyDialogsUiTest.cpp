@@ -1,11 +1,11 @@
 #include "UiFixture.h"
 
 #include "dialogs/LayerDlg.h"
-#include "platform/msg/Dialog.h"
+#include "drawing/tables/Linetype.h"
+#include "msg/Dialog.h"
 #include "resources/CommandIds.h"
 #include "shell/ColourPickerWidget.h"
 #include "shell/LayerListWidget.h"
-#include "tables/Linetype.h"
 
 #include <QCheckBox>
 #include <QComboBox>

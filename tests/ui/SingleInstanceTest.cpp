@@ -1,7 +1,7 @@
 #include "UiFixture.h"
 
+#include "core/OsPath.h"
 #include "persistence/DocumentFiles.h"
-#include "platform/core/OsPath.h"
 #include "shell/SingleInstance.h"
 
 #include <QEventLoop>
@@ -96,7 +96,7 @@ TEST_F(SingleInstanceTest, WithoutARuntimeFolderAPrivateOneIsMade) {
 
 } // namespace
 
-#include "platform/core/Module.h"
+#include "core/Module.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>

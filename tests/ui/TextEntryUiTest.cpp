@@ -1,10 +1,10 @@
 #include "UiFixture.h"
 
-#include "document/KorvexCADDoc.h"
-#include "platform/core/UserMessages.h"
+#include "core/UserMessages.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "drawing/text/TextStyle.h"
 #include "shell/QtUserMessages.h"
 #include "shell/TextEntryWindow.h"
-#include "text/TextStyle.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -1,12 +1,12 @@
 #include "UiFixture.h"
 
-#include "display/view/KorvexCADView.h"
-#include "model/InsertEntity.h"
-#include "model/LineEntity.h"
-#include "platform/msg/CmdUI.h"
+#include "display/KorvexCADView.h"
+#include "drawing/model/InsertEntity.h"
+#include "drawing/model/LineEntity.h"
+#include "drawing/text/TextEntity.h"
+#include "msg/CmdUI.h"
 #include "resources/CommandIds.h"
 #include "shell/DrawingPane.h"
-#include "text/TextEntity.h"
 
 #include <QComboBox>
 #include <QDialog>

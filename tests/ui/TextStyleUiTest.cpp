@@ -1,10 +1,10 @@
 #include "UiFixture.h"
 
-#include "platform/msg/Dialog.h"
+#include "drawing/tables/BlockDef.h"
+#include "drawing/text/TextStyle.h"
+#include "msg/Dialog.h"
 #include "resources/CommandIds.h"
 #include "shell/TextStyleDialog.h"
-#include "tables/BlockDef.h"
-#include "text/TextStyle.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "UiFixture.h"
 
-#include "model/LineEntity.h"
-#include "platform/msg/CmdUI.h"
+#include "drawing/model/LineEntity.h"
+#include "msg/CmdUI.h"
 #include "resources/CommandIds.h"
 #include "resources/ShellTables.h"
 #include "shell/CommandBar.h"

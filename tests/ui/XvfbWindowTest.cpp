@@ -1,17 +1,17 @@
 #include "UiFixture.h"
 
-#include "display/view/KorvexCADView.h"
-#include "model/DrawnProperties.h"
-#include "model/EllipseEntity.h"
-#include "model/LineEntity.h"
-#include "platform/qt/ImageDC.h"
+#include "display/KorvexCADView.h"
+#include "drawing/model/DrawnProperties.h"
+#include "drawing/model/EllipseEntity.h"
+#include "drawing/model/LineEntity.h"
+#include "drawing/tables/Linetype.h"
+#include "qt/ImageDC.h"
 #include "resources/CommandIds.h"
 #include "shell/CommandBar.h"
 #include "shell/DocListWidget.h"
 #include "shell/DrawingPane.h"
 #include "shell/KorvexToolBar.h"
 #include "shell/PromptBar.h"
-#include "tables/Linetype.h"
 
 #include <QCursor>
 #include <QDeadlineTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/geometry/Point2D.h"
-#include "platform/core/String.h"
+#include "core/String.h"
+#include "geometry/Point2D.h"
 
 #include <vector>
 

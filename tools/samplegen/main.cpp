@@ -3,7 +3,7 @@
 // Run from the program's folder: the linetype library and the fonts beside it
 // are the ones the drawing is made with.
 #include "SampleDrawingBuilder.h"
-#include "document/KorvexCADDoc.h"
+#include "drawing/document/KorvexCADDoc.h"
 #include "persistence/DocumentFiles.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/gdi/Bitmap.h"
-#include "platform/qt/ImageDC.h"
+#include "gdi/Bitmap.h"
+#include "qt/ImageDC.h"
 
 #include <cstring>
 #include <vector>

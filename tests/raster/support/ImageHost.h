@@ -1,8 +1,8 @@
 #pragma once
 
-#include "display/view/ViewHost.h"
-#include "platform/gdi/Bitmap.h"
-#include "platform/qt/ImageDC.h"
+#include "display/ViewHost.h"
+#include "gdi/Bitmap.h"
+#include "qt/ImageDC.h"
 
 #include <cstring>
 #include <vector>

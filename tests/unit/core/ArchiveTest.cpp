@@ -1,6 +1,6 @@
-#include "platform/core/Archive.h"
-#include "platform/core/Exceptions.h"
-#include "platform/core/File.h"
+#include "core/Archive.h"
+#include "core/Exceptions.h"
+#include "core/File.h"
 
 #include <algorithm>
 #include <cstdio>

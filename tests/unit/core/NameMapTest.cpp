@@ -1,4 +1,4 @@
-#include "platform/core/NameMap.h"
+#include "core/NameMap.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

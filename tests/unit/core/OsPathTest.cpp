@@ -1,4 +1,4 @@
-#include "platform/core/OsPath.h"
+#include "core/OsPath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/core/PtrList.h"
+#include "core/PtrList.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,5 +1,5 @@
-#include "platform/core/String.h"
-#include "platform/core/Numbers.h"
+#include "core/String.h"
+#include "core/Numbers.h"
 
 #include <clocale>
 #include <gtest/gtest.h>

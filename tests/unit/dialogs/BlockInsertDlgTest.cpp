@@ -1,6 +1,6 @@
 #include "dialogs/BlockInsertDlg.h"
+#include "drawing/tables/BlockDef.h"
 #include "interaction/ScriptFixture.h"
-#include "tables/BlockDef.h"
 
 #include <gtest/gtest.h>
 

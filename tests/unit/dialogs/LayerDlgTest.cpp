@@ -1,9 +1,9 @@
 #include "dialogs/LayerDlg.h"
 #include "dialogs/LayerList.h"
-#include "document/KorvexCADDoc.h"
-#include "model/LineEntity.h"
-#include "tables/Layer.h"
-#include "tables/Linetype.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "drawing/model/LineEntity.h"
+#include "drawing/tables/Layer.h"
+#include "drawing/tables/Linetype.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
+#include "core/Module.h"
+#include "core/UserMessages.h"
 #include "dialogs/DrawingSettingsDlg.h"
 #include "dialogs/LinePropertiesDlg.h"
-#include "document/KorvexCADDoc.h"
-#include "platform/core/Module.h"
-#include "platform/core/UserMessages.h"
+#include "drawing/document/KorvexCADDoc.h"
 
 #include <filesystem>
 

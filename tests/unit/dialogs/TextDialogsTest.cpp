@@ -1,8 +1,8 @@
+#include "core/UserMessages.h"
 #include "dialogs/TextEntryDlg.h"
 #include "dialogs/TextStyleDlg.h"
-#include "document/KorvexCADDoc.h"
+#include "drawing/document/KorvexCADDoc.h"
 #include "interaction/ScriptFixture.h"
-#include "platform/core/UserMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "display/view/CoordEntry.h"
-#include "display/view/InputState.h"
-#include "model/geometry/Geometry.h"
+#include "display/CoordEntry.h"
+#include "display/InputState.h"
+#include "geometry/Geometry.h"
 
 #include <gtest/gtest.h>
 

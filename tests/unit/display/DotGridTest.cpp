@@ -1,7 +1,7 @@
-#include "display/view/DotGrid.h"
-#include "display/render/RenderContext.h"
-#include "document/DrawingSettings.h"
-#include "platform/gdi/Bitmap.h"
+#include "display/DotGrid.h"
+#include "drawing/document/DrawingSettings.h"
+#include "drawing/render/RenderContext.h"
+#include "gdi/Bitmap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "display/view/SetPreview.h"
+#include "display/SetPreview.h"
 #include "unit/display/support/TestEntity.h"
 #include "unit/display/support/ViewFixture.h"
 

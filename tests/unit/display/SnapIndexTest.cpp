@@ -1,11 +1,11 @@
-#include "display/view/InputState.h"
-#include "display/view/Snapping.h"
-#include "document/KorvexCADDoc.h"
-#include "model/ArcEntity.h"
-#include "model/EllipseEntity.h"
-#include "model/LineEntity.h"
-#include "model/geometry/Geometry.h"
-#include "tables/Layer.h"
+#include "display/InputState.h"
+#include "display/Snapping.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "drawing/model/ArcEntity.h"
+#include "drawing/model/EllipseEntity.h"
+#include "drawing/model/LineEntity.h"
+#include "drawing/tables/Layer.h"
+#include "geometry/Geometry.h"
 
 #include <gtest/gtest.h>
 

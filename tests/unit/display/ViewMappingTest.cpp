@@ -1,5 +1,5 @@
-#include "display/render/RenderContext.h"
-#include "display/view/ViewCommands.h"
+#include "display/ViewCommands.h"
+#include "drawing/render/RenderContext.h"
 #include "unit/display/support/TestEntity.h"
 #include "unit/display/support/ViewFixture.h"
 

@@ -1,12 +1,12 @@
-#include "model/ArcEntity.h"
-#include "document/DrawingSettings.h"
-#include "model/EllipseEntity.h"
-#include "model/EllipticalArcEntity.h"
-#include "model/LineEntity.h"
-#include "model/geometry/Geometry.h"
+#include "drawing/model/ArcEntity.h"
+#include "drawing/document/DrawingSettings.h"
+#include "drawing/model/EllipseEntity.h"
+#include "drawing/model/EllipticalArcEntity.h"
+#include "drawing/model/LineEntity.h"
+#include "drawing/tables/Linetype.h"
+#include "geometry/Geometry.h"
 #include "support/NearPoint.h"
 #include "support/ShapeRecordingDC.h"
-#include "tables/Linetype.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "display/render/RenderContext.h"
-#include "document/DrawingSettings.h"
-#include "model/geometry/Geometry.h"
+#include "drawing/document/DrawingSettings.h"
+#include "drawing/render/RenderContext.h"
+#include "geometry/Geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "document/DrawingSettings.h"
-#include "model/LineEntity.h"
-#include "tables/BlockDef.h"
+#include "drawing/document/DrawingSettings.h"
+#include "drawing/model/LineEntity.h"
+#include "drawing/tables/BlockDef.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "document/KorvexCADDoc.h"
-#include "model/InsertEntity.h"
-#include "model/LineEntity.h"
-#include "model/PolylineEntity.h"
-#include "model/PolylineSegment.h"
-#include "model/geometry/Geometry.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "drawing/model/InsertEntity.h"
+#include "drawing/model/LineEntity.h"
+#include "drawing/model/PolylineEntity.h"
+#include "drawing/model/PolylineSegment.h"
+#include "geometry/Geometry.h"
 #include "support/NearPoint.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "document/DocumentObserver.h"
-#include "document/KorvexCADDoc.h"
-#include "model/LineEntity.h"
+#include "drawing/document/DocumentObserver.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "drawing/model/LineEntity.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "document/KorvexCADDoc.h"
+#include "drawing/document/KorvexCADDoc.h"
 #include "support/ProbeEntity.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "model/DrawnProperties.h"
+#include "drawing/model/DrawnProperties.h"
+#include "drawing/tables/Layer.h"
+#include "drawing/tables/Linetype.h"
 #include "support/ProbeEntity.h"
-#include "tables/Layer.h"
-#include "tables/Linetype.h"
 
 #include <gtest/gtest.h>
 

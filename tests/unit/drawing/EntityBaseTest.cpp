@@ -1,11 +1,11 @@
-#include "display/render/RenderContext.h"
-#include "document/DrawingSettings.h"
-#include "model/DrawnProperties.h"
-#include "platform/core/UserMessages.h"
+#include "core/UserMessages.h"
+#include "drawing/document/DrawingSettings.h"
+#include "drawing/model/DrawnProperties.h"
+#include "drawing/render/RenderContext.h"
+#include "drawing/tables/Layer.h"
+#include "drawing/tables/Linetype.h"
 #include "support/ProbeEntity.h"
 #include "support/RecordingDC.h"
-#include "tables/Layer.h"
-#include "tables/Linetype.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "document/EntityList.h"
-#include "display/render/RenderContext.h"
-#include "document/DrawingSettings.h"
+#include "drawing/document/EntityList.h"
+#include "drawing/document/DrawingSettings.h"
+#include "drawing/render/RenderContext.h"
+#include "drawing/tables/Linetype.h"
 #include "support/ProbeEntity.h"
 #include "support/RecordingDC.h"
-#include "tables/Linetype.h"
 
 #include <gtest/gtest.h>
 #include <vector>

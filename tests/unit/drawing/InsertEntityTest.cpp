@@ -1,14 +1,14 @@
-#include "model/InsertEntity.h"
-#include "document/DrawingSettings.h"
-#include "model/EllipseEntity.h"
-#include "model/LineEntity.h"
-#include "model/PolylineEntity.h"
-#include "model/PolylineSegment.h"
-#include "model/geometry/Geometry.h"
+#include "drawing/model/InsertEntity.h"
+#include "drawing/document/DrawingSettings.h"
+#include "drawing/model/EllipseEntity.h"
+#include "drawing/model/LineEntity.h"
+#include "drawing/model/PolylineEntity.h"
+#include "drawing/model/PolylineSegment.h"
+#include "drawing/tables/Layer.h"
+#include "drawing/tables/Linetype.h"
+#include "geometry/Geometry.h"
 #include "support/NearPoint.h"
 #include "support/ShapeRecordingDC.h"
-#include "tables/Layer.h"
-#include "tables/Linetype.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,13 +1,13 @@
-#include "model/LineEntity.h"
-#include "document/DrawingSettings.h"
-#include "model/ArcEntity.h"
-#include "model/EllipseEntity.h"
-#include "model/PolylineArcSegment.h"
-#include "model/PolylineSegment.h"
-#include "model/geometry/Geometry.h"
+#include "drawing/model/LineEntity.h"
+#include "drawing/document/DrawingSettings.h"
+#include "drawing/model/ArcEntity.h"
+#include "drawing/model/EllipseEntity.h"
+#include "drawing/model/PolylineArcSegment.h"
+#include "drawing/model/PolylineSegment.h"
+#include "drawing/tables/Linetype.h"
+#include "geometry/Geometry.h"
 #include "support/NearPoint.h"
 #include "support/ShapeRecordingDC.h"
-#include "tables/Linetype.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

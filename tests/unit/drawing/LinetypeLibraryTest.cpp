@@ -1,5 +1,5 @@
-#include "platform/core/Module.h"
-#include "tables/Linetype.h"
+#include "core/Module.h"
+#include "drawing/tables/Linetype.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "tables/Linetype.h"
+#include "drawing/tables/Linetype.h"
 
 #include <gtest/gtest.h>
 #include <utility>

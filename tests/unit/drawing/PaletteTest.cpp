@@ -1,4 +1,4 @@
-#include "tables/Palette.h"
+#include "drawing/tables/Palette.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "model/PolylineEntity.h"
-#include "document/DrawingSettings.h"
-#include "model/LineEntity.h"
-#include "model/PolylineArcSegment.h"
-#include "model/PolylineSegment.h"
-#include "model/geometry/Geometry.h"
+#include "drawing/model/PolylineEntity.h"
+#include "drawing/document/DrawingSettings.h"
+#include "drawing/model/LineEntity.h"
+#include "drawing/model/PolylineArcSegment.h"
+#include "drawing/model/PolylineSegment.h"
+#include "drawing/tables/Linetype.h"
+#include "geometry/Geometry.h"
 #include "support/NearPoint.h"
 #include "support/ShapeRecordingDC.h"
-#include "tables/Linetype.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

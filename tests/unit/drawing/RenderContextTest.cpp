@@ -1,7 +1,7 @@
-#include "display/render/RenderContext.h"
-#include "document/DrawingSettings.h"
-#include "model/DrawnProperties.h"
-#include "model/geometry/Geometry.h"
+#include "drawing/render/RenderContext.h"
+#include "drawing/document/DrawingSettings.h"
+#include "drawing/model/DrawnProperties.h"
+#include "geometry/Geometry.h"
 
 #include <gtest/gtest.h>
 

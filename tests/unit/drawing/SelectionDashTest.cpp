@@ -1,10 +1,10 @@
-#include "display/render/RenderContext.h"
-#include "document/DrawingSettings.h"
-#include "model/DrawnProperties.h"
-#include "model/LineEntity.h"
+#include "drawing/document/DrawingSettings.h"
+#include "drawing/model/DrawnProperties.h"
+#include "drawing/model/LineEntity.h"
+#include "drawing/render/RenderContext.h"
+#include "drawing/tables/Layer.h"
+#include "drawing/tables/Linetype.h"
 #include "support/RecordingDC.h"
-#include "tables/Layer.h"
-#include "tables/Linetype.h"
 
 #include <gtest/gtest.h>
 

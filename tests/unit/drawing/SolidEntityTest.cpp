@@ -1,11 +1,11 @@
-#include "model/SolidEntity.h"
-#include "document/DrawingSettings.h"
-#include "model/EllipseEntity.h"
-#include "model/LineEntity.h"
-#include "model/geometry/Geometry.h"
+#include "drawing/model/SolidEntity.h"
+#include "drawing/document/DrawingSettings.h"
+#include "drawing/model/EllipseEntity.h"
+#include "drawing/model/LineEntity.h"
+#include "drawing/tables/Linetype.h"
+#include "geometry/Geometry.h"
 #include "support/NearPoint.h"
 #include "support/ShapeRecordingDC.h"
-#include "tables/Linetype.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "document/SpatialIndex.h"
-#include "document/DrawOrder.h"
-#include "document/KorvexCADDoc.h"
-#include "model/ArcEntity.h"
-#include "model/EllipseEntity.h"
-#include "model/InsertEntity.h"
-#include "model/LineEntity.h"
-#include "model/geometry/Geometry.h"
+#include "drawing/document/index/SpatialIndex.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "drawing/document/index/DrawOrder.h"
+#include "drawing/model/ArcEntity.h"
+#include "drawing/model/EllipseEntity.h"
+#include "drawing/model/InsertEntity.h"
+#include "drawing/model/LineEntity.h"
+#include "geometry/Geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "text/TextStyle.h"
+#include "drawing/text/TextStyle.h"
+#include "drawing/text/FontFolder.h"
 #include "support/FontFixture.h"
-#include "text/FontFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Splines as DXF carries them: evaluation, tessellation within a chord
 // tolerance, and the cubic through fit points.
-#include "model/geometry/BSpline.h"
-#include "model/geometry/Geometry.h"
+#include "geometry/BSpline.h"
+#include "geometry/Geometry.h"
 #include "unit/geometry/support/PathDistance.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "model/geometry/Geometry.h"
+#include "geometry/Geometry.h"
 
 namespace {
 

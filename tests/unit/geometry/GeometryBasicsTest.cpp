@@ -1,9 +1,9 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "model/geometry/Geometry.h"
-#include "model/geometry/Point2D.h"
-#include "model/geometry/PointList.h"
+#include "geometry/Geometry.h"
+#include "geometry/Point2D.h"
+#include "geometry/PointList.h"
 
 namespace {
 

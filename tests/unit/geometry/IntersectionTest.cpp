@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "model/geometry/Geometry.h"
+#include "geometry/Geometry.h"
 
 namespace {
 

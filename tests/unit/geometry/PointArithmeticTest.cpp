@@ -1,5 +1,5 @@
-#include "model/geometry/Geometry.h"
-#include "model/geometry/Point2D.h"
+#include "geometry/Geometry.h"
+#include "geometry/Point2D.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "model/geometry/Geometry.h"
-#include "model/geometry/Rotation2D.h"
-#include "model/geometry/Transform2D.h"
+#include "geometry/Geometry.h"
+#include "geometry/Rotation2D.h"
+#include "geometry/Transform2D.h"
 
 namespace {
 

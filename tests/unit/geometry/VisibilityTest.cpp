@@ -1,5 +1,5 @@
 // The visible stretches of segments and elliptical arcs against dense sampling.
-#include "model/geometry/Visibility.h"
+#include "geometry/Visibility.h"
 
 #include <gtest/gtest.h>
 

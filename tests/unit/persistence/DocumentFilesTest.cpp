@@ -1,6 +1,6 @@
 #include "persistence/DocumentFiles.h"
+#include "core/Exceptions.h"
 #include "persistence/SafeFileWriter.h"
-#include "platform/core/Exceptions.h"
 #include "support/PersistenceFixtures.h"
 #include "support/SampleDrawing.h"
 

@@ -1,6 +1,6 @@
-#include "document/DrawingFileOrdinals.h"
-#include "model/EntityArchive.h"
-#include "platform/core/Exceptions.h"
+#include "core/Exceptions.h"
+#include "drawing/document/DrawingFileOrdinals.h"
+#include "drawing/model/EntityArchive.h"
 #include "support/PersistenceFixtures.h"
 #include "support/SampleDrawing.h"
 

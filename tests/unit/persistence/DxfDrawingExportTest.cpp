@@ -1,5 +1,5 @@
-#include "model/EllipseEntity.h"
-#include "model/LineEntity.h"
+#include "drawing/model/EllipseEntity.h"
+#include "drawing/model/LineEntity.h"
 #include "persistence/DxfSkeleton.h"
 #include "support/PersistenceFixtures.h"
 #include "support/SampleDrawing.h"

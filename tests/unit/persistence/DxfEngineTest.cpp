@@ -1,9 +1,9 @@
-#include "persistence/dxf/DxfExport.h"
-#include "persistence/dxf/DxfTemplate.h"
-#include "persistence/dxf/DxfText.h"
-#include "persistence/dxf/DxfValues.h"
-#include "platform/core/Exceptions.h"
-#include "platform/core/Numbers.h"
+#include "core/Exceptions.h"
+#include "core/Numbers.h"
+#include "dxf/DxfExport.h"
+#include "dxf/DxfTemplate.h"
+#include "dxf/DxfText.h"
+#include "dxf/DxfValues.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -1,7 +1,7 @@
 // Saving over whatever stands at the path: a file, a link, a device, a FIFO.
 #include "persistence/SafeFileWriter.h"
-#include "platform/core/Archive.h"
-#include "platform/core/Exceptions.h"
+#include "core/Archive.h"
+#include "core/Exceptions.h"
 
 #include "support/PersistenceFixtures.h"
 

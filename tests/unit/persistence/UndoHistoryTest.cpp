@@ -1,11 +1,11 @@
 #include "support/PersistenceFixtures.h"
 
-#include "model/EllipseEntity.h"
-#include "model/InsertEntity.h"
-#include "model/LineEntity.h"
-#include "model/PolylineEntity.h"
-#include "model/PolylineSegment.h"
-#include "text/TextEntity.h"
+#include "drawing/model/EllipseEntity.h"
+#include "drawing/model/InsertEntity.h"
+#include "drawing/model/LineEntity.h"
+#include "drawing/model/PolylineEntity.h"
+#include "drawing/model/PolylineSegment.h"
+#include "drawing/text/TextEntity.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "display/render/RenderContext.h"
-#include "document/DrawingSettings.h"
-#include "model/Entity.h"
-#include "platform/gdi/DC.h"
-#include "tables/Linetype.h"
+#include "drawing/document/DrawingSettings.h"
+#include "drawing/model/Entity.h"
+#include "drawing/render/RenderContext.h"
+#include "drawing/tables/Linetype.h"
+#include "gdi/DC.h"
 
 #include <algorithm>
 

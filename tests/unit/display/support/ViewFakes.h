@@ -1,9 +1,9 @@
 #pragma once
 
-#include "display/view/ViewHost.h"
-#include "platform/gdi/Bitmap.h"
-#include "platform/gdi/DC.h"
-#include "platform/gdi/DCFactory.h"
+#include "display/ViewHost.h"
+#include "gdi/Bitmap.h"
+#include "gdi/DC.h"
+#include "gdi/DCFactory.h"
 
 #include <memory>
 #include <string>

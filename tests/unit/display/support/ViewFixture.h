@@ -1,7 +1,7 @@
 #pragma once
 
-#include "display/view/KorvexCADView.h"
-#include "document/KorvexCADDoc.h"
+#include "display/KorvexCADView.h"
+#include "drawing/document/KorvexCADDoc.h"
 #include "unit/display/support/ViewFakes.h"
 
 // A view on a document in a fake window. The client size sets the drawing

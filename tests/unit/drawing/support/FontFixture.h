@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/core/Module.h"
-#include "text/Glyph.h"
+#include "core/Module.h"
+#include "drawing/text/Glyph.h"
 
 #include <gtest/gtest.h>
 

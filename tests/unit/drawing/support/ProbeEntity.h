@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/Entity.h"
-#include "model/geometry/Geometry.h"
+#include "drawing/model/Entity.h"
+#include "geometry/Geometry.h"
 
 // A test-only entity: a single point that answers the distance query.
 class CProbeEntity : public CEntity {

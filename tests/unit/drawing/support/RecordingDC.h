@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/gdi/DC.h"
-#include "platform/gdi/Wnd.h"
+#include "gdi/DC.h"
+#include "gdi/Wnd.h"
 
 #include <vector>
 

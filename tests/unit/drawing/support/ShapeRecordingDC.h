@@ -1,8 +1,8 @@
 #pragma once
 
 #include "RecordingDC.h"
-#include "display/render/RenderContext.h"
-#include "document/DrawingSettings.h"
+#include "drawing/document/DrawingSettings.h"
+#include "drawing/render/RenderContext.h"
 
 #include <vector>
 

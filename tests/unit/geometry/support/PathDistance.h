@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/geometry/Geometry.h"
+#include "geometry/Geometry.h"
 
 #include <algorithm>
 #include <cmath>

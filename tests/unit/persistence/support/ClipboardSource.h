@@ -1,10 +1,10 @@
 #pragma once
 
-#include "document/KorvexCADDoc.h"
-#include "model/EllipseEntity.h"
-#include "model/InsertEntity.h"
-#include "model/LineEntity.h"
-#include "text/TextEntity.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "drawing/model/EllipseEntity.h"
+#include "drawing/model/InsertEntity.h"
+#include "drawing/model/LineEntity.h"
+#include "drawing/text/TextEntity.h"
 
 #include <memory>
 

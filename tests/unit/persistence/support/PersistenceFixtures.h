@@ -1,10 +1,10 @@
 #pragma once
 
-#include "document/KorvexCADDoc.h"
+#include "core/Archive.h"
+#include "core/UserMessages.h"
+#include "drawing/document/KorvexCADDoc.h"
 #include "persistence/DrawingFile.h"
 #include "persistence/DxfDrawingExport.h"
-#include "platform/core/Archive.h"
-#include "platform/core/UserMessages.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "document/KorvexCADDoc.h"
-#include "model/ArcEntity.h"
-#include "model/EllipseEntity.h"
-#include "model/EllipticalArcEntity.h"
-#include "model/InsertEntity.h"
-#include "model/LineEntity.h"
-#include "model/PolylineArcSegment.h"
-#include "model/PolylineEntity.h"
-#include "model/PolylineSegment.h"
-#include "model/SolidEntity.h"
-#include "text/TextEntity.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "drawing/model/ArcEntity.h"
+#include "drawing/model/EllipseEntity.h"
+#include "drawing/model/EllipticalArcEntity.h"
+#include "drawing/model/InsertEntity.h"
+#include "drawing/model/LineEntity.h"
+#include "drawing/model/PolylineArcSegment.h"
+#include "drawing/model/PolylineEntity.h"
+#include "drawing/model/PolylineSegment.h"
+#include "drawing/model/SolidEntity.h"
+#include "drawing/text/TextEntity.h"
 
 #include <memory>
 

@@ -1,0 +1,495 @@
+// Point input on the view: the pen and key handlers, the cursor, snapping and
+// the nested wait that GetPoint runs.
+#include "display/KorvexCADView.h"
+
+#include "display/CoordEntryDlg.h"
+#include "display/Snapping.h"
+#include "display/ViewCommands.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "gdi/DC.h"
+#include "geometry/Geometry.h"
+#include "msg/MessagePump.h"
+#include "msg/MsgWnd.h"
+#include "resources/StringTable.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+constexpr int kUnplaced = static_cast<int>(0x80000001u);
+constexpr double kFar = std::numeric_limits<double>::max();
+
+bool Inside(const RECT& r, POINT p) {
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+// Default points are shown to a millionth, so noise below that never shows.
+constexpr double kPromptStep = 0.000001;
+} // namespace
+
+void CKorvexCADView::PostToView(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (m_msgWnd)
+        m_msgWnd->PostMessage(message, wParam, lParam);
+}
+
+// --- the pen -----------------------------------------------------------------
+
+void CKorvexCADView::OnLButtonDown(POINT p) {
+    keyCursorMoved = false;
+    m_penHeld = true;
+    if (inputState != Waiting)
+        return;
+    if (m_host) {
+        m_host->SetCapture(true);
+        m_host->ShowSystemCursor(false);
+    }
+    ShowInputCursor(true, p);
+    inputState = PenDown;
+}
+
+void CKorvexCADView::OnMouseMove(POINT p, bool buttonDown) {
+    m_penHeld = buttonDown;
+    if (inputState != Waiting) {
+        // The status line follows the pointer even when nothing is asked.
+        if (m_host && Inside(GetClientRect(), p) && GetDocument())
+            m_host->ShowPointerPosition(SnapScreenPoint(p));
+        return;
+    }
+    snappedPoint = CPoint2D(kFar, kFar);
+    ShowInputCursor(false);
+    if (Inside(GetClientRect(), p)) {
+        ShowInputCursor(true, p);
+        inputState = PenDown;
+    } else {
+        inputState = Outside;
+    }
+}
+
+void CKorvexCADView::OnLButtonUp(POINT p) {
+    keyCursorMoved = false;
+    m_penHeld = false;
+    if (inputState != Waiting)
+        return;
+    ShowInputCursor(false);
+    if (m_host) {
+        m_host->ShowSystemCursor(true);
+        m_host->SetCapture(false);
+    }
+    // The answer is the point snapped at the last pen down or move.
+    inputState = Inside(GetClientRect(), p) ? Accepted : Outside;
+}
+
+// --- the cursor and snapping ---------------------------------------------------
+
+bool CKorvexCADView::ShowInputCursor(bool on, POINT p) {
+    const bool before = cursorShown;
+    if (on == cursorShown)
+        return before;
+    if (on) {
+        cursorPoint = p;
+        SnapPoint();
+        // The cursor jumps to the snapped point.
+        cursorPoint = WorldToScreen(snappedPoint);
+        if (m_host)
+            m_host->ShowPointerPosition(snappedPoint);
+    }
+    if (CDC* dc = GetDC()) {
+        DrawCursor(dc);
+        ReleaseDC(dc);
+    }
+    cursorShown = on;
+    return before;
+}
+
+CPoint2D CKorvexCADView::SnapScreenPoint(POINT p) const {
+    CPoint2D w = ScreenToWorld(p);
+    const CDrawingSettings* s = Settings();
+    if (!s)
+        return w;
+    if (s->snapOn)
+        SnapToGrid(w, s->snapSpacing);
+    double d = kNoSnapDistance;
+    if (s->objectSnapOn)
+        d = NearestObjectSnap(w);
+    if (s->intersectionSnapOn) {
+        // Measured from the point found so far: a crossing wins only when it
+        // is strictly nearer than the object snap point.
+        CPoint2D crossing = w;
+        if (NearestIntersection(crossing) < d)
+            w = crossing;
+    }
+    return w;
+}
+
+void CKorvexCADView::SnapPoint() {
+    snappedPoint = SnapScreenPoint(cursorPoint);
+}
+
+double CKorvexCADView::NearestObjectSnap(CPoint2D& p) const {
+    const CKorvexCADDoc* doc = GetDocument();
+    return doc ? ::NearestObjectSnap(doc->GetSpatialIndex(), doc->GetEntities(), p)
+               : kNoSnapDistance;
+}
+
+double CKorvexCADView::NearestIntersection(CPoint2D& p) const {
+    const CKorvexCADDoc* doc = GetDocument();
+    return doc ? ::NearestIntersection(doc->GetSpatialIndex(), doc->GetEntities(), p)
+               : kNoSnapDistance;
+}
+
+// --- the wait --------------------------------------------------------------------
+
+int CKorvexCADView::WaitForInput() {
+    // A pen that is outside already does not end this wait by staying there.
+    const bool wasOutside = inputState == Outside;
+    inputState = Waiting;
+    CMessagePump& pump = ThreadMessagePump();
+    for (;;) {
+        // The pump does the idle work while the queue is empty. After quit the
+        // main loop ends too, and the program's exit follows it there.
+        if (!pump.PumpMessage())
+            return Cancelled;
+        if (wasOutside && inputState == Outside)
+            inputState = Waiting;
+        if (inputState != Waiting)
+            return inputState;
+    }
+}
+
+void CKorvexCADView::HidePromptBar() {
+    if (m_host)
+        m_host->ShowPromptBar(false);
+}
+
+void CKorvexCADView::WritePrompt() {
+    if (m_host)
+        m_host->SetPromptText(m_prompt);
+}
+
+int CKorvexCADView::GetPoint(const CPoint2D& base, const CPoint2D& def, CPoint2D& out,
+                             unsigned promptId, unsigned helpId, int flags) {
+    if (inputState == Idle) {
+        const CString format = LoadString(promptId);
+        if ((flags & PromptShowsAngle) && !(flags & PromptShowsDefault))
+            m_prompt = CString::Formatted(format, std::atan2(def.y - base.y, def.x - base.x));
+        else if ((flags & PromptShowsDistance) && !(flags & PromptShowsDefault))
+            m_prompt = CString::Formatted(format, Distance(base, def));
+        else
+            m_prompt = CString::Formatted(format, RoundToStep(def.x, kPromptStep),
+                                          RoundToStep(def.y, kPromptStep));
+        if (m_host)
+            m_host->ShowPromptBar(true);
+        WritePrompt();
+    }
+    defaultAllowed = !((flags & NoDefault) && !(flags & KeepDefault));
+    dialogAllowed = !(flags & NoDialog);
+    const CPoint2D previous = snappedPoint;
+    for (;;) {
+        switch (const int state = WaitForInput()) {
+        case PenDown:
+            out = snappedPoint;
+            if (m_host)
+                m_host->SetPromptText(CString::Formatted(LoadString(IDS_COORDS), out.x, out.y));
+            if ((flags & NoDragUpdates) || out == previous)
+                continue;
+            return PenDown;
+        case Enter:
+            // The prompt bar stays: the command usually asks again.
+            inputState = Idle;
+            return Enter;
+        case Accepted:
+            inputState = Idle;
+            out = snappedPoint;
+            HidePromptBar();
+            return Accepted;
+        case DefaultTaken:
+            inputState = Idle;
+            out = def;
+            HidePromptBar();
+            return DefaultTaken;
+        case Dialog: {
+            std::unique_ptr<CCoordEntryDlg> panel =
+                makeCoordEntryDlg ? makeCoordEntryDlg(base, def, helpId, flags)
+                                  : std::make_unique<CCoordEntryDlg>(base, def, helpId, flags);
+            const int typed = panel->DoModal();
+            if (typed == CCoordEntry::kTyped)
+                out = panel->Value();
+            if (typed == 1) {
+                inputState = Idle;
+                HidePromptBar();
+                return Accepted;
+            }
+            if (typed == 2) {
+                HidePromptBar();
+                ShowInputCursor(false);
+                inputState = Idle;
+                return Cancelled;
+            }
+            if (typed == 7) {
+                inputState = Idle;
+                if (flags & NoDragUpdates)
+                    continue;
+                return Outside;
+            }
+            return Dialog;
+        }
+        case Cancelled:
+            HidePromptBar();
+            ShowInputCursor(false);
+            inputState = Idle;
+            return Cancelled;
+        case Outside:
+            WritePrompt();
+            if (flags & NoDragUpdates)
+                continue;
+            return Outside;
+        default:
+            return state;
+        }
+    }
+}
+
+int CKorvexCADView::GetPointNoBase(CPoint2D& out, unsigned promptId, unsigned helpId, int flags) {
+    const CPoint2D origin(0, 0);
+    return GetPoint(origin, origin, out, promptId, helpId, flags | PromptShowsDefault | NoDefault);
+}
+
+// --- commands that end a wait ----------------------------------------------------
+
+void CKorvexCADView::OnPromptDialog() {
+    inputState = Dialog;
+}
+
+void CKorvexCADView::OnPromptDefault() {
+    inputState = DefaultTaken;
+}
+
+void CKorvexCADView::OnPromptCancel() {
+    inputState = Cancelled;
+}
+
+// OK and Exit end the wait as Enter and come back once the command has
+// unwound; Save As cancels it.
+bool CKorvexCADView::EndRequestForOk() {
+    if (inputState == Idle)
+        return false;
+    inputState = Enter;
+    PostToView(WM_COMMAND, MAKEWPARAM(kCmdOk, 0), 0);
+    return true;
+}
+
+bool CKorvexCADView::EndRequestForExit() {
+    if (inputState == Idle)
+        return false;
+    inputState = Enter;
+    PostToView(WM_COMMAND, MAKEWPARAM(kCmdExit, 0), 0);
+    return true;
+}
+
+bool CKorvexCADView::EndRequestForSaveAs() {
+    if (inputState == Idle)
+        return false;
+    inputState = Cancelled;
+    // Through the frame, where the document's commands are.
+    ::PostMessage(nullptr, WM_COMMAND, MAKEWPARAM(kCmdSaveAs, 0), 0);
+    return true;
+}
+
+bool CKorvexCADView::EndRequestThenRun(UINT id) {
+    // Only a request that waits reads the state again; a state left over
+    // from one that ended would post the command for ever.
+    if (inputState != Waiting)
+        return false;
+    inputState = Cancelled;
+    ::PostMessage(nullptr, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    return true;
+}
+
+// --- the keyboard cursor -----------------------------------------------------------
+
+void CKorvexCADView::OnKeyDown(UINT key) {
+    if (key == VK_ESCAPE) {
+        if (inputState == Waiting)
+            ::PostMessage(nullptr, WM_COMMAND, MAKEWPARAM(kCmdPromptCancel, 0), 0);
+        return;
+    }
+    if (inputState != Idle) {
+        KeyCursorStep(key);
+        return;
+    }
+    switch (key) {
+    case VK_LEFT:
+        OnHScroll(SB_LINEUP, 0);
+        break;
+    case VK_RIGHT:
+        OnHScroll(SB_LINEDOWN, 0);
+        break;
+    case VK_UP:
+        OnVScroll(SB_LINEUP, 0);
+        break;
+    case VK_DOWN:
+        OnVScroll(SB_LINEDOWN, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void CKorvexCADView::KeyCursorStep(UINT key) {
+    CDrawingSettings* s = Settings();
+    if (!s)
+        return;
+    const RECT c = GetClientRect();
+    const RECT keys{c.left + 1, c.top + 1, c.right - 1, c.bottom - 1};
+    if (cursorPoint.x == kUnplaced && cursorPoint.y == 0x7FFFFFFF)
+        cursorPoint =
+            POINT{c.left + (c.right - c.left - 2) / 2 + 1, c.top + 1 + (c.bottom - c.top - 2) / 2};
+    // Inside the limits as they stand on the screen (y grows downwards).
+    const POINT lo = WorldToScreen(s->limitsMin), hi = WorldToScreen(s->limitsMax);
+    cursorPoint.x = std::min(std::max(cursorPoint.x, lo.x), hi.x);
+    cursorPoint.y = std::max(std::min(cursorPoint.y, lo.y), hi.y);
+
+    POINT p = cursorPoint;
+    CPoint2D w = ScreenToWorld(p);
+    if (s->snapOn) {
+        SnapToGrid(w, s->snapSpacing);
+        p = WorldToScreen(w);
+    }
+    const bool enter = key == VK_RETURN;
+    if (enter) {
+        if (!keyCursorMoved) {
+            if (defaultAllowed)
+                ::PostMessage(nullptr, WM_COMMAND, MAKEWPARAM(kCmdPromptDefault, 0), 0);
+            return;
+        }
+    } else {
+        // Screen x grows to the right and y downwards; world y upwards.
+        int dx = 0, dy = 0;
+        switch (key) {
+        case VK_LEFT:
+            dx = -1;
+            break;
+        case VK_RIGHT:
+            dx = 1;
+            break;
+        case VK_UP:
+            dy = -1;
+            break;
+        case VK_DOWN:
+            dy = 1;
+            break;
+        default:
+            return;
+        }
+        // A grid step with grid snap, a pixel without.
+        if (s->snapOn) {
+            w.x += dx * s->snapSpacing;
+            w.y -= dy * s->snapSpacing;
+        } else {
+            p.x += dx;
+            p.y += dy;
+        }
+    }
+    if (m_host)
+        m_host->SetCapture(true);
+    if (!s->snapOn)
+        w = ScreenToWorld(p);
+    if (w.x < s->limitsMin.x || w.x > s->limitsMax.x || w.y < s->limitsMin.y ||
+        w.y > s->limitsMax.y) {
+        // A step that would leave the limits is refused.
+        p = cursorPoint;
+        w = ScreenToWorld(p);
+    }
+
+    // A step past the visible area scrolls: the pen leaves the view (ending
+    // the wait), and the scroll puts it back at the new place.
+    const CPoint2D upperLeft = ScreenToWorld(POINT{keys.left, keys.top});
+    const CPoint2D lowerRight = ScreenToWorld(POINT{keys.right, keys.bottom});
+    auto scroll = [&](UINT message, UINT code) {
+        keyScrollPending = true;
+        PostToView(WM_MOUSEMOVE, 0, MakePointLParam(-10, -10));
+        PostToView(WM_LBUTTONUP, 0, MakePointLParam(-10, -10));
+        PostToView(message, code, 0);
+    };
+    if (w.x > lowerRight.x)
+        scroll(WM_HSCROLL, SB_LINEDOWN);
+    else if (w.x < upperLeft.x)
+        scroll(WM_HSCROLL, SB_LINEUP);
+    if (w.y > upperLeft.y)
+        scroll(WM_VSCROLL, SB_LINEUP);
+    else if (w.y < lowerRight.y)
+        scroll(WM_VSCROLL, SB_LINEDOWN);
+
+    if (s->snapOn || keyScrollPending) {
+        p = WorldToScreen(w);
+        if (keyScrollPending)
+            keyScrollPoint = w;
+    }
+    if (!Inside(keys, p))
+        return;
+    if (enter) {
+        OnLButtonUp(p);
+        keyCursorMoved = false;
+    } else {
+        PostToView(WM_MOUSEMOVE, 0, MakePointLParam(p.x, p.y));
+        keyCursorMoved = true;
+    }
+}
+
+// --- picking -------------------------------------------------------------------
+
+int CKorvexCADView::PickObjects() {
+    CKorvexCADDoc* doc = GetDocument();
+    if (!doc)
+        return Cancelled;
+    cursorRadius = kPickRadiusPixels;
+    const double radius =
+        ScreenToWorld(POINT{kPickRadiusPixels, kPickRadiusPixels}).x - ScreenToWorld(POINT{0, 0}).x;
+    CEntity* lit = nullptr;
+    auto flip = [&](CEntity* e) { e->FlipHighlight(this, &doc->m_settings, nullptr, nullptr); };
+    CPoint2D p;
+    for (;;) {
+        const int state = GetPoint(p, p, p, IDS_SELECT_OBJECT, 0, NoDialog);
+        switch (state) {
+        case PenDown: {
+            CPoint2D nearest;
+            CEntity* under = doc->PickEntity(p, nearest, radius);
+            if (under != lit) {
+                if (under)
+                    flip(under);
+                if (lit)
+                    flip(lit);
+                lit = under;
+            }
+            break;
+        }
+        case Cancelled:
+        case Outside:
+            if (lit)
+                flip(lit);
+            lit = nullptr;
+            if (state == Cancelled) {
+                cursorRadius = 0;
+                return Cancelled;
+            }
+            break;
+        case Accepted: {
+            CPoint2D nearest;
+            if (CEntity* under = doc->PickEntity(p, nearest, radius)) {
+                if (under->selected)
+                    doc->DeselectEntity(under);
+                else
+                    doc->SelectEntity(under);
+                // The repaint shows the new selection and wipes the highlight.
+                lit = nullptr;
+                if (m_host)
+                    m_host->Invalidate(false);
+            }
+            break;
+        }
+        default:
+            cursorRadius = 0;
+            return state;
+        }
+    }
+}

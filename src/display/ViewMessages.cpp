@@ -1,0 +1,103 @@
+#include "display/ViewMessages.h"
+
+#include "display/KorvexCADView.h"
+#include "display/ViewCommands.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "msg/CmdUI.h"
+#include "msg/MessagePump.h"
+#include "msg/MsgWnd.h"
+#include "resources/ShellTables.h"
+
+namespace {
+POINT PointOf(LPARAM l) {
+    return POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+}
+} // namespace
+
+void MapViewMessages(CMsgWnd& wnd, CKorvexCADView& view, std::function<void()> okOtherwise,
+                     std::function<void()> exitOtherwise) {
+    CKorvexCADView* v = &view;
+    view.SetMessageWindow(&wnd);
+    wnd.MapMessage(WM_LBUTTONDOWN, [v](WPARAM, LPARAM l) -> LRESULT {
+        v->OnLButtonDown(PointOf(l));
+        return 0;
+    });
+    wnd.MapMessage(WM_LBUTTONDBLCLK, [v](WPARAM, LPARAM l) -> LRESULT {
+        v->OnLButtonDblClk(PointOf(l));
+        return 0;
+    });
+    wnd.MapMessage(WM_MOUSEMOVE, [v](WPARAM w, LPARAM l) -> LRESULT {
+        // A middle-button drag moves the drawing, not the pen.
+        if (w & MK_MBUTTON)
+            v->OnMButtonDrag(PointOf(l));
+        else
+            v->OnMouseMove(PointOf(l), (w & MK_LBUTTON) != 0);
+        return 0;
+    });
+    wnd.MapMessage(WM_MBUTTONDOWN, [v](WPARAM, LPARAM l) -> LRESULT {
+        v->OnMButtonDown(PointOf(l));
+        return 0;
+    });
+    wnd.MapMessage(WM_MBUTTONUP, [v](WPARAM, LPARAM l) -> LRESULT {
+        v->OnMButtonUp(PointOf(l));
+        return 0;
+    });
+    wnd.MapMessage(WM_MOUSEWHEEL, [v](WPARAM w, LPARAM l) -> LRESULT {
+        // As the window system sends it: the delta in the high word, the
+        // modifiers in the low word.
+        v->OnMouseWheel(PointOf(l), static_cast<std::int16_t>(HIWORD(w)), LOWORD(w));
+        return 0;
+    });
+    wnd.MapMessage(WM_LBUTTONUP, [v](WPARAM, LPARAM l) -> LRESULT {
+        v->OnLButtonUp(PointOf(l));
+        return 0;
+    });
+    wnd.MapMessage(WM_KEYDOWN, [v](WPARAM w, LPARAM) -> LRESULT {
+        v->OnKeyDown(static_cast<UINT>(w));
+        return 0;
+    });
+    wnd.MapMessage(WM_HSCROLL, [v](WPARAM w, LPARAM) -> LRESULT {
+        v->OnHScroll(LOWORD(w), static_cast<std::int16_t>(HIWORD(w)));
+        return 0;
+    });
+    wnd.MapMessage(WM_VSCROLL, [v](WPARAM w, LPARAM) -> LRESULT {
+        v->OnVScroll(LOWORD(w), static_cast<std::int16_t>(HIWORD(w)));
+        return 0;
+    });
+
+    wnd.MapCommand(kCmdPromptDialog, [v] { v->OnPromptDialog(); });
+    wnd.MapUpdate(kCmdPromptDialog, [v](CCmdUI& ui) { ui.Enable(v->dialogAllowed); });
+    wnd.MapCommand(kCmdPromptDefault, [v] { v->OnPromptDefault(); });
+    wnd.MapUpdate(kCmdPromptDefault, [v](CCmdUI& ui) { ui.Enable(v->defaultAllowed); });
+    wnd.MapCommand(kCmdPromptCancel, [v] { v->OnPromptCancel(); });
+    wnd.MapUpdate(kCmdPromptCancel, [v](CCmdUI& ui) { ui.Enable(v->inputState == Waiting); });
+
+    wnd.MapCommand(kCmdOk, [v, okOtherwise] {
+        if (!v->EndRequestForOk() && okOtherwise)
+            okOtherwise();
+    });
+    wnd.MapCommand(kCmdExit, [v, exitOtherwise] {
+        if (v->EndRequestForExit())
+            return;
+        if (exitOtherwise)
+            exitOtherwise();
+        else
+            PostMessage(nullptr, WM_CLOSE, 0, 0);
+    });
+
+    wnd.MapCommand(kCmdGrid, [v] { v->OnToggleGrid(); });
+    wnd.MapCommand(kCmdSnap, [v] { v->OnToggleSnap(); });
+    wnd.MapCommand(kCmdObjectSnap, [v] { v->OnToggleObjectSnap(); });
+    wnd.MapCommand(kCmdIntersectionSnap, [v] { v->OnToggleIntersectionSnap(); });
+    wnd.MapCommand(kCmdZoomAll, [v] { v->OnZoomAll(); });
+    wnd.MapCommand(kCmdZoomWindow, [v] { v->OnZoomWindow(); });
+
+    // Left undecided on a drawing with entities: there the route says
+    // whether some handler runs the command.
+    for (const unsigned id : kModifyCommands)
+        wnd.MapUpdate(id, [v](CCmdUI& ui) {
+            const CKorvexCADDoc* doc = v->GetDocument();
+            if (!doc || doc->GetEntities().IsEmpty())
+                ui.Enable(false);
+        });
+}

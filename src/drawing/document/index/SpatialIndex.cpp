@@ -1,0 +1,696 @@
+#include "drawing/document/index/SpatialIndex.h"
+
+#include "core/RunBoth.h"
+#include "drawing/document/EntityList.h"
+#include "drawing/document/index/BuildAllocator.h"
+#include "drawing/document/index/DrawOrderSort.h"
+#include "drawing/document/index/IndexFloats.h"
+#include "drawing/model/Entity.h"
+#include "drawing/model/InsertEntity.h"
+#include "drawing/tables/Layer.h"
+
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/box.hpp>
+#include <boost/geometry/geometries/point.hpp>
+#include <boost/geometry/index/rtree.hpp>
+#include <boost/iterator/function_output_iterator.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <deque>
+#include <utility>
+#include <vector>
+
+namespace bg = boost::geometry;
+namespace bgi = boost::geometry::index;
+using namespace kvx::index;
+using kvx::RunBoth;
+
+namespace {
+struct Item {
+    TreeBox snap;
+    float drawn[4];         // min x, min y, max x, max y
+    std::uint32_t inset[4]; // the exact snap box's sides inside snap's
+    CEntity* entity;
+    // The entity's drawing-order key, kept here so that sorting the results
+    // of a query reads no entity.
+    std::uint64_t order;
+
+    // The exact snap box, for the distances of near queries and the rare
+    // box that meets a query only within a float step.
+    CBox2D ExactSnap() const {
+        const float x0 = bg::get<bg::min_corner, 0>(snap), y0 = bg::get<bg::min_corner, 1>(snap);
+        const float x1 = bg::get<bg::max_corner, 0>(snap), y1 = bg::get<bg::max_corner, 1>(snap);
+        if (inset[0] == kNoResidual || inset[1] == kNoResidual || inset[2] == kNoResidual ||
+            inset[3] == kNoResidual)
+            return ExactSnapOfEntity();
+        return CBox2D(x0 + inset[0] * ResidualUnit(x0), y0 + inset[1] * ResidualUnit(y0),
+                      x1 - inset[2] * ResidualUnit(x1), y1 - inset[3] * ResidualUnit(y1));
+    }
+    CBox2D ExactSnapOfEntity() const;
+};
+static_assert(sizeof(Item) == 64);
+
+// The tree's value: a run of items that lie next to each other, in the
+// packed array of a build (kRun of them) or alone (one added since). Packing
+// a sixteenth as many values into the tree, and testing the items of a run
+// from one stretch of memory, is what keeps building and large queries
+// quick. An item whose entity left stays, with no entity, until the next
+// packing; the run's box may then be larger than its items need.
+struct Run {
+    TreeBox box; // holds every item's snap box
+    Item* first;
+    std::uint32_t count;
+    std::uint32_t start; // in the order of the packing that made it
+};
+constexpr std::uint32_t kRun = 16;
+
+struct RunBox {
+    using result_type = TreeBox;
+    const TreeBox& operator()(const Run& run) const { return run.box; }
+};
+
+struct SameRun {
+    bool operator()(const Run& a, const Run& b) const { return a.first == b.first; }
+};
+
+bool IsFinite(const CBox2D& b) {
+    return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) &&
+           std::isfinite(b.maxY);
+}
+
+// A box the tree can hold. An entity without one (a coordinate that
+// overflowed or is not a number, or a kind that cannot tell where it is) could
+// draw anywhere: it is a candidate of every query.
+bool IsBounded(const CBox2D& b) {
+    return !b.IsEmpty() && IsFinite(b);
+}
+
+// Its own lineweight or its layer's, at any depth: what it draws with comes
+// from these (or from a layer of the table, which the view adds).
+double WidestLineweight(const CEntity& e) {
+    double widest = e.lineweight;
+    if (e.layer)
+        widest = std::max(widest, e.layer->lineweight);
+    if (const CInsertEntity* insert = e.AsInsert())
+        for (const CEntity* part : insert->entities)
+            widest = std::max(widest, WidestLineweight(*part));
+    return widest;
+}
+
+// Its drawn box and its snap box. The snap box holds the drawn one; taking
+// the union keeps that true even for a kind that forgets a part.
+std::pair<CBox2D, CBox2D> BoxesOf(const CEntity& e) {
+    CBox2D drawn, snap;
+    e.GetBoxes(drawn, snap);
+    return {drawn, Union(snap, drawn)};
+}
+
+CBox2D Item::ExactSnapOfEntity() const {
+    return BoxesOf(*entity).second;
+}
+
+// For an entity in the tree's reach.
+Item MakeItem(CEntity& e, const CBox2D& drawn, const CBox2D& snap) {
+    const TreeBox d = OutwardInRange(drawn);
+    const TreeBox s = OutwardInRange(snap);
+    const float x0 = bg::get<bg::min_corner, 0>(s), y0 = bg::get<bg::min_corner, 1>(s);
+    const float x1 = bg::get<bg::max_corner, 0>(s), y1 = bg::get<bg::max_corner, 1>(s);
+    return Item{s,
+                {bg::get<bg::min_corner, 0>(d), bg::get<bg::min_corner, 1>(d),
+                 bg::get<bg::max_corner, 0>(d), bg::get<bg::max_corner, 1>(d)},
+                {Residual(x0, snap.minX), Residual(y0, snap.minY), Residual(x1, snap.maxX),
+                 Residual(y1, snap.maxY)},
+                &e,
+                e.drawOrder};
+}
+
+using Items = std::vector<Item, BuildAllocator<Item>>;
+
+// Lists this long have their boxes asked for on two threads, in turns of
+// this many entities; below it a second thread costs more than it saves.
+constexpr std::size_t kShareFrom = 262144;
+constexpr std::size_t kShare = 4096;
+
+// Puts the boxes in an order that keeps near ones together: the bounds of all
+// boxes are halved again and again across their longer side, and a key takes
+// one bit of a box's centre for each halving, as the tree's own packing cuts.
+// Runs of items in this order are compact, and come to the packing sorted
+// much as it would sort them.
+using Keys = std::vector<std::uint64_t, BuildAllocator<std::uint64_t>>;
+// The order, as indexes into items in the keys' low halves; bounds holds
+// every item's box.
+Keys SpatialOrder(const Items& items, const TreeBox& bounds, bool shared) {
+    const std::size_t n = items.size();
+    if (n == 0)
+        return Keys();
+    const double x0 = bg::get<bg::min_corner, 0>(bounds), y0 = bg::get<bg::min_corner, 1>(bounds);
+    double w = bg::get<bg::max_corner, 0>(bounds) - x0;
+    double h = bg::get<bg::max_corner, 1>(bounds) - y0;
+    const double width = w, height = h;
+    // Which side each of 32 halvings cuts, the first the key's top bit.
+    int bitsX = 0, bitsY = 0;
+    bool cutsY[32];
+    for (bool& y : cutsY) {
+        y = h > w;
+        (y ? h : w) /= 2;
+        ++(y ? bitsY : bitsX);
+    }
+    // The key bits of each byte of the quantised x and y.
+    std::uint32_t spreadX[4][256] = {}, spreadY[4][256] = {};
+    for (int s = 0, seenX = 0, seenY = 0; s < 32; ++s) {
+        const bool y = cutsY[s];
+        // Bit m of the quantised coordinate, counted from its bottom.
+        const int m = y ? bitsY - 1 - seenY++ : bitsX - 1 - seenX++;
+        std::uint32_t(&table)[4][256] = y ? spreadY : spreadX;
+        for (int v = 0; v < 256; ++v)
+            if ((v >> (m % 8)) & 1)
+                table[m / 8][v] |= std::uint32_t{1} << (31 - s);
+    }
+    // A centre's cell along one side, of 2^bits cells across the bounds.
+    struct Cells {
+        double from, scale, top;
+        Cells(double from, double size, int bits)
+            : from(from), scale(size > 0 ? std::ldexp(1.0, bits) / size : 0),
+              top(std::ldexp(1.0, bits) - 1) {}
+        std::uint32_t Of(double v) const {
+            return static_cast<std::uint32_t>(std::clamp((v - from) * scale, 0.0, top));
+        }
+    };
+    const Cells cellsX(x0, width, bitsX), cellsY(y0, height, bitsY);
+    // Three digits of eleven bits over the key half, counted as the keys are made.
+    constexpr int kDigit = 11, kDigits = 3;
+    constexpr std::size_t kValues = std::size_t{1} << kDigit;
+    std::vector<std::uint32_t> count(kDigits * kValues), counted(kDigits * kValues);
+    Keys keys(n), other(n);
+    const auto makeKeys = [&](std::size_t from, std::size_t to, std::uint32_t* tally) {
+        for (std::size_t i = from; i < to; ++i) {
+            const TreeBox& b = items[i].snap;
+            const double cx =
+                (double{bg::get<bg::min_corner, 0>(b)} + bg::get<bg::max_corner, 0>(b)) / 2;
+            const double cy =
+                (double{bg::get<bg::min_corner, 1>(b)} + bg::get<bg::max_corner, 1>(b)) / 2;
+            const std::uint32_t ix = cellsX.Of(cx), iy = cellsY.Of(cy);
+            std::uint32_t key = 0;
+            for (int k = 0; k < 4; ++k)
+                key |= spreadX[k][(ix >> (8 * k)) & 0xFF] | spreadY[k][(iy >> (8 * k)) & 0xFF];
+            keys[i] = (std::uint64_t{key} << 32) | i;
+            for (int d = 0; d < kDigits; ++d)
+                ++tally[d * kValues + ((key >> (d * kDigit)) & (kValues - 1))];
+        }
+    };
+    if (shared) {
+        RunBoth([&] { makeKeys(0, n / 2, count.data()); },
+                [&] { makeKeys(n / 2, n, counted.data()); });
+        for (std::size_t v = 0; v < count.size(); ++v)
+            count[v] += counted[v];
+    } else {
+        makeKeys(0, n, count.data());
+    }
+    for (int d = 0; d < kDigits; ++d) {
+        std::uint32_t* at = &count[d * kValues];
+        std::uint32_t sum = 0;
+        for (std::size_t v = 0; v < kValues; ++v)
+            sum += std::exchange(at[v], sum);
+        const int shift = 32 + d * kDigit;
+        for (std::uint64_t k : keys)
+            other[at[(k >> shift) & (kValues - 1)]++] = k;
+        keys.swap(other);
+    }
+    return keys;
+}
+// What a pass over (a share of) the list finds for a build: the items for
+// the tree, the entities kept beside it, and those whose boxes must be asked
+// for on the building thread.
+struct Gathered {
+    Items items;
+    std::vector<CEntity*> far, unbounded, later;
+    double widest = 0;
+    CBox2D bounds;
+    std::uint64_t orderAll = ~std::uint64_t{0}, orderAny = 0;
+
+    void Take(CEntity& e) {
+        widest = std::max(widest, WidestLineweight(e));
+        const auto [drawn, snap] = BoxesOf(e);
+        if (!IsBounded(snap) || !IsBounded(drawn)) {
+            unbounded.push_back(&e);
+            return;
+        }
+        bounds.Extend(snap);
+        if (InTreeReach(snap)) {
+            items.push_back(MakeItem(e, drawn, snap));
+            orderAll &= e.drawOrder;
+            orderAny |= e.drawOrder;
+        } else {
+            far.push_back(&e);
+        }
+    }
+    void Join(Gathered&& other) {
+        items.insert(items.end(), other.items.begin(), other.items.end());
+        Items().swap(other.items);
+        far.insert(far.end(), other.far.begin(), other.far.end());
+        unbounded.insert(unbounded.end(), other.unbounded.begin(), other.unbounded.end());
+        widest = std::max(widest, other.widest);
+        bounds.Extend(other.bounds);
+        orderAll &= other.orderAll;
+        orderAny |= other.orderAny;
+    }
+};
+
+} // namespace
+
+struct CSpatialIndex::Tree {
+    bgi::rtree<Run, bgi::quadratic<16>, RunBox, SameRun> rtree;
+    // The items of the last packing, in runs of kRun, and those added since
+    // (where they never move).
+    Items packed;
+    std::deque<Item> added;
+    // Items with an entity, and those whose entity left.
+    std::size_t live = 0, dead = 0;
+    // Entities too far out for the tree's floats.
+    std::vector<CEntity*> far;
+    // The union of the snap boxes, when known.
+    mutable CBox2D bounds;
+    mutable bool boundsKnown = true;
+    // Every bit the tree's drawing-order keys may differ in: all keys ever
+    // taken in agree on the bits left clear in it.
+    std::uint64_t orderAll = ~std::uint64_t{0}, orderAny = 0;
+    // Reused by queries.
+    mutable Keyed keyed, spare;
+    // Lists at least this long are built on two threads.
+    std::size_t shareFrom = kShareFrom;
+
+    void TakeOrder(std::uint64_t order) {
+        orderAll &= order;
+        orderAny |= order;
+    }
+    std::uint64_t VaryingOrderBits() const { return orderAll ^ orderAny; }
+
+    // Visits the items, with an entity, of every run whose box meets box.
+    template <class Visit> void ForEachRunItem(const TreeBox& box, Visit&& visit) const {
+        rtree.query(bgi::intersects(box), boost::make_function_output_iterator([&](const Run& run) {
+                        for (const Item *i = run.first, *end = run.first + run.count; i != end; ++i)
+                            if (i->entity)
+                                visit(*i);
+                    }));
+    }
+
+    // Packs these items (every one with an entity) into the tree anew.
+    void Pack(Items items) {
+        TreeBox bounds;
+        bg::assign_inverse(bounds);
+        for (const Item& item : items)
+            bg::expand(bounds, item.snap);
+        Pack(std::move(items), bounds);
+    }
+    // The same, with a box that holds every item's.
+    void Pack(Items items, const TreeBox& bounds) {
+        const std::size_t n = items.size();
+        const std::size_t runCount = (n + kRun - 1) / kRun;
+        const bool shared = n >= shareFrom;
+        const Keys order = SpatialOrder(items, bounds, shared);
+        const auto inOrder = [&](std::size_t k) -> const Item& {
+            return items[order[k] & 0xFFFFFFFFu];
+        };
+        // Large lists share the two passes that read the items in that
+        // order between two threads.
+        const auto inHalves = [&](std::size_t count, const auto& pass) {
+            if (shared)
+                RunBoth([&] { pass(0, count / 2); }, [&] { pass(count / 2, count); });
+            else
+                pass(0, count);
+        };
+        std::vector<Run> runs(runCount);
+        inHalves(runCount, [&](std::size_t from, std::size_t to) {
+            for (std::size_t r = from; r < to; ++r) {
+                const std::size_t at = r * kRun;
+                const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(kRun, n - at));
+                Run run{inOrder(at).snap, nullptr, count, static_cast<std::uint32_t>(at)};
+                for (std::uint32_t k = 1; k < count; ++k)
+                    bg::expand(run.box, inOrder(at + k).snap);
+                runs[r] = run;
+            }
+        });
+        // The packing constructor sorts the runs into a tree in one go.
+        rtree = decltype(rtree)(runs.begin(), runs.end());
+        // The items are laid out in the order the tree visits the runs, so
+        // that runs visited one after another lie one after another; each
+        // run takes kRun places, the last filled up with items without an
+        // entity. Where a run's items lie is no part of what the tree sorts by.
+        std::vector<Run*> visited;
+        visited.reserve(runCount);
+        for (const Run& run : rtree)
+            visited.push_back(const_cast<Run*>(&run));
+        Items laid;
+        laid.resize(runCount * kRun);
+        inHalves(runCount, [&](std::size_t from, std::size_t to) {
+            for (std::size_t v = from; v < to; ++v) {
+                Run& run = *visited[v];
+                Item* place = laid.data() + v * kRun;
+                run.first = place;
+                for (std::uint32_t k = 0; k < run.count; ++k)
+                    place[k] = inOrder(run.start + k);
+                std::fill(place + run.count, place + kRun, Item{});
+            }
+        });
+        packed = std::move(laid);
+        added.clear();
+        live = n;
+        dead = 0;
+    }
+
+    void Insert(const Item& item) {
+        added.push_back(item);
+        Item& at = added.back();
+        rtree.insert(Run{at.snap, &at, 1, 0});
+        ++live;
+    }
+
+    Item* Find(const CEntity& e, const CBox2D& snap) {
+        const Item* found = nullptr;
+        ForEachRunItem(Outward(snap), [&](const Item& i) {
+            if (i.entity == &e)
+                found = &i;
+        });
+        if (!found) {
+            // The entity's box moved without a word (a change that was not
+            // announced): find it the slow way rather than keep a dangling entry.
+            for (const Item& i : packed)
+                if (i.entity == &e)
+                    found = &i;
+            for (const Item& i : added)
+                if (i.entity == &e)
+                    found = &i;
+        }
+        return const_cast<Item*>(found);
+    }
+
+    void Erase(Item& item) {
+        const bool isPacked =
+            !packed.empty() && &item >= packed.data() && &item < packed.data() + packed.size();
+        if (!isPacked)
+            rtree.remove(Run{item.snap, &item, 1, 0});
+        item.entity = nullptr;
+        --live;
+        ++dead;
+        // Once most items are gone, the rest are packed afresh; that costs no
+        // more than the removals did.
+        if (dead > live && dead >= 4 * kRun) {
+            Items rest;
+            rest.reserve(live);
+            for (const Item& i : packed)
+                if (i.entity)
+                    rest.push_back(i);
+            for (const Item& i : added)
+                if (i.entity)
+                    rest.push_back(i);
+            Pack(std::move(rest));
+        }
+    }
+
+    // The exact union, from the few entities whose tree boxes reach the
+    // tree's bounds: the one with the exact extreme of a side rounds to the
+    // float on that side.
+    CBox2D ExactBounds() const {
+        CBox2D exact;
+        for (const CEntity* e : far)
+            exact.Extend(BoxesOf(*e).second);
+        if (rtree.empty())
+            return exact;
+        const TreeBox b = rtree.bounds();
+        const float lo = -kFloatMax, hi = kFloatMax;
+        const float x0 = bg::get<bg::min_corner, 0>(b), y0 = bg::get<bg::min_corner, 1>(b);
+        const float x1 = bg::get<bg::max_corner, 0>(b), y1 = bg::get<bg::max_corner, 1>(b);
+        const TreeBox sides[] = {TreeBox(TreePoint(lo, lo), TreePoint(x0, hi)),
+                                 TreeBox(TreePoint(lo, lo), TreePoint(hi, y0)),
+                                 TreeBox(TreePoint(x1, lo), TreePoint(hi, hi)),
+                                 TreeBox(TreePoint(lo, y1), TreePoint(hi, hi))};
+        CBox2D reached;
+        for (const TreeBox& side : sides)
+            ForEachRunItem(side, [&](const Item& item) {
+                if (bg::intersects(item.snap, side))
+                    reached.Extend(item.ExactSnap());
+            });
+        exact.Extend(reached);
+        return exact;
+    }
+};
+
+CSpatialIndex::CSpatialIndex() : m_tree(std::make_unique<Tree>()) {}
+
+void CSpatialIndex::SetShareFrom(std::size_t entities) {
+    m_tree->shareFrom = entities;
+}
+CSpatialIndex::~CSpatialIndex() = default;
+
+void CSpatialIndex::Build(const CEntityList& list) {
+    Clear();
+    Tree& t = *m_tree;
+    const auto n = static_cast<std::size_t>(list.GetCount());
+    Gathered found[2];
+    found[0].items.reserve(n);
+    if (n >= t.shareFrom) {
+        // Two threads take turns over stretches of the list, each asking for
+        // the boxes of the kinds that read only their own numbers; the rest
+        // (a text's font) are asked here afterwards.
+        const auto share = [&](Gathered& g, std::size_t turn) {
+            std::size_t i = 0;
+            for (CEntity* e : list)
+                if ((i++ / kShare) % 2 == turn) {
+                    if (e->HasOwnBoxes())
+                        g.Take(*e);
+                    else
+                        g.later.push_back(e);
+                }
+        };
+        found[1].items.reserve(n / 2 + kShare);
+        RunBoth([&] { share(found[0], 0); }, [&] { share(found[1], 1); });
+        for (Gathered& g : found)
+            for (CEntity* e : std::exchange(g.later, {}))
+                found[0].Take(*e);
+        found[0].Join(std::move(found[1]));
+    } else {
+        for (CEntity* e : list)
+            found[0].Take(*e);
+    }
+    Gathered& all = found[0];
+    t.far = std::move(all.far);
+    m_unbounded = std::move(all.unbounded);
+    t.orderAll = all.orderAll;
+    t.orderAny = all.orderAny;
+    if (t.far.empty())
+        t.Pack(std::move(all.items), OutwardInRange(all.bounds));
+    else
+        t.Pack(std::move(all.items));
+    t.bounds = all.bounds;
+    t.boundsKnown = true;
+    m_widestLineweight = all.widest;
+    m_built = true;
+}
+
+void CSpatialIndex::Clear() {
+    Tree& t = *m_tree;
+    t.rtree.clear();
+    Items().swap(t.packed);
+    t.added.clear();
+    t.live = t.dead = 0;
+    t.far.clear();
+    t.bounds = CBox2D();
+    t.boundsKnown = true;
+    t.orderAll = ~std::uint64_t{0};
+    t.orderAny = 0;
+    m_unbounded.clear();
+    m_widestLineweight = 0;
+    m_built = false;
+}
+
+int CSpatialIndex::GetCount() const {
+    return static_cast<int>(m_tree->live + m_tree->far.size() + m_unbounded.size());
+}
+
+void CSpatialIndex::Add(CEntity& e) {
+    // Sorted as a build sorts it.
+    Gathered one;
+    one.Take(e);
+    Tree& t = *m_tree;
+    m_widestLineweight = std::max(m_widestLineweight, one.widest);
+    m_unbounded.insert(m_unbounded.end(), one.unbounded.begin(), one.unbounded.end());
+    t.far.insert(t.far.end(), one.far.begin(), one.far.end());
+    for (const Item& item : one.items) {
+        t.Insert(item);
+        t.TakeOrder(item.order);
+    }
+    if (t.boundsKnown)
+        t.bounds.Extend(one.bounds);
+}
+
+void CSpatialIndex::Remove(CEntity& e) {
+    const auto [drawn, snap] = BoxesOf(e);
+    if (!IsBounded(snap) || !IsBounded(drawn)) {
+        m_unbounded.erase(std::remove(m_unbounded.begin(), m_unbounded.end(), &e),
+                          m_unbounded.end());
+        return;
+    }
+    Tree& t = *m_tree;
+    t.boundsKnown = false;
+    const auto far = std::find(t.far.begin(), t.far.end(), &e);
+    if (far != t.far.end()) {
+        t.far.erase(far);
+        return;
+    }
+    if (Item* item = t.Find(e, snap))
+        t.Erase(*item);
+}
+
+void CSpatialIndex::Reorder(CEntity& e) {
+    const auto [drawn, snap] = BoxesOf(e);
+    // Entities outside the tree give their keys at every query.
+    if (!IsBounded(snap) || !IsBounded(drawn) || !InTreeReach(snap))
+        return;
+    // The key is no part of what the tree sorts by.
+    if (Item* item = m_tree->Find(e, snap)) {
+        item->order = e.drawOrder;
+        m_tree->TakeOrder(e.drawOrder);
+    }
+}
+
+void CSpatialIndex::FindDrawn(const CBox2D& r, std::vector<CEntity*>& out) const {
+    out.clear();
+    if (r.IsEmpty())
+        return;
+    const Tree& t = *m_tree;
+    CDrawOrderSort sort(t.VaryingOrderBits(), t.keyed, t.spare);
+    const Query q(r);
+    // The drawn box lies inside the snap box the runs are found by.
+    t.ForEachRunItem(q.outer, [&](const Item& item) {
+        const float* d = item.drawn;
+        if (q.SurelyMeets(d[0], d[1], d[2], d[3]) ||
+            (q.MayMeet(d[0], d[1], d[2], d[3]) && BoxesOf(*item.entity).first.Intersects(r)))
+            sort.Add(item.order, item.entity);
+    });
+    for (CEntity* e : t.far)
+        if (BoxesOf(*e).first.Intersects(r))
+            sort.AddUncounted(e->drawOrder, e);
+    for (CEntity* e : m_unbounded)
+        sort.AddUncounted(e->drawOrder, e);
+    sort.Finish(out);
+}
+
+void CSpatialIndex::FindSnappable(const CBox2D& r, std::vector<CEntity*>& out) const {
+    out.clear();
+    if (r.IsEmpty())
+        return;
+    const Tree& t = *m_tree;
+    CDrawOrderSort sort(t.VaryingOrderBits(), t.keyed, t.spare);
+    const Query q(r);
+    t.ForEachRunItem(q.outer, [&](const Item& item) {
+        const TreeBox& b = item.snap;
+        const float x0 = bg::get<bg::min_corner, 0>(b), y0 = bg::get<bg::min_corner, 1>(b);
+        const float x1 = bg::get<bg::max_corner, 0>(b), y1 = bg::get<bg::max_corner, 1>(b);
+        if (q.SurelyMeets(x0, y0, x1, y1) ||
+            (q.MayMeet(x0, y0, x1, y1) && item.ExactSnap().Intersects(r)))
+            sort.Add(item.order, item.entity);
+    });
+    for (CEntity* e : t.far)
+        if (BoxesOf(*e).second.Intersects(r))
+            sort.AddUncounted(e->drawOrder, e);
+    for (CEntity* e : m_unbounded)
+        sort.AddUncounted(e->drawOrder, e);
+    sort.Finish(out);
+}
+
+void CSpatialIndex::FindNear(const CPoint2D& p, double distance, std::vector<Hit>& out) const {
+    out.clear();
+    if (!(distance >= 0))
+        return;
+    const Tree& t = *m_tree;
+    // The exact distance from the entity's own box, for the few candidates.
+    const auto check = [&](CEntity* e) {
+        const double d = BoxesOf(*e).second.DistanceTo(p);
+        if (d <= distance)
+            out.push_back(Hit{e, d});
+    };
+    const CBox2D around(p.x - distance, p.y - distance, p.x + distance, p.y + distance);
+    if (!around.IsEmpty())
+        t.ForEachRunItem(Outward(around), [&](const Item& item) {
+            // The tree box holds the exact one, so its distance is never
+            // more: farther than the reach, the entity is not looked at.
+            const TreeBox& b = item.snap;
+            const CBox2D outer(bg::get<bg::min_corner, 0>(b), bg::get<bg::min_corner, 1>(b),
+                               bg::get<bg::max_corner, 0>(b), bg::get<bg::max_corner, 1>(b));
+            if (outer.DistanceTo(p) > distance)
+                return;
+            const double d = item.ExactSnap().DistanceTo(p);
+            if (d <= distance)
+                out.push_back(Hit{item.entity, d});
+        });
+    for (CEntity* e : t.far)
+        check(e);
+    for (CEntity* e : m_unbounded)
+        out.push_back(Hit{e, 0.0});
+    std::sort(out.begin(), out.end(), [](const Hit& a, const Hit& b) {
+        if (a.distance != b.distance)
+            return a.distance < b.distance;
+        return a.entity->drawOrder < b.entity->drawOrder;
+    });
+}
+
+CBox2D CSpatialIndex::GetBounds() const {
+    const Tree& t = *m_tree;
+    if ((t.rtree.empty() && t.far.empty()) || !m_unbounded.empty())
+        return CBox2D();
+    if (!t.boundsKnown) {
+        t.bounds = t.ExactBounds();
+        t.boundsKnown = true;
+    }
+    return t.bounds;
+}
+
+void CSpatialIndex::OnEntityInserted(CEntity& e, CEntity*) {
+    if (m_built)
+        Add(e);
+}
+
+void CSpatialIndex::OnEntityMoved(CEntity& e, CEntity*, CEntity*) {
+    // Its box is the same; its key is not.
+    if (m_built)
+        Reorder(e);
+}
+
+void CSpatialIndex::OnOrderRenumbered(const CEntityList& list, POSITION first, int count,
+                                      const CEntity* skip) {
+    if (!m_built)
+        return;
+    POSITION p = first;
+    for (int i = 0; i < count && p; ++i) {
+        CEntity* e = list.GetNext(p);
+        if (e != skip)
+            Reorder(*e);
+    }
+}
+
+void CSpatialIndex::OnEntityRemoving(CEntity& e, CEntity*) {
+    if (m_built)
+        Remove(e);
+}
+
+void CSpatialIndex::OnEntityChanging(CEntity& e) {
+    if (m_built)
+        Remove(e);
+}
+
+void CSpatialIndex::OnEntityChanged(CEntity& e) {
+    if (m_built)
+        Add(e);
+}
+
+void CSpatialIndex::OnEntitiesReplacing() {
+    Clear();
+}
+
+void CSpatialIndex::OnTableChanged(DocTable table) {
+    // A style's font and proportions shape its texts' boxes.
+    if (table == DocTable::textStyles)
+        Clear();
+}

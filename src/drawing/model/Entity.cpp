@@ -1,0 +1,147 @@
+#include "drawing/model/Entity.h"
+
+#include "drawing/document/DrawingSettings.h"
+#include "drawing/model/DrawnProperties.h"
+#include "drawing/render/PageDrawing.h"
+#include "drawing/render/RenderContext.h"
+#include "drawing/tables/Layer.h"
+#include "drawing/tables/Linetype.h"
+#include "drawing/tables/Palette.h"
+#include "gdi/DC.h"
+#include "gdi/Wnd.h"
+
+#include <cmath>
+
+CEntity::CEntity(const CDrawingSettings& s)
+    : lineweight(s.currentLineweight), layer(s.currentLayer), linetype(s.currentLinetype) {
+    SetColor(s.currentColor);
+}
+
+int CEntity::ApplyCurrentProperties(const CDrawingSettings& s) {
+    SetColor(s.currentColor);
+    linetype = s.currentLinetype;
+    lineweight = s.currentLineweight;
+    layer = s.currentLayer;
+    return 1;
+}
+
+void CEntity::CopyCommonFields(const CEntity& o) {
+    lineweight = o.lineweight;
+    layer = o.layer;
+    selected = o.selected;
+    valid = o.valid;
+    rgb = o.rgb;
+    colorIndex = o.colorIndex;
+    linetype = o.linetype;
+}
+
+void CEntity::CopyProperties(const CEntity& other) {
+    CopyCommonFields(other);
+}
+
+CEntity& CEntity::CopyFrom(const CEntity& other) {
+    CopyCommonFields(other);
+    return *this;
+}
+
+void CEntity::SetColor(std::int16_t index) {
+    colorIndex = index;
+    rgb = index < 0 ? 0xFFFFFF : ColorIndexToRGB(index);
+}
+
+bool CEntity::IsDrawable() const {
+    return !layer || !layer->IsFrozen();
+}
+
+double CEntity::NearestPoint(const CPoint2D&, CPoint2D&) const {
+    return kNoDistance;
+}
+
+double CEntity::NearestSnapPoint(const CPoint2D&, CPoint2D& out) const {
+    out = CPoint2D(0, 0);
+    return kNoDistance;
+}
+
+bool CEntity::HasFiniteValues() const {
+    return std::isfinite(lineweight);
+}
+
+int CEntity::Render(CRenderContext& rc) {
+    if (!valid)
+        return 1;
+    if (rc.abortCallback && rc.abortCallback(rc.callbackData) == 0)
+        return 0;
+    if (!IsDrawable() || !HasFiniteValues())
+        return 1;
+    if (rc.page)
+        return RenderOnPage(rc);
+
+    rc.penWidthPixels = LineweightToPixels(DrawnLineweight(*this, rc.currentInsert));
+
+    CLinetype* lt = DrawnLinetype(*this, rc.currentInsert);
+    const double scale = rc.settings ? rc.settings->linetypeScale : 1.0;
+    // Gaps shorter than about a pixel and a half would not show.
+    if (lt->ScaledMaxGap(scale) / rc.unitsPerPixel < 1.41)
+        lt = LinetypeDcl();
+    if (selected && rc.penWidthPixels < 2 && !IsAreaAt(rc.unitsPerPixel))
+        lt = rc.SelectionLinetype();
+    rc.drawLinetype = lt;
+
+    const COLORREF color =
+        DrawnColor(*this, rc.currentInsert, rc.backgroundColor, rc.ropMode == R2_XORPEN);
+    CDC* dc = rc.dc;
+    CBrush brush;
+    if (selected) {
+        brush.kind = CBrush::pattern;
+        for (int i = 0; i < 8; ++i)
+            brush.rows[i] = kSelectionPattern[i];
+    }
+    brush.color = color;
+    dc->SetTextColor(color);
+    dc->SetBkColor(rc.backgroundColor);
+    CPen oldPen = dc->SelectPen(CPen{color, 1});
+    CBrush oldBrush = dc->SelectBrush(brush);
+    Draw(rc);
+    dc->SelectPen(oldPen);
+    dc->SelectBrush(oldBrush);
+    return 1;
+}
+
+// Paper takes the lineweight as the pen's width and the dashes at their true
+// length; nothing shows as selected.
+int CEntity::RenderOnPage(CRenderContext& rc) {
+    CLinetype* lt = DrawnLinetype(*this, rc.currentInsert);
+    const double scale = rc.settings ? rc.settings->linetypeScale : 1.0;
+    if (lt->ScaledMaxGap(scale) / rc.unitsPerPixel < 1.41)
+        lt = LinetypeDcl();
+    rc.drawLinetype = lt;
+    rc.penWidthPixels = 1;
+    BeginPageEntity(rc, DrawnColor(*this, rc.currentInsert, rc.backgroundColor, false),
+                    DrawnLineweight(*this, rc.currentInsert));
+    Draw(rc);
+    EndPageEntity(rc);
+    return 1;
+}
+
+void CEntity::RenderDirect(CWnd* view, CDrawingSettings* settings, int rop, AbortCallback callback,
+                           void* data) {
+    if (!valid || !view)
+        return;
+    CDC* dc = view->GetDC();
+    if (!dc)
+        return;
+    CRenderContext rc;
+    rc.Init(dc, view->GetClientRect(), settings, callback, data);
+    rc.ropMode = rop;
+    dc->SetROP2(rop);
+    Render(rc);
+    view->ReleaseDC(dc);
+}
+
+void CEntity::FlipHighlight(CWnd* view, CDrawingSettings* settings, AbortCallback callback,
+                            void* data) {
+    RenderDirect(view, settings, R2_XORPEN, callback, data);
+    selected = !selected;
+    RenderDirect(view, settings, R2_XORPEN, callback, data);
+    selected = !selected;
+}

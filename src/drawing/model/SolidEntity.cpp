@@ -1,0 +1,141 @@
+#include "drawing/model/SolidEntity.h"
+
+#include "drawing/model/EntityArchive.h"
+#include "drawing/model/LineEntity.h"
+#include "drawing/render/PageDrawing.h"
+#include "drawing/render/RenderContext.h"
+#include "gdi/DC.h"
+#include "geometry/Geometry.h"
+
+#include <cmath>
+
+CSolidEntity::CSolidEntity(const CDrawingSettings& s, const CPoint2D points[4]) : CEntity(s) {
+    for (int i = 0; i < 4; ++i)
+        corners[i] = points[i];
+}
+
+CSolidEntity::CSolidEntity(const CDrawingSettings& s, double x, double y, double w, double h)
+    : CEntity(s) {
+    corners[0] = CPoint2D(x, y);
+    corners[1] = CPoint2D(x, y + h);
+    corners[2] = CPoint2D(x + w, y + h);
+    corners[3] = CPoint2D(x + w, y);
+}
+
+CEntity& CSolidEntity::CopyFrom(const CEntity& other) {
+    if (const CSolidEntity* solid = other.AsSolid()) {
+        CopyCommonFields(*solid);
+        for (int i = 0; i < 4; ++i)
+            corners[i] = solid->corners[i];
+    }
+    return *this;
+}
+
+void CSolidEntity::Translate(const CPoint2D& v) {
+    for (CPoint2D& c : corners)
+        c += v;
+}
+
+void CSolidEntity::Transform(const CTransform2D& t) {
+    for (CPoint2D& c : corners)
+        t.Apply(c);
+}
+
+void CSolidEntity::Rotate(const CRotation2D& r) {
+    for (CPoint2D& c : corners)
+        r.Apply(c);
+}
+
+int CSolidEntity::Load(CArchive& ar) {
+    for (CPoint2D& c : corners)
+        c = ReadPoint(ar);
+    return 1;
+}
+
+int CSolidEntity::Store(CArchive& ar) {
+    for (const CPoint2D& c : corners)
+        WritePoint(ar, c);
+    return 1;
+}
+
+void CSolidEntity::Draw(CRenderContext& rc) {
+    if (rc.page) {
+        PageFillPolygon(rc, corners, 4);
+        return;
+    }
+    POINT points[4];
+    rc.WorldToScreenMany(corners, points, 4);
+    rc.dc->Polygon(points, 4);
+}
+
+double CSolidEntity::NearestPoint(const CPoint2D& p, CPoint2D& out) const {
+    // Probed, not solved: both ends of every edge and at most a unit apart.
+    const int edges[4][2] = {{0, 3}, {1, 0}, {2, 1}, {3, 2}};
+    double best = kNoDistance;
+    for (const auto& e : edges) {
+        const CPoint2D& a = corners[e[0]];
+        const CPoint2D& b = corners[e[1]];
+        const double n = std::ceil(Distance(a, b));
+        const CPoint2D step = n != 0 ? (b - a) / n : b - a;
+        for (double k = 0; k <= n; ++k) {
+            const CPoint2D q = a + k * step;
+            const double d = Distance(q, p);
+            if (d < best) {
+                best = d;
+                out = q;
+            }
+        }
+    }
+    return best;
+}
+
+double CSolidEntity::NearestSnapPoint(const CPoint2D& p, CPoint2D& out) const {
+    out = Distance(p, corners[0]) < Distance(p, corners[1]) ? corners[0] : corners[1];
+    for (int i = 2; i < 4; ++i)
+        if (Distance(p, corners[i]) < Distance(p, out))
+            out = corners[i];
+    return Distance(p, out);
+}
+
+int CSolidEntity::IntersectEdges(const CEntity& other, CPointList& out) const {
+    const int edges[4][2] = {{0, 1}, {1, 2}, {2, 3}, {0, 3}};
+    int sum = 0;
+    for (const auto& e : edges) {
+        CLineEntity edge;
+        edge.start = corners[e[0]];
+        edge.end = corners[e[1]];
+        sum += other.IntersectWithLine(edge, out);
+    }
+    return sum;
+}
+
+int CSolidEntity::IntersectWithCircle(const CEntity& circle, CPointList& out) const {
+    return IntersectEdges(circle, out);
+}
+
+int CSolidEntity::IntersectWithArc(const CEntity& arc, CPointList& out) const {
+    return IntersectEdges(arc, out);
+}
+
+int CSolidEntity::IntersectWithLine(const CEntity& line, CPointList& out) const {
+    return IntersectEdges(line, out);
+}
+
+int CSolidEntity::Intersect(const CEntity& other, CPointList& out) const {
+    return IntersectEdges(other, out);
+}
+
+CBox2D CSolidEntity::GetExtents() const {
+    CBox2D box;
+    for (const CPoint2D& c : corners) {
+        if (!IsFinite(c))
+            return CBox2D();
+        box.Extend(c);
+    }
+    return box;
+}
+
+bool CSolidEntity::HasFiniteValues() const {
+    return CEntity::HasFiniteValues() && IsFinite(corners[0]) && IsFinite(corners[1]) &&
+           IsFinite(corners[2]) && IsFinite(corners[3]);
+}

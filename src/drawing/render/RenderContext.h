@@ -1,0 +1,108 @@
+#pragma once
+
+#include "core/Types.h"
+#include "drawing/model/Entity.h"
+#include "drawing/render/ViewMapping.h"
+#include "drawing/tables/Linetype.h"
+#include "gdi/GdiTypes.h"
+#include "geometry/Point2D.h"
+#include "geometry/Visibility.h"
+
+#include <cstdint>
+#include <vector>
+
+class CDC;
+class CDrawingSettings;
+class CVectorSurface;
+
+// One drawing pass: the surface, the world-to-pixel mapping, the abort
+// callback and the pen state of the entity being drawn. Built on the stack for
+// one pass; entities draw themselves through it.
+class CRenderContext : public CViewMapping {
+public:
+    CRenderContext() = default;
+    CRenderContext(const CRenderContext&) = delete;
+    CRenderContext& operator=(const CRenderContext&) = delete;
+    virtual ~CRenderContext() = default;
+
+    void Init(CDC* dc, const RECT& client, CDrawingSettings* settings, AbortCallback callback,
+              void* data);
+    void DrawBackground();
+    // A pass onto a page instead of pixels: origin is the world point at the
+    // page's lower-left corner, worldPerMm the world units one millimetre of
+    // paper shows. Nothing is selected on paper and white shows as black.
+    void InitPage(CVectorSurface* page_, double pageWidthMm, double pageHeightMm,
+                  const CPoint2D& worldOrigin, double worldPerMm, CDrawingSettings* settings,
+                  bool monochrome);
+    // Millimetres from the page's top left corner, y down.
+    CPoint2D ToPage(const CPoint2D& w) const {
+        return CPoint2D((w.x - origin.x) / pageWorldPerMm,
+                        pageHeightMm - (w.y - origin.y) / pageWorldPerMm);
+    }
+
+    // WorldToScreen and ScreenToWorld are the mapping's.
+    void WorldToScreenMany(const CPoint2D* world, POINT* screen, int count) const;
+
+    // A straight piece of the current pen width: false asks for a line from
+    // quad[0] to quad[1], true for the polygon quad[0..3].
+    bool ThickSegment(const CPoint2D& start, double cosA, double sinA, double length,
+                      POINT quad[4]) const;
+    bool TaperedSegment(const CPoint2D& start, double cosA, double sinA, double length,
+                        double startWidth, double endWidth, POINT quad[4]) const;
+    // Screen points of an elliptical arc (ratio = minor / major radius, 1 for a
+    // circle), counter-clockwise from startAngle to endAngle; true asks for the
+    // points to be filled as a polygon (a wide outline), false drawn as a polyline.
+    bool TessellateArc(const CPoint2D& center, double radius, double startAngle, double endAngle,
+                       double rotation, double ratio, std::vector<POINT>& out) const;
+    // Draws the thin arc TessellateArc gives as a polyline, walking only the
+    // stretches the surface can show; false (nothing drawn) when the surface
+    // cannot take stretches or the whole may show.
+    bool DrawThinArcStretches(const CPoint2D& center, double radius, double startAngle,
+                              double endAngle, double rotation, double ratio) const;
+    bool TessellateWideArc(const CPoint2D& center, double radius, double startAngle,
+                           double endAngle, double rotation, double ratio, double startWidth,
+                           double endWidth, std::vector<POINT>& out) const;
+
+    RECT limitsRect;
+    CDrawingSettings* settings = nullptr;
+    CDC* dc = nullptr;
+    AbortCallback abortCallback = nullptr;
+    void* callbackData = nullptr;
+    // The block reference being expanded, null at the top level; it stands for
+    // the values its entities take "by block".
+    const CEntity* currentInsert = nullptr;
+    COLORREF backgroundColor = 0;
+    COLORREF frameColor = 0x101010;
+    CLinetype* drawLinetype = nullptr;
+    int ropMode = R2_COPYPEN;
+    int penWidthPixels = 1;
+
+    // Set on a page pass only; the pixel mapping then counts in steps of
+    // 1 / kPageDotsPerMm millimetre, so that what is too fine for a pixel on
+    // screen is what is too fine for paper.
+    CVectorSurface* page = nullptr;
+    static constexpr double kPageDotsPerMm = 100.0;
+    double pageWorldPerMm = 1.0;
+    double pageHeightMm = 0.0;
+    bool pageMonochrome = false;
+    bool pagePathOpen = false; // strokes gathered for the entity being drawn
+
+    // The dashes of thin selected entities, about 2.83 pixels long at this
+    // pass's scale. Each context sizes its own copy, so contexts alive at the
+    // same time (the view, a preview, a print) never resize each other's.
+    CLinetype* SelectionLinetype() { return &m_selectionLinetype; }
+    bool IsSelectionLinetype(const CLinetype* lt) const { return lt == &m_selectionLinetype; }
+
+    // A point buffer for one tessellation at a time, kept for the pass so that
+    // curves do not allocate their own.
+    std::vector<POINT>& ScratchPoints() const { return m_scratch; }
+
+private:
+    mutable std::vector<POINT> m_scratch;
+    mutable std::vector<CSpan> m_spans;
+    mutable std::vector<int> m_ranges, m_counts;
+    CLinetype m_selectionLinetype{"SELECTED", "SELECTED", "2, -2", true};
+};
+
+// The 8 by 8 mesh that fills selected areas.
+extern const std::uint8_t kSelectionPattern[8];

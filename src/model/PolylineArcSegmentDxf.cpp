@@ -1,6 +1,0 @@
-#include "model/PolylineArcSegment.h"
-
-// Written only as a vertex of its polyline.
-int CPolylineArcSegment::WriteDxf(CArchive&) const {
-    return 1;
-}

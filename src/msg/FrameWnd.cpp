@@ -1,0 +1,67 @@
+#include "msg/FrameWnd.h"
+
+#include "msg/CmdUI.h"
+
+#include <algorithm>
+
+bool CFrameWnd::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
+    // The commands work on the active view's drawing; without one they are not asked.
+    if (m_view && m_commands && m_commands->OnCmdMsg(id, code, ui))
+        return true;
+    if (m_view && m_view->OnCmdMsg(id, code, ui))
+        return true;
+    if (m_document && m_document != m_view && m_document->OnCmdMsg(id, code, ui))
+        return true;
+    if (CCmdTarget::OnCmdMsg(id, code, ui))
+        return true;
+    return m_app && m_app->OnCmdMsg(id, code, ui);
+}
+
+bool CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+    UINT id = LOWORD(wParam);
+    if (runningCommandId == 0) {
+        runningCommandId = id;
+        struct End {
+            CFrameWnd& frame;
+            ~End() {
+                frame.runningCommandId = 0;
+                if (frame.m_runEnds)
+                    frame.m_runEnds();
+            }
+        };
+        if (m_runBegins)
+            m_runBegins();
+        End end{*this};
+        return CMsgWnd::OnCommand(wParam, lParam);
+    }
+    if (IsReplacingCommand(id)) {
+        // Cancel the running command; the new one starts once it has ended.
+        PostMessage(WM_COMMAND, MAKEWPARAM(m_cancelId, 0), 0);
+        PostMessage(WM_COMMAND, wParam, lParam);
+        return true;
+    }
+    return CMsgWnd::OnCommand(wParam, lParam);
+}
+
+void CFrameWnd::SetActiveView(CCmdTarget* view, CCmdTarget* document) {
+    m_view = view;
+    m_document = document;
+}
+
+void CFrameWnd::SetRunBracket(std::function<void()> begin, std::function<void()> end) {
+    m_runBegins = std::move(begin);
+    m_runEnds = std::move(end);
+}
+
+void CFrameWnd::SetReplacementList(std::vector<UINT> ids, UINT cancelId) {
+    m_replacing = std::move(ids);
+    m_cancelId = cancelId;
+}
+
+bool CFrameWnd::IsReplacingCommand(UINT id) const {
+    return std::find(m_replacing.begin(), m_replacing.end(), id) != m_replacing.end();
+}
+
+void CFrameWnd::UpdateCmdUIOf(CCmdUI& ui) {
+    ui.DoUpdate(*this, true);
+}

@@ -1,7 +1,0 @@
-#pragma once
-
-#include "platform/core/Types.h"
-
-// The 256 indexed colours in the DXF numbering; below 0 (by layer, by block)
-// gives white.
-COLORREF ColorIndexToRGB(int index);
