@@ -8,11 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace kvxtest;
@@ -172,4 +175,206 @@ TEST(SafeFileWriterTest, AReadOnlyFileIsRefusedForEveryone) {
     auto names = folder.Names();
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"drawing.korvexDWG", "link"}));
+}
+
+namespace {
+
+std::vector<std::string> SortedNames(const CTempFolder& folder) {
+    auto names = folder.Names();
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The names in the folder that start with prefix.
+std::vector<std::string> NamesStartingWith(const CTempFolder& folder, const std::string& prefix) {
+    std::vector<std::string> found;
+    for (const std::string& name : SortedNames(folder))
+        if (name.rfind(prefix, 0) == 0)
+            found.push_back(name);
+    return found;
+}
+
+// Starts a save in a child process, lets it write some bytes and kills it
+// with SIGKILL while the write is still under way.
+void KillSaveMidWrite(const std::string& path) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        WriteFileSafely(path, [&](CArchive& ar) {
+            const Bytes chunk(1 << 20, 'k');
+            ar.Write(chunk.data(), chunk.size());
+            ar.Flush();
+            const char go = 'x';
+            if (write(ready[1], &go, 1) != 1)
+                _exit(2);
+            for (;;)
+                pause();
+        });
+        _exit(3);
+    }
+    close(ready[1]);
+    char got = 0;
+    EXPECT_EQ(read(ready[0], &got, 1), 1);
+    close(ready[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+}
+
+int OpenLocked(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY);
+    EXPECT_GE(fd, 0) << path;
+    EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0) << path;
+    return fd;
+}
+
+const Bytes kOld = {'o', 'l', 'd', ' ', 'd', 'r', 'a', 'w', 'i', 'n', 'g'};
+
+} // namespace
+
+TEST(SafeFileWriterTest, ATemporaryLeftByAKilledSaveIsRemovedByTheNextSave) {
+    CTempFolder folder;
+    const std::string path = folder / "drawing.korvexDWG";
+    WriteFileBytes(path, kOld);
+    KillSaveMidWrite(path);
+    EXPECT_EQ(ReadFileBytes(path), kOld);
+    ASSERT_EQ(NamesStartingWith(folder, ".drawing.korvexDWG.").size(), 1u);
+    WritePayload(path);
+    EXPECT_EQ(ReadFileBytes(path), kPayload);
+    EXPECT_EQ(SortedNames(folder), std::vector<std::string>{"drawing.korvexDWG"});
+}
+
+// Only our own pattern for this target, and only files nobody holds the lock of.
+TEST(SafeFileWriterTest, OnlyUnlockedTemporariesOfTheSameTargetAreRemoved) {
+    CTempFolder folder;
+    const std::string path = folder / "drawing.korvexDWG";
+    WriteFileBytes(path, kOld);
+    const std::vector<std::string> kept = {
+        ".drawing.korvexDWG.Held01",   // a running save holds its lock
+        ".drawing.korvexDWG.Ab12C",    // five letters: not our pattern
+        ".drawing.korvexDWG.Ab12Cd7",  // seven
+        ".drawing.korvexDWG.Ab-2Cd",   // mkostemp makes letters and digits only
+        ".other.korvexDWG.Ab12Cd",     // another target's
+        "drawing.korvexDWG.Ab12Cd",    // not hidden
+        "drawing.korvexDWG.old-Ab12Cd" // the old drawing beside a hard-linked one
+    };
+    for (const std::string& name : kept)
+        WriteFileBytes(folder / name, kOld);
+    WriteFileBytes(folder / ".drawing.korvexDWG.Ab12Cd", kOld);
+    WriteFileBytes(folder / ".drawing.korvexDWG.zzzzzz", kOld);
+    std::filesystem::create_directory(folder.path() / ".drawing.korvexDWG.Folder");
+    const int held = OpenLocked(folder / kept[0]);
+    WritePayload(path);
+    close(held);
+    std::vector<std::string> expected = kept;
+    expected.push_back("drawing.korvexDWG");
+    expected.push_back(".drawing.korvexDWG.Folder");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(SortedNames(folder), expected);
+    EXPECT_EQ(ReadFileBytes(path), kPayload);
+}
+
+TEST(SafeFileWriterTest, ASaveHoldsTheLockOfItsTemporaryUntilItIsRenamed) {
+    CTempFolder folder;
+    const std::string path = folder / "drawing.korvexDWG";
+    WriteFileBytes(path, kOld);
+    WriteFileSafely(path, [&](CArchive& ar) {
+        const std::vector<std::string> temps = NamesStartingWith(folder, ".drawing.korvexDWG.");
+        ASSERT_EQ(temps.size(), 1u);
+        const int fd = open((folder / temps[0]).c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        EXPECT_NE(flock(fd, LOCK_EX | LOCK_NB), 0);
+        EXPECT_EQ(errno, EWOULDBLOCK);
+        close(fd);
+        // A second save of the same target meanwhile leaves it alone.
+        WriteFileSafely(path, [](CArchive& inner) { inner.Write(kOld.data(), kOld.size()); });
+        EXPECT_EQ(NamesStartingWith(folder, ".drawing.korvexDWG."), temps);
+        ar.Write(kPayload.data(), kPayload.size());
+    });
+    EXPECT_EQ(ReadFileBytes(path), kPayload);
+    EXPECT_EQ(SortedNames(folder), std::vector<std::string>{"drawing.korvexDWG"});
+}
+
+// The file keeps its inode, so every name of it shows the new drawing.
+TEST(SafeFileWriterTest, AHardLinkedFileIsWrittenInPlaceForAllItsNames) {
+    struct Case {
+        const char* name;
+        const char* other; // the second name, relative to the folder
+        const char* saved; // the name saved through
+        Bytes old;
+    } cases[] = {
+        {"second name beside it", "copy.korvexDWG", "drawing.korvexDWG", kOld},
+        {"second name in a subfolder", "sub/copy.korvexDWG", "drawing.korvexDWG", kOld},
+        {"saved through a symbolic link", "copy.korvexDWG", "link", kOld},
+        {"old drawing longer than the new", "copy.korvexDWG", "drawing.korvexDWG",
+         Bytes(3 << 20, 'o')},
+    };
+    for (const Case& c : cases) {
+        CTempFolder folder;
+        std::filesystem::create_directory(folder.path() / "sub");
+        const std::string path = folder / "drawing.korvexDWG", other = folder / c.other;
+        WriteFileBytes(path, c.old);
+        ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+        std::filesystem::create_hard_link(path, other);
+        std::filesystem::create_symlink("drawing.korvexDWG", folder.path() / "link");
+        const ino_t before = LinkStat(path).st_ino;
+        WriteFileSafely(folder / c.saved, [&](CArchive& ar) {
+            // The old bytes are safely beside it before the file is written over.
+            const auto copies = NamesStartingWith(folder, "drawing.korvexDWG.old-");
+            ASSERT_EQ(copies.size(), 1u) << c.name;
+            EXPECT_EQ(ReadFileBytes(folder / copies[0]), c.old) << c.name;
+            ar.Write(kPayload.data(), kPayload.size());
+        });
+        EXPECT_EQ(ReadFileBytes(path), kPayload) << c.name;
+        EXPECT_EQ(ReadFileBytes(other), kPayload) << c.name;
+        EXPECT_EQ(LinkStat(path).st_ino, before) << c.name;
+        EXPECT_EQ(LinkStat(path).st_nlink, 2u) << c.name;
+        EXPECT_EQ(LinkStat(path).st_mode & 07777, 0640u) << c.name;
+        EXPECT_TRUE(S_ISLNK(LinkStat(folder / "link").st_mode)) << c.name;
+        std::vector<std::string> expected = {"drawing.korvexDWG", "link", "sub"};
+        if (std::string(c.other) == "copy.korvexDWG")
+            expected.insert(expected.begin(), "copy.korvexDWG");
+        EXPECT_EQ(SortedNames(folder), expected) << c.name;
+    }
+}
+
+TEST(SafeFileWriterTest, AFailedWriteOfAHardLinkedFilePutsTheOldBytesBack) {
+    CTempFolder folder;
+    const std::string path = folder / "drawing.korvexDWG", other = folder / "copy.korvexDWG";
+    const Bytes old(2 << 20, 'o');
+    WriteFileBytes(path, old);
+    std::filesystem::create_hard_link(path, other);
+    EXPECT_THROW(WriteFileSafely(path,
+                                 [](CArchive& ar) {
+                                     const Bytes part(5 << 20, 'n');
+                                     ar.Write(part.data(), part.size());
+                                     ar.Flush();
+                                     throw CArchiveException(CArchiveException::genericException);
+                                 }),
+                 CArchiveException);
+    EXPECT_EQ(ReadFileBytes(path), old);
+    EXPECT_EQ(ReadFileBytes(other), old);
+    EXPECT_EQ(SortedNames(folder),
+              (std::vector<std::string>{"copy.korvexDWG", "drawing.korvexDWG"}));
+}
+
+// Killed while writing over the file: the old drawing is what stays beside
+// it, and no later save takes that away.
+TEST(SafeFileWriterTest, AKilledInPlaceSaveLeavesTheOldDrawingBeside) {
+    CTempFolder folder;
+    const std::string path = folder / "drawing.korvexDWG";
+    WriteFileBytes(path, kOld);
+    std::filesystem::create_hard_link(path, folder / "copy.korvexDWG");
+    KillSaveMidWrite(path);
+    const auto copies = NamesStartingWith(folder, "drawing.korvexDWG.old-");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadFileBytes(folder / copies[0]), kOld);
+    WritePayload(path);
+    EXPECT_EQ(ReadFileBytes(folder / "copy.korvexDWG"), kPayload);
+    EXPECT_EQ(NamesStartingWith(folder, "drawing.korvexDWG.old-"), copies);
+    EXPECT_EQ(ReadFileBytes(folder / copies[0]), kOld);
 }
