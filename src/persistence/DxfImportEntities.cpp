@@ -1,0 +1,328 @@
+#include "persistence/DxfImporter.h"
+
+#include "drawing/model/ArcEntity.h"
+#include "drawing/model/EllipseEntity.h"
+#include "drawing/model/EllipticalArcEntity.h"
+#include "drawing/model/InsertEntity.h"
+#include "drawing/model/LineEntity.h"
+#include "drawing/model/SolidEntity.h"
+#include "drawing/text/TextEntity.h"
+#include "geometry/Geometry.h"
+#include "persistence/DxfPlane.h"
+#include "persistence/DxfTextDecoding.h"
+
+#include <cmath>
+
+namespace kvx::dxfimport {
+
+namespace {
+
+// A curve c + u cos t + v sin t for t from a0 to a1 (a whole turn when whole),
+// u and v its conjugate semi-diameters: an ellipse or arc of our own frame.
+CEntity* MakeConic(const CPoint2D& c, const CPoint2D& u, const CPoint2D& v, double a0, double a1,
+                   bool whole, bool asArc) {
+    const double uv = u.x * v.x + u.y * v.y;
+    const double uu = u.x * u.x + u.y * u.y, vv = v.x * v.x + v.y * v.y;
+    const double t0 = 0.5 * std::atan2(2 * uv, uu - vv);
+    const CPoint2D a(u.x * std::cos(t0) + v.x * std::sin(t0),
+                     u.y * std::cos(t0) + v.y * std::sin(t0));
+    const CPoint2D b(-u.x * std::sin(t0) + v.x * std::cos(t0),
+                     -u.y * std::sin(t0) + v.y * std::cos(t0));
+    const double ra = std::hypot(a.x, a.y), rb = std::hypot(b.x, b.y);
+    if (!(ra > 0) || !std::isfinite(ra) || !Finite(c))
+        return nullptr;
+    double ratio = rb / ra;
+    double rotation = std::atan2(a.y, a.x);
+    const bool turned = a.x * b.y - a.y * b.x < 0;
+    double s0 = a0 - t0, s1 = a1 - t0;
+    if (turned) {
+        s0 = -(a1 - t0);
+        s1 = -(a0 - t0);
+    }
+    // A circle seen square keeps exactly its ratio, and its turn in its angles.
+    const bool circle = std::fabs(ratio - 1) < 1e-12 && std::fabs(uv) <= 1e-12 * uu;
+    if (circle) {
+        ratio = 1;
+        s0 += rotation;
+        s1 += rotation;
+        if (!turned && std::fabs(t0) < 1e-15)
+            s0 = a0, s1 = a1;
+        rotation = 0;
+    }
+    if (!(ratio > 0))
+        return nullptr;
+    if (whole) {
+        auto* e = new CEllipseEntity();
+        e->centre = c;
+        e->radius = ra;
+        e->ratio = ratio;
+        e->rotation = rotation;
+        return e;
+    }
+    CArcEntity* arc = asArc && circle ? new CArcEntity() : new CEllipticalArcEntity();
+    arc->centre = c;
+    arc->radius = ra;
+    arc->ratio = ratio;
+    arc->rotation = rotation;
+    arc->startAngle = s0;
+    arc->endAngle = s1;
+    arc->NormalizeArc();
+    return arc;
+}
+
+} // namespace
+
+CImporter::Props CImporter::PropsOf(const CRecord& r) {
+    Props p;
+    p.layer = LayerNamed(r.Text(8));
+    p.linetype = r.Has(6) ? LinetypeNamed(r.Text(6)) : LinetypeByLayer();
+    if (r.Has(420)) {
+        p.color = NearestColor(r.Int(420));
+    } else if (r.Has(62)) {
+        long long c = r.Int(62);
+        c = c < 0 ? -c : c;
+        p.color = c == 0               ? kColorByBlock
+                  : c >= 1 && c <= 255 ? static_cast<std::int16_t>(c)
+                                       : kColorByLayer;
+    }
+    if (r.Has(370)) {
+        const long long lw = r.Int(370);
+        p.lineweight = lw == -2               ? kLineweightByBlock
+                       : lw == -3             ? kLineweightDefault
+                       : lw >= 0 && lw <= 211 ? lw / 100.0
+                                              : kLineweightByLayer;
+    }
+    return p;
+}
+
+void CImporter::Apply(CEntity& e, const Props& p) const {
+    e.layer = p.layer;
+    e.linetype = p.linetype;
+    e.SetColor(p.color);
+    e.lineweight = p.lineweight;
+}
+
+void CImporter::Finish(CEntity* e, const Props& p, CEntityList& into, std::string_view kind) {
+    if (!e) {
+        m_report.LeaveOut(kind);
+        return;
+    }
+    const bool insert = e->AsInsert() != nullptr;
+    Apply(*e, p);
+    // A number no drawing can draw leaves the entity out.
+    const CBox2D box = insert ? CBox2D() : e->GetExtents();
+    if (!insert && !box.IsEmpty() && !box.IsFinite()) {
+        delete e;
+        m_report.LeaveOut(kind);
+        return;
+    }
+    into.AddTail(e);
+}
+
+void CImporter::ReadEntities(CEntityList& into, std::string_view endType, bool paperSpace) {
+    CRecord r;
+    while (ReadRecord(r)) {
+        if (r.type == endType || r.type == "ENDSEC") {
+            if (r.type != endType)
+                Broken();
+            m_polyline.reset();
+            m_inAttributes = false;
+            return;
+        }
+        AddEntity(r, into, paperSpace);
+        if (m_passed && ++m_records % 65536 == 0)
+            m_passed(m_reader.Position());
+    }
+    Broken();
+}
+
+void CImporter::AddEntity(const CRecord& r, CEntityList& into, bool paperSpace) {
+    const std::string_view type = r.type;
+    // What belongs to the record before: the vertices of a POLYLINE, the
+    // attributes of an INSERT.
+    if (type == "VERTEX") {
+        if (m_polyline && !m_skipPolyline) {
+            const CPlane plane = CPlane::Of(*m_polyline);
+            const long long flags = r.Int(70);
+            if (flags & 16) // a spline's frame point: not on the curve
+                return;
+            Vertex v;
+            v.p = plane.Map(r.Point(10), m_polyline->Real(30));
+            v.startWidth = r.Real(40, m_polyline->Real(40));
+            v.endWidth = r.Real(41, m_polyline->Real(41));
+            v.bulge = r.Real(42);
+            if (plane.MapVector(CPoint2D(1, 0)).x * plane.MapVector(CPoint2D(0, 1)).y -
+                    plane.MapVector(CPoint2D(1, 0)).y * plane.MapVector(CPoint2D(0, 1)).x <
+                0)
+                v.bulge = -v.bulge;
+            m_vertices.push_back(v);
+        }
+        return;
+    }
+    if (type == "SEQEND") {
+        if (m_polyline) {
+            const CRecord& head = *m_polyline;
+            if (!m_skipPolyline) {
+                const Props p = PropsOf(head);
+                Finish(Polyline(m_vertices, (head.Int(70) & 1) != 0, p), p, into, "POLYLINE");
+            }
+            m_polyline.reset();
+            m_vertices.clear();
+        }
+        m_inAttributes = false;
+        return;
+    }
+    if (type == "ATTRIB") {
+        if (m_inAttributes && !(r.Int(70) & 1) && !paperSpace && r.Int(67) == 0) {
+            const Props p = PropsOf(r);
+            Finish(Text(r, true), p, into, "ATTRIB");
+        }
+        return;
+    }
+    if (m_polyline) {
+        // A POLYLINE without its SEQEND ends where the next entity starts.
+        m_skipPolyline = true;
+        m_polyline.reset();
+        m_vertices.clear();
+    }
+    m_inAttributes = false;
+    if (type == "ATTDEF")
+        return;
+    if (paperSpace || r.Int(67) != 0) {
+        m_report.LeaveOut("paper space");
+        return;
+    }
+    if (r.Int(60) == 1 && type != "POLYLINE")
+        return;
+    const Props p = PropsOf(r);
+    if (type == "LINE")
+        Finish(Line(r), p, into, type);
+    else if (type == "CIRCLE")
+        Finish(Circle(r, false), p, into, type);
+    else if (type == "ARC")
+        Finish(Circle(r, true), p, into, type);
+    else if (type == "ELLIPSE")
+        Finish(Ellipse(r), p, into, type);
+    else if (type == "SOLID" || type == "TRACE")
+        Finish(Solid(r), p, into, type);
+    else if (type == "LWPOLYLINE")
+        Finish(LwPolyline(r, p), p, into, type);
+    else if (type == "SPLINE")
+        Finish(Spline(r, p), p, into, type);
+    else if (type == "TEXT")
+        Finish(Text(r, false), p, into, type);
+    else if (type == "MTEXT")
+        Mtext(r, p, into);
+    else if (type == "INSERT") {
+        Inserts(r, p, into);
+        m_inAttributes = r.Int(66) == 1;
+    } else if (type == "DIMENSION") {
+        const std::string_view block = TrimmedName(r.Text(2));
+        if (block.empty()) {
+            m_report.LeaveOut(type);
+            return;
+        }
+        auto* insert =
+            new CInsertEntity(m_blank, DecodeText(block, false), CPoint2D(0, 0), 1, 1, 0);
+        Finish(insert, p, into, type);
+    } else if (type == "POLYLINE") {
+        const long long flags = r.Int(70);
+        m_polyline = std::make_unique<CRecord>();
+        // The record's text views stay valid: they point into the file.
+        *m_polyline = r;
+        m_vertices.clear();
+        m_skipPolyline = (flags & (16 | 64)) != 0;
+        if (m_skipPolyline)
+            m_report.LeaveOut(flags & 64 ? "PolyFaceMesh" : "PolygonMesh");
+    } else {
+        m_report.LeaveOut(type);
+    }
+}
+
+CEntity* CImporter::Line(const CRecord& r) {
+    const CPoint2D a = r.Point(10), b = r.Point(11);
+    if (!Finite(a) || !Finite(b))
+        return nullptr;
+    return new CLineEntity(m_blank, a, b);
+}
+
+CEntity* CImporter::Circle(const CRecord& r, bool arc) {
+    const CPlane plane = CPlane::Of(r);
+    const double radius = r.Real(40);
+    if (!(radius > 0) || !std::isfinite(radius))
+        return nullptr;
+    const CPoint2D c = plane.Map(r.Point(10), r.Real(30));
+    const CPoint2D u = plane.MapVector(CPoint2D(radius, 0)),
+                   v = plane.MapVector(CPoint2D(0, radius));
+    const double a0 = r.Real(50) * kPi / 180, a1 = r.Real(51) * kPi / 180;
+    if (!std::isfinite(a0) || !std::isfinite(a1))
+        return nullptr;
+    return MakeConic(c, u, v, a0, a1, !arc, true);
+}
+
+CEntity* CImporter::Ellipse(const CRecord& r) {
+    const CPoint2D c = r.Point(10), major = r.Point(11);
+    double nx = r.Real(210, 0), ny = r.Real(220, 0), nz = r.Real(230, 1);
+    const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
+    if (!(len > 1e-12) || !std::isfinite(len))
+        nx = 0, ny = 0, nz = 1;
+    else
+        nx /= len, ny /= len, nz /= len;
+    const double ratio = r.Real(40, 1);
+    const double mz = r.Real(31);
+    // The minor axis: N x major, scaled by the ratio.
+    const CPoint2D minor((ny * mz - nz * major.y) * ratio, (nz * major.x - nx * mz) * ratio);
+    const double a0 = r.Real(41, 0), a1 = r.Real(42, kTwoPi);
+    if (!std::isfinite(a0) || !std::isfinite(a1) || !(ratio > 0) || ratio > 1 + 1e-9)
+        return nullptr;
+    const bool whole =
+        std::fabs(a1 - a0) >= kTwoPi - 1e-9 || (a0 == 0 && std::fabs(a1 - kTwoPi) < 1e-9);
+    return MakeConic(c, major, minor, a0, a1, whole, false);
+}
+
+CEntity* CImporter::Solid(const CRecord& r) {
+    const CPlane plane = CPlane::Of(r);
+    const double z = r.Real(30);
+    CPoint2D p[4] = {plane.Map(r.Point(10), z), plane.Map(r.Point(11), z),
+                     plane.Map(r.Point(12), z),
+                     plane.Map(r.Has(13) ? r.Point(13) : r.Point(12), z)};
+    for (const CPoint2D& q : p)
+        if (!Finite(q))
+            return nullptr;
+    // Our corner order runs round the outline: the file's third corner is our fourth.
+    const CPoint2D corners[4] = {p[0], p[1], p[3], p[2]};
+    return new CSolidEntity(m_blank, corners);
+}
+
+void CImporter::Inserts(const CRecord& r, const Props& p, CEntityList& into) {
+    const CPlane plane = CPlane::Of(r);
+    const std::string_view name = TrimmedName(r.Text(2));
+    const double sx = r.Real(41, 1), sy = r.Real(42, 1);
+    const double rotation = plane.MapAngle(r.Real(50) * kPi / 180);
+    const CPoint2D at = plane.Map(r.Point(10), r.Real(30));
+    const long long columns = std::max<long long>(1, r.Int(70, 1)),
+                    rows = std::max<long long>(1, r.Int(71, 1));
+    const double dx = r.Real(44), dy = r.Real(45);
+    if (name.empty() || !Finite(at) || !std::isfinite(sx) || !std::isfinite(sy) ||
+        !std::isfinite(rotation) || !std::isfinite(dx) || !std::isfinite(dy) || sx == 0 ||
+        sy == 0) {
+        m_report.LeaveOut("INSERT");
+        return;
+    }
+    if (columns * rows > kMaxPlacedEntities || columns > kMaxPlacedEntities ||
+        rows > kMaxPlacedEntities)
+        Broken();
+    const CString blockName = DecodeText(name, false);
+    const double c = std::cos(rotation), s = std::sin(rotation);
+    for (long long row = 0; row < rows; ++row)
+        for (long long column = 0; column < columns; ++column) {
+            const double ox = column * dx, oy = row * dy;
+            const CPoint2D place(at.x + ox * c - oy * s, at.y + ox * s + oy * c);
+            auto* insert = new CInsertEntity(m_blank, blockName, place, sx, sy, rotation);
+            Finish(insert, p, into, "INSERT");
+            if (++m_placed > kMaxPlacedEntities)
+                Broken();
+        }
+}
+
+} // namespace kvx::dxfimport

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "core/Exceptions.h"
+#include "drawing/document/KorvexCADDoc.h"
+#include "persistence/DxfImport.h"
+#include "persistence/DxfRecord.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class CTextEntity;
+
+namespace kvx::dxfimport {
+
+// Block references nest no deeper than native lists do; private copies of
+// nested and arrayed blocks stop at a total a drawing can hold.
+constexpr int kMaxNesting = 64;
+constexpr long long kMaxPlacedEntities = 10'000'000;
+constexpr int kMaxSplineDegree = 25;
+constexpr size_t kMaxSplinePoints = 100'000;
+
+[[noreturn]] inline void Broken() {
+    throw CArchiveException(CArchiveException::badClass);
+}
+
+struct Vertex {
+    CPoint2D p;
+    double startWidth = 0, endWidth = 0, bulge = 0;
+};
+
+class CImporter {
+public:
+    CImporter(std::string_view bytes, CKorvexCADDoc& doc, CDxfImportReport& report,
+              const std::function<void(size_t)>& passed)
+        : m_reader(bytes), m_doc(doc), m_report(report), m_passed(passed) {}
+
+    void Run();
+
+private:
+    struct Props {
+        CLayer* layer = nullptr;
+        CLinetype* linetype = nullptr;
+        std::int16_t color = kColorByLayer;
+        double lineweight = kLineweightByLayer;
+    };
+
+    bool ReadRecord(CRecord& r);
+    void SkipSection();
+    void ReadHeader();
+    void ReadTables();
+    void ReadLinetype(const CRecord& r);
+    void ReadLayer(const CRecord& r);
+    void ReadStyle(const CRecord& r);
+    void ReadBlocks();
+    void ReadEntities(CEntityList& into, std::string_view endType, bool paperSpace);
+    void AddEntity(const CRecord& r, CEntityList& into, bool paperSpace);
+
+    Props PropsOf(const CRecord& r);
+    void Apply(CEntity& e, const Props& p) const;
+    CLayer* LayerNamed(std::string_view name);
+    CLinetype* LinetypeNamed(std::string_view name);
+    CTextStyle* StyleNamed(std::string_view name);
+    std::int16_t NearestColor(long long rgb);
+
+    CEntity* Line(const CRecord& r);
+    CEntity* Circle(const CRecord& r, bool arc);
+    CEntity* Ellipse(const CRecord& r);
+    CEntity* Solid(const CRecord& r);
+    CEntity* Polyline(const std::vector<Vertex>& vertices, bool closed, const Props& p);
+    CEntity* LwPolyline(const CRecord& r, const Props& p);
+    CEntity* Spline(const CRecord& r, const Props& p);
+    CTextEntity* Text(const CRecord& r, bool attribute);
+    void Mtext(const CRecord& r, const Props& p, CEntityList& into);
+    void Inserts(const CRecord& r, const Props& p, CEntityList& into);
+
+    double TextWidth(CTextEntity& t) const;
+    void Finish(CEntity* e, const Props& p, CEntityList& into, std::string_view kind);
+
+    void PlaceAll(CEntityList& list, int depth);
+    void Place(CInsertEntity& insert, int depth);
+    long long DefinitionSize(CBlockDef& def);
+    long long Needed(const CEntityList& list, int depth);
+    bool ResolveBlock(CBlockDef& def, int depth);
+
+    CDxfReader m_reader;
+    // Only ever a fresh document, which nobody observes yet: its tables are
+    // filled directly, its entities gathered here and handed over at the end.
+    CKorvexCADDoc& m_doc;
+    CEntityList m_entities{true};
+    CDxfImportReport& m_report;
+    const std::function<void(size_t)>& m_passed;
+    size_t m_records = 0;
+    CDrawingSettings m_blank;
+    std::unordered_map<std::string, CLayer*> m_layers;
+    std::unordered_map<std::string, CLinetype*> m_linetypes;
+    std::unordered_map<std::string, CTextStyle*> m_styles;
+    std::unordered_map<long long, std::int16_t> m_colors;
+    std::string m_lastLayerName;
+    CLayer* m_lastLayer = nullptr;
+    // The open POLYLINE, and the INSERT whose attributes follow.
+    std::unique_ptr<CRecord> m_polyline;
+    std::vector<Vertex> m_vertices;
+    bool m_skipPolyline = false;
+    bool m_inAttributes = false;
+    // Header values.
+    bool m_hasLimMin = false, m_hasLimMax = false;
+    CPoint2D m_limMin, m_limMax;
+    std::string m_currentLayer;
+    // Blocks being resolved (on the path) and resolved.
+    std::set<CBlockDef*> m_onPath, m_resolved;
+    std::map<CBlockDef*, long long> m_sizes;
+    std::map<const CBlockDef*, long long> m_needed;
+    std::set<const CBlockDef*> m_counting;
+    long long m_placed = 0;
+};
+
+} // namespace kvx::dxfimport
