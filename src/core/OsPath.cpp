@@ -1,38 +1,10 @@
 #include "core/OsPath.h"
 
+#include "core/Unicode.h"
+
 namespace {
 
 constexpr char16_t kEscapeBase = 0xDC00;
-
-// The length of the valid UTF-8 sequence at s[i], or 0.
-size_t ValidSequence(std::string_view s, size_t i, char32_t& cp) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    size_t len = 0;
-    if (c < 0x80) {
-        cp = c;
-        return 1;
-    }
-    if ((c & 0xE0) == 0xC0)
-        len = 2;
-    else if ((c & 0xF0) == 0xE0)
-        len = 3;
-    else if ((c & 0xF8) == 0xF0)
-        len = 4;
-    if (len == 0 || i + len > s.size())
-        return 0;
-    char32_t v = c & (0x7F >> len);
-    for (size_t k = 1; k < len; ++k) {
-        const auto cc = static_cast<unsigned char>(s[i + k]);
-        if ((cc & 0xC0) != 0x80)
-            return 0;
-        v = (v << 6) | (cc & 0x3F);
-    }
-    static const char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (v < minimum[len] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF))
-        return 0;
-    cp = v;
-    return len;
-}
 
 } // namespace
 
@@ -41,19 +13,13 @@ CString PathFromOs(std::string_view bytes) {
     out.reserve(bytes.size());
     for (size_t i = 0; i < bytes.size();) {
         char32_t cp = 0;
-        const size_t len = ValidSequence(bytes, i, cp);
+        const size_t len = kvx::Utf8Sequence(bytes, i, cp);
         if (len == 0) {
             out += static_cast<char16_t>(kEscapeBase + static_cast<unsigned char>(bytes[i]));
             ++i;
             continue;
         }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (cp >> 10));
-            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(cp);
-        }
+        kvx::AppendUtf16(out, cp);
         i += len;
     }
     return CString(std::move(out));
@@ -68,7 +34,7 @@ std::string PathToOs(const CString& path) {
     for (size_t i = 0; i <= s.size(); ++i) {
         const bool escaped = i < s.size() && s[i] >= kEscapeBase + 0x80 &&
                              s[i] <= kEscapeBase + 0xFF &&
-                             !(i > 0 && s[i - 1] >= 0xD800 && s[i - 1] <= 0xDBFF);
+                             !(i > 0 && kvx::IsHighSurrogate(s[i - 1]));
         if (i < s.size() && !escaped)
             continue;
         out += CString(std::u16string_view(s).substr(from, i - from)).ToUtf8();

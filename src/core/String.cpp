@@ -1,6 +1,7 @@
 #include "core/String.h"
 
 #include "core/Numbers.h"
+#include "core/Unicode.h"
 
 #include <algorithm>
 #include <charconv>
@@ -25,7 +26,7 @@ char16_t MapCase(char16_t ch, bool upper) {
             return static_cast<char16_t>(ch + 0x20);
         return ch;
     }
-    if (ch >= 0xD800 && ch <= 0xDFFF)
+    if (kvx::IsSurrogate(ch))
         return ch; // surrogate halves have no case of their own
     if (locale_t loc = UnicodeCaseLocale()) {
         wint_t r = upper ? towupper_l(ch, loc) : towlower_l(ch, loc);
@@ -37,24 +38,6 @@ char16_t MapCase(char16_t ch, bool upper) {
     if (!upper && ch >= 0xC0 && ch <= 0xDE && ch != 0xD7)
         return static_cast<char16_t>(ch + 0x20);
     return ch;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 } // namespace
@@ -69,42 +52,11 @@ char16_t ToLowerChar(char16_t ch) {
 CString CString::FromUtf8(std::string_view s) {
     std::u16string out;
     out.reserve(s.size());
-    size_t i = 0;
-    while (i < s.size()) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        char32_t cp = 0xFFFD;
-        size_t len = 1;
-        if (c < 0x80) {
-            cp = c;
-        } else if ((c & 0xE0) == 0xC0) {
-            len = 2;
-        } else if ((c & 0xF0) == 0xE0) {
-            len = 3;
-        } else if ((c & 0xF8) == 0xF0) {
-            len = 4;
-        }
-        if (len > 1) {
-            bool ok = i + len <= s.size();
-            char32_t v = c & (0x7F >> len);
-            for (size_t k = 1; ok && k < len; ++k) {
-                unsigned char cc = static_cast<unsigned char>(s[i + k]);
-                ok = (cc & 0xC0) == 0x80;
-                v = (v << 6) | (cc & 0x3F);
-            }
-            static const char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-            if (ok && v >= minimum[len] && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF))
-                cp = v;
-            else
-                len = 1;
-        }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (cp >> 10));
-            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(cp);
-        }
-        i += len;
+    for (size_t i = 0; i < s.size();) {
+        char32_t cp = 0;
+        const size_t len = kvx::Utf8Sequence(s, i, cp);
+        kvx::AppendUtf16(out, len ? cp : 0xFFFD);
+        i += len ? len : 1;
     }
     return CString(std::move(out));
 }
@@ -112,16 +64,9 @@ CString CString::FromUtf8(std::string_view s) {
 std::string CString::ToUtf8() const {
     std::string out;
     out.reserve(m_s.size());
-    for (size_t i = 0; i < m_s.size(); ++i) {
-        char32_t c = m_s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < m_s.size() && m_s[i + 1] >= 0xDC00 &&
-            m_s[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (m_s[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        AppendUtf8(out, c);
+    for (size_t i = 0; i < m_s.size();) {
+        const char32_t c = kvx::NextUtf16(m_s, i);
+        kvx::AppendUtf8(out, kvx::IsSurrogate(c) ? 0xFFFD : c);
     }
     return out;
 }

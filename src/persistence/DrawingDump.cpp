@@ -1,5 +1,6 @@
 #include "persistence/DrawingDump.h"
 
+#include "core/Unicode.h"
 #include "drawing/document/KorvexCADDoc.h"
 #include "drawing/model/ArcEntity.h"
 #include "drawing/model/EllipseEntity.h"
@@ -79,13 +80,9 @@ public:
         Separate();
         out += '"';
         const std::u16string& u = s.str();
-        for (size_t i = 0; i < u.size(); ++i) {
-            const char32_t c = u[i];
-            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < u.size() && u[i + 1] >= 0xDC00 &&
-                u[i + 1] <= 0xDFFF) {
-                Utf8(0x10000 + ((c - 0xD800) << 10) + (u[i + 1] - 0xDC00));
-                ++i;
-            } else if (c >= 0xD800 && c <= 0xDFFF) {
+        for (size_t i = 0; i < u.size();) {
+            const char32_t c = kvx::NextUtf16(u, i);
+            if (kvx::IsSurrogate(c)) {
                 Escape(c); // unpaired: no UTF-8 for it
             } else if (c == '"' || c == '\\') {
                 out += '\\';
@@ -93,7 +90,7 @@ public:
             } else if (c < 0x20) {
                 Escape(c);
             } else {
-                Utf8(c);
+                kvx::AppendUtf8(out, c);
             }
         }
         out += '"';
@@ -130,23 +127,6 @@ private:
         out += "\\u";
         for (int shift = 12; shift >= 0; shift -= 4)
             out += kHex[(c >> shift) & 15];
-    }
-    void Utf8(char32_t c) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
     }
     static constexpr size_t kPiece = 64 * 1024;
     const JsonSink& m_sink;

@@ -1,18 +1,10 @@
 #include "persistence/DxfTextDecoding.h"
 
+#include "core/Unicode.h"
+
 namespace kvx::dxfimport {
 
 namespace {
-
-void AppendCodePoint(std::u16string& out, char32_t c) {
-    if (c >= 0x10000) {
-        c -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-    } else {
-        out.push_back(static_cast<char16_t>(c));
-    }
-}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9')
@@ -57,7 +49,7 @@ CString DecodeText(std::string_view s, bool specials) {
                 v = v * 16 + (d < 0 ? 0 : d);
             }
             if (ok) {
-                AppendCodePoint(out, static_cast<char32_t>(v));
+                kvx::AppendUtf16(out, static_cast<char32_t>(v));
                 i += 7;
                 continue;
             }
@@ -84,24 +76,10 @@ CString DecodeText(std::string_view s, bool specials) {
             ++i;
             continue;
         }
-        int extra = c >= 0xF0 && c < 0xF5 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 ? 1 : 0;
-        char32_t cp = extra == 3 ? c & 0x07 : extra == 2 ? c & 0x0F : c & 0x1F;
-        bool valid = extra > 0;
-        for (int k = 1; valid && k <= extra; ++k) {
-            if (i + k >= s.size()) {
-                valid = false;
-                break;
-            }
-            const auto n = static_cast<unsigned char>(s[i + k]);
-            valid = (n & 0xC0) == 0x80;
-            cp = (cp << 6) | (n & 0x3F);
-        }
-        if (valid && (cp < 0x80 || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) ||
-                      cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)))
-            valid = false;
-        if (valid) {
-            AppendCodePoint(out, cp);
-            i += extra + 1;
+        char32_t cp = 0;
+        if (const size_t len = kvx::Utf8Sequence(s, i, cp)) {
+            kvx::AppendUtf16(out, cp);
+            i += len;
         } else {
             out.push_back(static_cast<char16_t>(c));
             ++i;

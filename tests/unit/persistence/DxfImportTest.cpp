@@ -399,6 +399,27 @@ TEST(DxfImportTest, EscapedNamesFindTheRecordsTheySpell) {
     EXPECT_EQ(doc->GetEntities().GetTail()->AsText()->style, doc->m_settings.currentTextStyle);
 }
 
+// Text is UTF-8 where a sequence is well formed, else each byte its Latin-1
+// letter: a lead byte above F4 begins no sequence.
+TEST(DxfImportTest, TextReadsUtf8WhereWellFormedElseLatin1) {
+    struct Case {
+        const char* name;
+        const char* bytes;
+        const char16_t* want;
+    } cases[] = {
+        {"utf-8", "\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80", u"\u00E9t\u00E9 \U0001F600"},
+        {"latin-1", "caf\xE9", u"caf\u00E9"},
+        {"lead F5", "\xF5\x80\x80", u"\u00F5\u0080\u0080"},
+        {"escaped", "\\U+0416", u"\u0416"},
+    };
+    for (const Case& c : cases) {
+        auto doc =
+            Import(Dxf(std::string("0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n2\n1\n") + c.bytes + "\n"));
+        ASSERT_EQ(doc->GetEntities().GetCount(), 1) << c.name;
+        EXPECT_EQ(doc->GetEntities().GetHead()->AsText()->text, CString(c.want)) << c.name;
+    }
+}
+
 TEST(DxfImportTest, TrueColourTakesTheNearestPaletteColour) {
     auto doc = Import(Dxf("0\nLINE\n8\n0\n62\n1\n420\n16646144\n10\n0\n20\n0\n11\n1\n21\n1\n"));
     // 0xFE0000 is nearest to red, whatever 62 says beside it.
