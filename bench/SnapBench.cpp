@@ -59,7 +59,7 @@ void BM_PenMoveSnapIndexed(benchmark::State& state) {
     Drawing d(static_cast<int>(state.range(0)));
     size_t i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(d.view.SnapScreenPoint(d.pointer[i++ % d.pointer.size()]));
+        benchmark::DoNotOptimize(d.view.Input().SnapScreenPoint(d.pointer[i++ % d.pointer.size()]));
 }
 BENCHMARK(BM_PenMoveSnapIndexed)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

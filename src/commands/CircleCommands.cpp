@@ -42,7 +42,8 @@ void RunArcCommand(CKorvexCADView& view, int mode) {
     const int arcMode = mode == 0 ? CArcEntity::kCentreStartEnd : CArcEntity::kThroughThreePoints;
     for (;;) {
         CPoint2D p1, p2, p3;
-        if (view.GetPointNoBase(p1, steps[0].prompt, steps[0].help, NoDragUpdates) != Accepted)
+        if (view.Input().GetPointNoBase(p1, steps[0].prompt, steps[0].help, NoDragUpdates) !=
+            Accepted)
             return;
         CRubberBand second([&](const CPoint2D& to) {
             if (to == p1)
@@ -102,7 +103,8 @@ void RunCircleCommand(CKorvexCADView& view, int mode) {
     CDrawingSettings& s = doc->m_settings;
     for (;;) {
         CPoint2D p1, p2, p3;
-        if (view.GetPointNoBase(p1, steps[0].prompt, steps[0].help, NoDragUpdates) != Accepted)
+        if (view.Input().GetPointNoBase(p1, steps[0].prompt, steps[0].help, NoDragUpdates) !=
+            Accepted)
             return;
         CRubberBand second([&](const CPoint2D& to) {
             if (to == p1)
@@ -155,7 +157,7 @@ void RunEllipseCommand(CKorvexCADView& view, int mode) {
     CDrawingSettings& s = doc->m_settings;
     for (;;) {
         CPoint2D p1, a, b, start, end;
-        if (view.GetPointNoBase(p1, firstPrompt, firstHelp, NoDragUpdates) != Accepted)
+        if (view.Input().GetPointNoBase(p1, firstPrompt, firstHelp, NoDragUpdates) != Accepted)
             return;
         CRubberBand axis([&](const CPoint2D& to) {
             if (to == p1)

@@ -16,7 +16,7 @@
 namespace {
 
 void CopySelection(CKorvexCADView& view, CClipboardService& clipboard, UINT id, bool cut) {
-    if (view.EndRequestThenRun(id))
+    if (view.Input().EndRequestThenRun(id))
         return;
     CModifyBracket bracket(view, static_cast<int>(id));
     CKorvexCADDoc* doc = view.GetDocument();
@@ -49,7 +49,7 @@ void RunClipboardCutCommand(CKorvexCADView& view, CClipboardService& clipboard) 
 }
 
 void RunClipboardPasteCommand(CKorvexCADView& view, CClipboardService& clipboard) {
-    if (view.EndRequestThenRun(ID_EDIT_PASTE))
+    if (view.Input().EndRequestThenRun(ID_EDIT_PASTE))
         return;
     CModifyBracket bracket(view, ID_EDIT_PASTE);
     CKorvexCADDoc* doc = view.GetDocument();
@@ -74,7 +74,7 @@ void RunClipboardPasteCommand(CKorvexCADView& view, CClipboardService& clipboard
     CPoint2D offset(0, 0);
     for (;;) {
         CPoint2D p;
-        const int state = view.GetPointNoBase(p, IDS_PASTE_POINT, IDS_PASTE_POINT_HELP, 0);
+        const int state = view.Input().GetPointNoBase(p, IDS_PASTE_POINT, IDS_PASTE_POINT_HELP, 0);
         group.ErasePass();
         group.Entities().TranslateBackAll(offset);
         offset = CPoint2D(0, 0);

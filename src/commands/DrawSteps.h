@@ -56,7 +56,7 @@ int TrackPoint(CKorvexCADView& view, Band& band, const CPoint2D& base, const CPo
                CPoint2D& out, unsigned promptId, unsigned helpId, int flags) {
     int state;
     do {
-        state = view.GetPoint(base, def, out, promptId, helpId, flags);
+        state = view.Input().GetPoint(base, def, out, promptId, helpId, flags);
         band.Update(state, out);
     } while (state == PenDown || state == Outside);
     band.Erase();

@@ -116,19 +116,19 @@ void RunFreeLineCommand(CKorvexCADView& view) {
     // The pen draws by itself: no cursor while the command runs.
     struct CursorStyle {
         CKorvexCADView& view;
-        explicit CursorStyle(CKorvexCADView& v) : view(v) { view.cursorRadius = -1; }
-        ~CursorStyle() { view.cursorRadius = 0; }
+        explicit CursorStyle(CKorvexCADView& v) : view(v) { view.Input().cursorRadius = -1; }
+        ~CursorStyle() { view.Input().cursorRadius = 0; }
     } cursorStyle(view);
     int counter = 0;
     for (;;) {
         CFreeLineGroup group(view, *doc, counter);
         int state;
         for (;;) {
-            const CPoint2D cursor = view.snappedPoint;
+            const CPoint2D cursor = view.Input().snappedPoint;
             CPoint2D p = cursor;
-            state = view.GetPoint(cursor, cursor, p, IDS_FREE_LINES, 0, NoDialog);
+            state = view.Input().GetPoint(cursor, cursor, p, IDS_FREE_LINES, 0, NoDialog);
             if (state == PenDown)
-                group.PenDown(p, view.cursorPoint);
+                group.PenDown(p, view.Input().cursorPoint);
             else if (state == Accepted || state == Outside)
                 group.EndStroke();
             else

@@ -32,7 +32,7 @@ int TrackGroup(CKorvexCADView& view, CGroupPreview& group, const CPoint2D& base,
                const CPoint2D& def, CPoint2D& out, unsigned prompt, unsigned help, int flags,
                Place place) {
     for (;;) {
-        const int state = view.GetPoint(base, def, out, prompt, help, flags);
+        const int state = view.Input().GetPoint(base, def, out, prompt, help, flags);
         group.ErasePass();
         if (state == PenDown) {
             place(out);

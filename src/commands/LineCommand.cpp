@@ -12,8 +12,8 @@ void RunLineCommand(CKorvexCADView& view) {
         return;
     CDrawingSettings& s = doc->m_settings;
     CPoint2D chainStart;
-    if (view.GetPointNoBase(chainStart, IDS_LINE_START, IDS_LINE_START_HELP, NoDragUpdates) !=
-        Accepted)
+    if (view.Input().GetPointNoBase(chainStart, IDS_LINE_START, IDS_LINE_START_HELP,
+                                    NoDragUpdates) != Accepted)
         return;
     CPoint2D start = chainStart;
     int created = 0;
@@ -49,7 +49,8 @@ void RunSolidCommand(CKorvexCADView& view) {
         return;
     CDrawingSettings& s = doc->m_settings;
     CPoint2D p[4];
-    if (view.GetPointNoBase(p[0], IDS_SOLID_1ST, IDS_SOLID_1ST_HELP, NoDragUpdates) != Accepted)
+    if (view.Input().GetPointNoBase(p[0], IDS_SOLID_1ST, IDS_SOLID_1ST_HELP, NoDragUpdates) !=
+        Accepted)
         return;
     {
         CRubberBand band([&](const CPoint2D& to) {

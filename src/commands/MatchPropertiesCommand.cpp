@@ -81,7 +81,7 @@ StepEnd MatchTargets(CKorvexCADView& view, CKorvexCADDoc& doc, CEntity* source) 
     CPoint2D p;
     for (bool asking = true; asking;) {
         const bool offersSettings = source && !changed;
-        const int state = view.GetPoint(
+        const int state = view.Input().GetPoint(
             p, p, p, offersSettings ? IDS_MATCH_TARGET_SETTINGS : IDS_MATCH_TARGET_DONE, 0,
             NoDialog);
         switch (state) {
@@ -140,16 +140,16 @@ void RunMatchPropertiesCommand(CKorvexCADView& view) {
         return;
     struct Radius {
         CKorvexCADView& view;
-        ~Radius() { view.cursorRadius = 0; }
+        ~Radius() { view.Input().cursorRadius = 0; }
     } radius{view};
     for (;;) {
-        view.cursorRadius = kPickPixels;
+        view.Input().cursorRadius = kPickPixels;
         CEntity* source = nullptr;
         {
             CCandidate candidate(view, *doc);
             CPoint2D p;
             for (bool asking = true; asking;) {
-                const int state = view.GetPoint(p, p, p, IDS_MATCH_SOURCE, 0, NoDialog);
+                const int state = view.Input().GetPoint(p, p, p, IDS_MATCH_SOURCE, 0, NoDialog);
                 if (state == PenDown) {
                     candidate.Follow(p);
                 } else if (state == Outside) {

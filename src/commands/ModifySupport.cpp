@@ -22,7 +22,7 @@ CModifyBracket::~CModifyBracket() {
 
 bool PickSelection(CKorvexCADView& view) {
     CKorvexCADDoc* doc = view.GetDocument();
-    return doc && view.PickObjects() == DefaultTaken && !doc->m_selection.IsEmpty();
+    return doc && view.Input().PickObjects() == DefaultTaken && !doc->m_selection.IsEmpty();
 }
 
 void FinishOperation(CKorvexCADView& view) {

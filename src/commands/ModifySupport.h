@@ -71,7 +71,7 @@ bool DragSelection(CKorvexCADView& view, CGroupPreview& group, const CPoint2D& b
     CKorvexCADDoc* doc = view.GetDocument();
     for (;;) {
         CPoint2D p;
-        const int state = view.GetPoint(base, base, p, prompt, help, flags);
+        const int state = view.Input().GetPoint(base, base, p, prompt, help, flags);
         group.ErasePass();
         unplace();
         if (state == PenDown) {

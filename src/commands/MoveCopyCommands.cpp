@@ -18,7 +18,8 @@ void RunMoveCommand(CKorvexCADView& view) {
         group.CopyFrom(doc->m_selection, false);
         group.ShowInPlace();
         CPoint2D base;
-        if (view.GetPointNoBase(base, IDS_MOVE_BASE, IDS_MOVE_BASE_HELP, NoDragUpdates) != Accepted)
+        if (view.Input().GetPointNoBase(base, IDS_MOVE_BASE, IDS_MOVE_BASE_HELP, NoDragUpdates) !=
+            Accepted)
             return;
         CPoint2D offset(0, 0);
         const bool again = DragSelection(
@@ -44,7 +45,8 @@ void RunCopyCommand(CKorvexCADView& view) {
         return;
     while (PickSelection(view)) {
         CPoint2D base;
-        if (view.GetPointNoBase(base, IDS_MOVE_BASE, IDS_MOVE_BASE_HELP, NoDragUpdates) != Accepted)
+        if (view.Input().GetPointNoBase(base, IDS_MOVE_BASE, IDS_MOVE_BASE_HELP, NoDragUpdates) !=
+            Accepted)
             return;
         CGroupPreview groupA(view);
         groupA.CopyFrom(doc->m_selection, false);
@@ -55,7 +57,7 @@ void RunCopyCommand(CKorvexCADView& view) {
         for (;;) {
             CPoint2D p;
             const int state =
-                view.GetPoint(base, base, p, IDS_COPY_SECOND, IDS_MOVE_SECOND_HELP, 0);
+                view.Input().GetPoint(base, base, p, IDS_COPY_SECOND, IDS_MOVE_SECOND_HELP, 0);
             groupB.ErasePass();
             if (state == PenDown) {
                 groupB.CopyFrom(groupA.Entities(), false);

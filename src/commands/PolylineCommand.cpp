@@ -95,12 +95,12 @@ CPolylineRun::Next CPolylineRun::SegmentStep() {
         const bool centre = mode == CPolylineOptionsDlg::kCenterArc;
         SetPendingEmbeddedPanel(&o);
         CPoint2D point;
-        const int state =
-            m_view.GetPoint(m_current, m_current, point, centre ? IDS_ARC_CENTER : IDS_POLYLINE_END,
-                            centre ? IDS_ARC_CENTER_HELP
-                                   : (mode == CPolylineOptionsDlg::kLine ? IDS_POLYLINE_END_HELP
-                                                                         : IDS_ARC_END_HELP),
-                            NoDefault | KeepDefault);
+        const int state = m_view.Input().GetPoint(
+            m_current, m_current, point, centre ? IDS_ARC_CENTER : IDS_POLYLINE_END,
+            centre
+                ? IDS_ARC_CENTER_HELP
+                : (mode == CPolylineOptionsDlg::kLine ? IDS_POLYLINE_END_HELP : IDS_ARC_END_HELP),
+            NoDefault | KeepDefault);
         SetPendingEmbeddedPanel(nullptr);
         // A preview is erased as it was drawn, whatever the panel chose since.
         band.Erase();
@@ -236,8 +236,8 @@ void RunPolylineCommand(CKorvexCADView& view) {
         return;
     for (;;) {
         CPoint2D first;
-        if (view.GetPointNoBase(first, IDS_LINE_START, IDS_LINE_START_HELP, NoDragUpdates) !=
-            Accepted)
+        if (view.Input().GetPointNoBase(first, IDS_LINE_START, IDS_LINE_START_HELP,
+                                        NoDragUpdates) != Accepted)
             return;
         CPolylineRun run(view, *doc, first);
         CPolylineRun::Next next;

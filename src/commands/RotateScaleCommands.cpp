@@ -24,8 +24,8 @@ void RunRotateCommand(CKorvexCADView& view) {
         return;
     while (PickSelection(view)) {
         CPoint2D base;
-        if (view.GetPointNoBase(base, IDS_ROTATE_BASE, IDS_ROTATE_BASE_HELP, NoDragUpdates) !=
-            Accepted)
+        if (view.Input().GetPointNoBase(base, IDS_ROTATE_BASE, IDS_ROTATE_BASE_HELP,
+                                        NoDragUpdates) != Accepted)
             return;
         // The copies lie on the highlighted entities: the first erase pass
         // takes those off the screen.
@@ -59,7 +59,7 @@ void RunScaleCommand(CKorvexCADView& view) {
         return;
     while (PickSelection(view)) {
         CPoint2D base;
-        if (view.GetPointNoBase(base, IDS_SCALE_BASE, IDS_SCALE_BASE_HELP, NoDragUpdates) !=
+        if (view.Input().GetPointNoBase(base, IDS_SCALE_BASE, IDS_SCALE_BASE_HELP, NoDragUpdates) !=
             Accepted)
             return;
         CGroupPreview group(view);

@@ -209,14 +209,7 @@ void CKorvexCADView::AfterScroll() {
         m_host->Invalidate(false);
         m_host->UpdateWindow();
     }
-    if (keyScrollPending) {
-        keyScrollPending = false;
-        const POINT p = WorldToScreen(keyScrollPoint);
-        if (m_host) {
-            m_host->PostPenEvent(PenEvent::down, p);
-            m_host->PostPenEvent(PenEvent::move, p);
-        }
-    }
+    m_input.AfterScroll();
 }
 
 void CKorvexCADView::UpdateScrollBar(int bar) {
@@ -241,6 +234,27 @@ void CKorvexCADView::UpdateScrollBar(int bar) {
     m_scrollInfo[bar] = info;
     if (m_host)
         m_host->SetScrollInfo(bar, info, true);
+}
+
+void CKorvexCADView::OnKeyDown(UINT key) {
+    if (m_input.OnKeyDown(key))
+        return;
+    switch (key) {
+    case VK_LEFT:
+        OnHScroll(SB_LINEUP, 0);
+        break;
+    case VK_RIGHT:
+        OnHScroll(SB_LINEDOWN, 0);
+        break;
+    case VK_UP:
+        OnVScroll(SB_LINEUP, 0);
+        break;
+    case VK_DOWN:
+        OnVScroll(SB_LINEDOWN, 0);
+        break;
+    default:
+        break;
+    }
 }
 
 void CKorvexCADView::OnSize(int, int) {
@@ -307,8 +321,8 @@ void CKorvexCADView::OnDraw(CDC* pDC) {
     pDC->BitBlt(0, 0, width, height, memory.get(), 0, 0, SRCCOPY);
     memory->SelectBitmap(nullptr);
     // The copy has just covered the cursor.
-    if (cursorShown)
-        DrawCursor(pDC);
+    if (m_input.cursorShown)
+        m_input.DrawCursor(pDC);
     UpdateScrollBar(SB_HORZ);
     UpdateScrollBar(SB_VERT);
 }
@@ -357,26 +371,4 @@ void CKorvexCADView::RenderVisible(const CKorvexCADDoc& doc, CRenderContext& rc)
             break;
     }
     m_visible.clear();
-}
-
-void CKorvexCADView::DrawCursor(CDC* dc) {
-    if (!dc || cursorRadius < 0)
-        return;
-    const int oldRop = dc->SetROP2(R2_XORPEN);
-    if (cursorRadius == 0) {
-        const RECT c = GetClientRect();
-        const CPen oldPen = dc->SelectPen(CPen{0xFFFFFF, 1});
-        dc->MoveTo(cursorPoint.x, c.top);
-        dc->LineTo(cursorPoint.x, c.bottom);
-        dc->MoveTo(c.left, cursorPoint.y);
-        dc->LineTo(c.right, cursorPoint.y);
-        dc->SelectPen(oldPen);
-    } else {
-        // A black pen leaves the outline as it is: only the disc is inverted.
-        const int r = cursorRadius;
-        const CPen oldPen = dc->SelectPen(CPen{0, 1});
-        dc->Ellipse(cursorPoint.x - r, cursorPoint.y - r, cursorPoint.x + r, cursorPoint.y + r);
-        dc->SelectPen(oldPen);
-    }
-    dc->SetROP2(oldRop);
 }

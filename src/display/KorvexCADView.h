@@ -2,6 +2,8 @@
 
 #include "core/Document.h"
 #include "display/InputState.h"
+#include "display/PointInput.h"
+#include "display/Preview.h"
 #include "display/ViewHost.h"
 #include "drawing/render/ViewMapping.h"
 #include "gdi/Bitmap.h"
@@ -9,18 +11,15 @@
 #include "geometry/Point2D.h"
 #include "msg/ScrollBar.h"
 
-#include <functional>
 #include <memory>
 #include <vector>
 
 class CDC;
 class CDCFactory;
-class CCoordEntryDlg;
 class CDrawingSettings;
 class CEntity;
 class CRenderContext;
 class CKorvexCADDoc;
-class CMsgWnd;
 
 // The drawing view: a window onto the world plane of its document. The window
 // itself (origin and size) lives in the document's settings, so the view keeps
@@ -60,6 +59,8 @@ public:
     bool ZoomToWindow(const CPoint2D& first, const CPoint2D& second);
     void OnHScroll(UINT code, int position);
     void OnVScroll(UINT code, int position);
+    // Point input takes the keys while a request runs; the arrows scroll
+    // otherwise.
     void OnKeyDown(UINT key);
     void OnSize(int cx, int cy);
     void OnDraw(CDC* pDC);
@@ -77,56 +78,14 @@ public:
     const SCROLLINFO& GetScrollInfo(int bar) const { return m_scrollInfo[bar == SB_VERT ? 1 : 0]; }
 
     void DropBackBuffer() override;
-    // Draws the input cursor in XOR mode; drawing it again removes it.
-    void DrawCursor(CDC* dc);
 
-    // Point input (PointInput.cpp). Commands ask with GetPoint, which waits in
-    // a nested message loop; the handlers below only record what happened.
-    // Messages the view posts to itself go to its message window.
-    void SetMessageWindow(CMsgWnd* wnd) { m_msgWnd = wnd; }
-    CMsgWnd* GetMessageWindow() const { return m_msgWnd; }
-    // Returns the InputState that ended the request; out receives the point.
-    int GetPoint(const CPoint2D& basePoint, const CPoint2D& defaultPoint, CPoint2D& out,
-                 unsigned promptId, unsigned helpId, int flags);
-    // GetPoint from (0, 0) with PromptShowsDefault and NoDefault added.
-    int GetPointNoBase(CPoint2D& out, unsigned promptId, unsigned helpId, int flags);
-    // Pumps messages until the input state is no longer Waiting.
-    int WaitForInput();
-    // Draws or erases the XOR cursor; returns whether it was shown before.
-    bool ShowInputCursor(bool on, POINT p = POINT{});
-    // snappedPoint from cursorPoint: grid, then object snap, then a strictly
-    // nearer intersection.
-    void SnapPoint();
-    // What SnapPoint would give for a screen point.
-    CPoint2D SnapScreenPoint(POINT p) const;
-    // Move p to the nearest snap point or crossing of the drawing; return the
-    // distance (kNoSnapDistance when there is none).
-    double NearestObjectSnap(CPoint2D& p) const;
-    double NearestIntersection(CPoint2D& p) const;
-    // Tapping toggles the selection of the entity under the pen until a
-    // result other than a pen move, tap or leaving the view ends it.
-    int PickObjects();
+    // Point input: commands ask for points here, and the pen and key
+    // messages arrive here.
+    CPointInput& Input() { return m_input; }
+    const CPointInput& Input() const { return m_input; }
+    // What commands draw straight onto the window.
+    CPreview& Preview() { return m_preview; }
 
-    void OnLButtonDown(POINT p);
-    void OnLButtonDblClk(POINT p) { OnLButtonDown(p); }
-    // A move with the button up feeds the cursor the same way.
-    void OnMouseMove(POINT p, bool buttonDown = true);
-    void OnLButtonUp(POINT p);
-    // The pen is down in the view (moves without a button do not count).
-    bool IsPenHeld() const { return m_penHeld; }
-
-    // The prompt commands, and OK, Exit and Save As, which end a running
-    // request first: they return false when no request runs.
-    void OnPromptDialog();
-    void OnPromptDefault();
-    void OnPromptCancel();
-    bool EndRequestForOk();
-    bool EndRequestForExit();
-    bool EndRequestForSaveAs();
-    // A command that must not run inside a waiting one (it could change what
-    // that one holds): cancels the wait and posts id to run once the other has
-    // unwound. False when no point request waits, so the caller goes on.
-    bool EndRequestThenRun(UINT id);
     // The mode switches: grid, grid snap, object snap, intersection snap.
     void OnToggleGrid();
     void OnToggleSnap();
@@ -154,24 +113,7 @@ public:
     void BeginCommand(int commandId);
     void EndCommand();
 
-    // Makes the coordinate-entry panel that "Enter required data via
-    // dialogue" runs; the window side gives it a window. Without it the panel
-    // runs windowless, answered by the commands posted to it.
-    std::function<std::unique_ptr<CCoordEntryDlg>(const CPoint2D& base, const CPoint2D& def,
-                                                  unsigned helpId, int flags)>
-        makeCoordEntryDlg;
-
     bool suppressPaint = false;
-    int cursorRadius = 0;
-    bool cursorShown = false;
-    POINT cursorPoint{static_cast<int>(0x80000001u), 0x7FFFFFFF};
-    CPoint2D snappedPoint;
-    CPoint2D keyScrollPoint;
-    bool keyScrollPending = false;
-    bool keyCursorMoved = false;
-    int inputState = 0;
-    bool defaultAllowed = false;
-    bool dialogAllowed = false;
     CBitmap backBuffer;
     int activeCommandId = 0;
 
@@ -183,10 +125,6 @@ private:
     CDrawingSettings* Settings() const;
     void MarkModified();
     void AfterScroll();
-    void KeyCursorStep(UINT key);
-    void WritePrompt();
-    void HidePromptBar();
-    void PostToView(UINT message, WPARAM wParam, LPARAM lParam);
     // The world x of the window's left edge, or y of its bottom edge, that puts
     // the thumb at position.
     double ThumbToOriginX(int position) const;
@@ -195,11 +133,9 @@ private:
     CViewHost* m_host = nullptr;
     CDCFactory* m_dcFactory = nullptr;
     SCROLLINFO m_scrollInfo[2];
-    CMsgWnd* m_msgWnd = nullptr;
-    bool m_penHeld = false;
     bool m_panning = false;
     POINT m_panFrom{};
-    // The prompt of the request that runs, written again after Outside.
-    CString m_prompt;
+    CPreview m_preview{*this};
+    CPointInput m_input{*this};
     std::vector<CEntity*> m_visible; // kept between paints to save its allocation
 };

@@ -1,8 +1,7 @@
-// Point input on the view: the pen and key handlers, the cursor, snapping and
-// the nested wait that GetPoint runs.
-#include "display/KorvexCADView.h"
+#include "display/PointInput.h"
 
 #include "display/CoordEntryDlg.h"
+#include "display/KorvexCADView.h"
 #include "display/Snapping.h"
 #include "display/ViewCommands.h"
 #include "drawing/document/KorvexCADDoc.h"
@@ -23,41 +22,47 @@ bool Inside(const RECT& r, POINT p) {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
+CDrawingSettings* SettingsOf(const CKorvexCADView& view) {
+    CKorvexCADDoc* doc = view.GetDocument();
+    return doc ? &doc->m_settings : nullptr;
+}
+
 // Default points are shown to a millionth, so noise below that never shows.
 constexpr double kPromptStep = 0.000001;
 } // namespace
 
-void CKorvexCADView::PostToView(UINT message, WPARAM wParam, LPARAM lParam) {
+void CPointInput::PostToView(UINT message, WPARAM wParam, LPARAM lParam) {
     if (m_msgWnd)
         m_msgWnd->PostMessage(message, wParam, lParam);
 }
 
 // --- the pen -----------------------------------------------------------------
 
-void CKorvexCADView::OnLButtonDown(POINT p) {
+void CPointInput::OnLButtonDown(POINT p) {
     keyCursorMoved = false;
     m_penHeld = true;
     if (inputState != Waiting)
         return;
-    if (m_host) {
-        m_host->SetCapture(true);
-        m_host->ShowSystemCursor(false);
+    if (CViewHost* host = m_view.GetHost()) {
+        host->SetCapture(true);
+        host->ShowSystemCursor(false);
     }
     ShowInputCursor(true, p);
     inputState = PenDown;
 }
 
-void CKorvexCADView::OnMouseMove(POINT p, bool buttonDown) {
+void CPointInput::OnMouseMove(POINT p, bool buttonDown) {
     m_penHeld = buttonDown;
     if (inputState != Waiting) {
         // The status line follows the pointer even when nothing is asked.
-        if (m_host && Inside(GetClientRect(), p) && GetDocument())
-            m_host->ShowPointerPosition(SnapScreenPoint(p));
+        CViewHost* host = m_view.GetHost();
+        if (host && Inside(m_view.GetClientRect(), p) && m_view.GetDocument())
+            host->ShowPointerPosition(SnapScreenPoint(p));
         return;
     }
     snappedPoint = CPoint2D(kFar, kFar);
     ShowInputCursor(false);
-    if (Inside(GetClientRect(), p)) {
+    if (Inside(m_view.GetClientRect(), p)) {
         ShowInputCursor(true, p);
         inputState = PenDown;
     } else {
@@ -65,23 +70,23 @@ void CKorvexCADView::OnMouseMove(POINT p, bool buttonDown) {
     }
 }
 
-void CKorvexCADView::OnLButtonUp(POINT p) {
+void CPointInput::OnLButtonUp(POINT p) {
     keyCursorMoved = false;
     m_penHeld = false;
     if (inputState != Waiting)
         return;
     ShowInputCursor(false);
-    if (m_host) {
-        m_host->ShowSystemCursor(true);
-        m_host->SetCapture(false);
+    if (CViewHost* host = m_view.GetHost()) {
+        host->ShowSystemCursor(true);
+        host->SetCapture(false);
     }
     // The answer is the point snapped at the last pen down or move.
-    inputState = Inside(GetClientRect(), p) ? Accepted : Outside;
+    inputState = Inside(m_view.GetClientRect(), p) ? Accepted : Outside;
 }
 
 // --- the cursor and snapping ---------------------------------------------------
 
-bool CKorvexCADView::ShowInputCursor(bool on, POINT p) {
+bool CPointInput::ShowInputCursor(bool on, POINT p) {
     const bool before = cursorShown;
     if (on == cursorShown)
         return before;
@@ -89,21 +94,43 @@ bool CKorvexCADView::ShowInputCursor(bool on, POINT p) {
         cursorPoint = p;
         SnapPoint();
         // The cursor jumps to the snapped point.
-        cursorPoint = WorldToScreen(snappedPoint);
-        if (m_host)
-            m_host->ShowPointerPosition(snappedPoint);
+        cursorPoint = m_view.WorldToScreen(snappedPoint);
+        if (CViewHost* host = m_view.GetHost())
+            host->ShowPointerPosition(snappedPoint);
     }
-    if (CDC* dc = GetDC()) {
+    if (CDC* dc = m_view.GetDC()) {
         DrawCursor(dc);
-        ReleaseDC(dc);
+        m_view.ReleaseDC(dc);
     }
     cursorShown = on;
     return before;
 }
 
-CPoint2D CKorvexCADView::SnapScreenPoint(POINT p) const {
-    CPoint2D w = ScreenToWorld(p);
-    const CDrawingSettings* s = Settings();
+void CPointInput::DrawCursor(CDC* dc) const {
+    if (!dc || cursorRadius < 0)
+        return;
+    const int oldRop = dc->SetROP2(R2_XORPEN);
+    if (cursorRadius == 0) {
+        const RECT c = m_view.GetClientRect();
+        const CPen oldPen = dc->SelectPen(CPen{0xFFFFFF, 1});
+        dc->MoveTo(cursorPoint.x, c.top);
+        dc->LineTo(cursorPoint.x, c.bottom);
+        dc->MoveTo(c.left, cursorPoint.y);
+        dc->LineTo(c.right, cursorPoint.y);
+        dc->SelectPen(oldPen);
+    } else {
+        // A black pen leaves the outline as it is: only the disc is inverted.
+        const int r = cursorRadius;
+        const CPen oldPen = dc->SelectPen(CPen{0, 1});
+        dc->Ellipse(cursorPoint.x - r, cursorPoint.y - r, cursorPoint.x + r, cursorPoint.y + r);
+        dc->SelectPen(oldPen);
+    }
+    dc->SetROP2(oldRop);
+}
+
+CPoint2D CPointInput::SnapScreenPoint(POINT p) const {
+    CPoint2D w = m_view.ScreenToWorld(p);
+    const CDrawingSettings* s = SettingsOf(m_view);
     if (!s)
         return w;
     if (s->snapOn)
@@ -121,25 +148,25 @@ CPoint2D CKorvexCADView::SnapScreenPoint(POINT p) const {
     return w;
 }
 
-void CKorvexCADView::SnapPoint() {
+void CPointInput::SnapPoint() {
     snappedPoint = SnapScreenPoint(cursorPoint);
 }
 
-double CKorvexCADView::NearestObjectSnap(CPoint2D& p) const {
-    const CKorvexCADDoc* doc = GetDocument();
+double CPointInput::NearestObjectSnap(CPoint2D& p) const {
+    const CKorvexCADDoc* doc = m_view.GetDocument();
     return doc ? ::NearestObjectSnap(doc->GetSpatialIndex(), doc->GetEntities(), p)
                : kNoSnapDistance;
 }
 
-double CKorvexCADView::NearestIntersection(CPoint2D& p) const {
-    const CKorvexCADDoc* doc = GetDocument();
+double CPointInput::NearestIntersection(CPoint2D& p) const {
+    const CKorvexCADDoc* doc = m_view.GetDocument();
     return doc ? ::NearestIntersection(doc->GetSpatialIndex(), doc->GetEntities(), p)
                : kNoSnapDistance;
 }
 
 // --- the wait --------------------------------------------------------------------
 
-int CKorvexCADView::WaitForInput() {
+InputState CPointInput::WaitForInput() {
     // A pen that is outside already does not end this wait by staying there.
     const bool wasOutside = inputState == Outside;
     inputState = Waiting;
@@ -156,18 +183,18 @@ int CKorvexCADView::WaitForInput() {
     }
 }
 
-void CKorvexCADView::HidePromptBar() {
-    if (m_host)
-        m_host->ShowPromptBar(false);
+void CPointInput::HidePromptBar() {
+    if (CViewHost* host = m_view.GetHost())
+        host->ShowPromptBar(false);
 }
 
-void CKorvexCADView::WritePrompt() {
-    if (m_host)
-        m_host->SetPromptText(m_prompt);
+void CPointInput::WritePrompt() {
+    if (CViewHost* host = m_view.GetHost())
+        host->SetPromptText(m_prompt);
 }
 
-int CKorvexCADView::GetPoint(const CPoint2D& base, const CPoint2D& def, CPoint2D& out,
-                             unsigned promptId, unsigned helpId, int flags) {
+InputState CPointInput::GetPoint(const CPoint2D& base, const CPoint2D& def, CPoint2D& out,
+                                 unsigned promptId, unsigned helpId, int flags) {
     if (inputState == Idle) {
         const CString format = LoadString(promptId);
         if ((flags & PromptShowsAngle) && !(flags & PromptShowsDefault))
@@ -177,19 +204,19 @@ int CKorvexCADView::GetPoint(const CPoint2D& base, const CPoint2D& def, CPoint2D
         else
             m_prompt = CString::Formatted(format, RoundToStep(def.x, kPromptStep),
                                           RoundToStep(def.y, kPromptStep));
-        if (m_host)
-            m_host->ShowPromptBar(true);
+        if (CViewHost* host = m_view.GetHost())
+            host->ShowPromptBar(true);
         WritePrompt();
     }
     defaultAllowed = !((flags & NoDefault) && !(flags & KeepDefault));
     dialogAllowed = !(flags & NoDialog);
     const CPoint2D previous = snappedPoint;
     for (;;) {
-        switch (const int state = WaitForInput()) {
+        switch (const InputState state = WaitForInput()) {
         case PenDown:
             out = snappedPoint;
-            if (m_host)
-                m_host->SetPromptText(CString::Formatted(LoadString(IDS_COORDS), out.x, out.y));
+            if (CViewHost* host = m_view.GetHost())
+                host->SetPromptText(CString::Formatted(LoadString(IDS_COORDS), out.x, out.y));
             if ((flags & NoDragUpdates) || out == previous)
                 continue;
             return PenDown;
@@ -249,28 +276,17 @@ int CKorvexCADView::GetPoint(const CPoint2D& base, const CPoint2D& def, CPoint2D
     }
 }
 
-int CKorvexCADView::GetPointNoBase(CPoint2D& out, unsigned promptId, unsigned helpId, int flags) {
+InputState CPointInput::GetPointNoBase(CPoint2D& out, unsigned promptId, unsigned helpId,
+                                       int flags) {
     const CPoint2D origin(0, 0);
     return GetPoint(origin, origin, out, promptId, helpId, flags | PromptShowsDefault | NoDefault);
 }
 
 // --- commands that end a wait ----------------------------------------------------
 
-void CKorvexCADView::OnPromptDialog() {
-    inputState = Dialog;
-}
-
-void CKorvexCADView::OnPromptDefault() {
-    inputState = DefaultTaken;
-}
-
-void CKorvexCADView::OnPromptCancel() {
-    inputState = Cancelled;
-}
-
 // OK and Exit end the wait as Enter and come back once the command has
 // unwound; Save As cancels it.
-bool CKorvexCADView::EndRequestForOk() {
+bool CPointInput::EndRequestForOk() {
     if (inputState == Idle)
         return false;
     inputState = Enter;
@@ -278,7 +294,7 @@ bool CKorvexCADView::EndRequestForOk() {
     return true;
 }
 
-bool CKorvexCADView::EndRequestForExit() {
+bool CPointInput::EndRequestForExit() {
     if (inputState == Idle)
         return false;
     inputState = Enter;
@@ -286,7 +302,7 @@ bool CKorvexCADView::EndRequestForExit() {
     return true;
 }
 
-bool CKorvexCADView::EndRequestForSaveAs() {
+bool CPointInput::EndRequestForSaveAs() {
     if (inputState == Idle)
         return false;
     inputState = Cancelled;
@@ -295,7 +311,7 @@ bool CKorvexCADView::EndRequestForSaveAs() {
     return true;
 }
 
-bool CKorvexCADView::EndRequestThenRun(UINT id) {
+bool CPointInput::EndRequestThenRun(UINT id) {
     // Only a request that waits reads the state again; a state left over
     // from one that ended would post the command for ever.
     if (inputState != Waiting)
@@ -305,55 +321,50 @@ bool CKorvexCADView::EndRequestThenRun(UINT id) {
     return true;
 }
 
-// --- the keyboard cursor -----------------------------------------------------------
-
-void CKorvexCADView::OnKeyDown(UINT key) {
-    if (key == VK_ESCAPE) {
-        if (inputState == Waiting)
-            ::PostMessage(nullptr, WM_COMMAND, MAKEWPARAM(kCmdPromptCancel, 0), 0);
+void CPointInput::AfterScroll() {
+    if (!keyScrollPending)
         return;
-    }
-    if (inputState != Idle) {
-        KeyCursorStep(key);
-        return;
-    }
-    switch (key) {
-    case VK_LEFT:
-        OnHScroll(SB_LINEUP, 0);
-        break;
-    case VK_RIGHT:
-        OnHScroll(SB_LINEDOWN, 0);
-        break;
-    case VK_UP:
-        OnVScroll(SB_LINEUP, 0);
-        break;
-    case VK_DOWN:
-        OnVScroll(SB_LINEDOWN, 0);
-        break;
-    default:
-        break;
+    keyScrollPending = false;
+    const POINT p = m_view.WorldToScreen(keyScrollPoint);
+    if (CViewHost* host = m_view.GetHost()) {
+        host->PostPenEvent(PenEvent::down, p);
+        host->PostPenEvent(PenEvent::move, p);
     }
 }
 
-void CKorvexCADView::KeyCursorStep(UINT key) {
-    CDrawingSettings* s = Settings();
+// --- the keyboard cursor -----------------------------------------------------------
+
+bool CPointInput::OnKeyDown(UINT key) {
+    if (key == VK_ESCAPE) {
+        if (inputState == Waiting)
+            ::PostMessage(nullptr, WM_COMMAND, MAKEWPARAM(kCmdPromptCancel, 0), 0);
+        return true;
+    }
+    if (inputState == Idle)
+        return false;
+    KeyCursorStep(key);
+    return true;
+}
+
+void CPointInput::KeyCursorStep(UINT key) {
+    CDrawingSettings* s = SettingsOf(m_view);
     if (!s)
         return;
-    const RECT c = GetClientRect();
+    const RECT c = m_view.GetClientRect();
     const RECT keys{c.left + 1, c.top + 1, c.right - 1, c.bottom - 1};
     if (cursorPoint.x == kUnplaced && cursorPoint.y == 0x7FFFFFFF)
         cursorPoint =
             POINT{c.left + (c.right - c.left - 2) / 2 + 1, c.top + 1 + (c.bottom - c.top - 2) / 2};
     // Inside the limits as they stand on the screen (y grows downwards).
-    const POINT lo = WorldToScreen(s->limitsMin), hi = WorldToScreen(s->limitsMax);
+    const POINT lo = m_view.WorldToScreen(s->limitsMin), hi = m_view.WorldToScreen(s->limitsMax);
     cursorPoint.x = std::min(std::max(cursorPoint.x, lo.x), hi.x);
     cursorPoint.y = std::max(std::min(cursorPoint.y, lo.y), hi.y);
 
     POINT p = cursorPoint;
-    CPoint2D w = ScreenToWorld(p);
+    CPoint2D w = m_view.ScreenToWorld(p);
     if (s->snapOn) {
         SnapToGrid(w, s->snapSpacing);
-        p = WorldToScreen(w);
+        p = m_view.WorldToScreen(w);
     }
     const bool enter = key == VK_RETURN;
     if (enter) {
@@ -390,21 +401,21 @@ void CKorvexCADView::KeyCursorStep(UINT key) {
             p.y += dy;
         }
     }
-    if (m_host)
-        m_host->SetCapture(true);
+    if (CViewHost* host = m_view.GetHost())
+        host->SetCapture(true);
     if (!s->snapOn)
-        w = ScreenToWorld(p);
+        w = m_view.ScreenToWorld(p);
     if (w.x < s->limitsMin.x || w.x > s->limitsMax.x || w.y < s->limitsMin.y ||
         w.y > s->limitsMax.y) {
         // A step that would leave the limits is refused.
         p = cursorPoint;
-        w = ScreenToWorld(p);
+        w = m_view.ScreenToWorld(p);
     }
 
     // A step past the visible area scrolls: the pen leaves the view (ending
     // the wait), and the scroll puts it back at the new place.
-    const CPoint2D upperLeft = ScreenToWorld(POINT{keys.left, keys.top});
-    const CPoint2D lowerRight = ScreenToWorld(POINT{keys.right, keys.bottom});
+    const CPoint2D upperLeft = m_view.ScreenToWorld(POINT{keys.left, keys.top});
+    const CPoint2D lowerRight = m_view.ScreenToWorld(POINT{keys.right, keys.bottom});
     auto scroll = [&](UINT message, UINT code) {
         keyScrollPending = true;
         PostToView(WM_MOUSEMOVE, 0, MakePointLParam(-10, -10));
@@ -421,7 +432,7 @@ void CKorvexCADView::KeyCursorStep(UINT key) {
         scroll(WM_VSCROLL, SB_LINEDOWN);
 
     if (s->snapOn || keyScrollPending) {
-        p = WorldToScreen(w);
+        p = m_view.WorldToScreen(w);
         if (keyScrollPending)
             keyScrollPoint = w;
     }
@@ -438,18 +449,18 @@ void CKorvexCADView::KeyCursorStep(UINT key) {
 
 // --- picking -------------------------------------------------------------------
 
-int CKorvexCADView::PickObjects() {
-    CKorvexCADDoc* doc = GetDocument();
+InputState CPointInput::PickObjects() {
+    CKorvexCADDoc* doc = m_view.GetDocument();
     if (!doc)
         return Cancelled;
     cursorRadius = kPickRadiusPixels;
-    const double radius =
-        ScreenToWorld(POINT{kPickRadiusPixels, kPickRadiusPixels}).x - ScreenToWorld(POINT{0, 0}).x;
+    const double radius = m_view.ScreenToWorld(POINT{kPickRadiusPixels, kPickRadiusPixels}).x -
+                          m_view.ScreenToWorld(POINT{0, 0}).x;
     CEntity* lit = nullptr;
-    auto flip = [&](CEntity* e) { e->FlipHighlight(this, &doc->m_settings, nullptr, nullptr); };
+    auto flip = [&](CEntity* e) { m_view.Preview().FlipHighlight(*e); };
     CPoint2D p;
     for (;;) {
-        const int state = GetPoint(p, p, p, IDS_SELECT_OBJECT, 0, NoDialog);
+        const InputState state = GetPoint(p, p, p, IDS_SELECT_OBJECT, 0, NoDialog);
         switch (state) {
         case PenDown: {
             CPoint2D nearest;
@@ -482,8 +493,7 @@ int CKorvexCADView::PickObjects() {
                     doc->SelectEntity(under);
                 // The repaint shows the new selection and wipes the highlight.
                 lit = nullptr;
-                if (m_host)
-                    m_host->Invalidate(false);
+                m_view.Preview().Repaint();
             }
             break;
         }

@@ -17,21 +17,22 @@ POINT PointOf(LPARAM l) {
 void MapViewMessages(CMsgWnd& wnd, CKorvexCADView& view, std::function<void()> okOtherwise,
                      std::function<void()> exitOtherwise) {
     CKorvexCADView* v = &view;
-    view.SetMessageWindow(&wnd);
-    wnd.MapMessage(WM_LBUTTONDOWN, [v](WPARAM, LPARAM l) -> LRESULT {
-        v->OnLButtonDown(PointOf(l));
+    CPointInput* in = &view.Input();
+    in->SetMessageWindow(&wnd);
+    wnd.MapMessage(WM_LBUTTONDOWN, [in](WPARAM, LPARAM l) -> LRESULT {
+        in->OnLButtonDown(PointOf(l));
         return 0;
     });
-    wnd.MapMessage(WM_LBUTTONDBLCLK, [v](WPARAM, LPARAM l) -> LRESULT {
-        v->OnLButtonDblClk(PointOf(l));
+    wnd.MapMessage(WM_LBUTTONDBLCLK, [in](WPARAM, LPARAM l) -> LRESULT {
+        in->OnLButtonDblClk(PointOf(l));
         return 0;
     });
-    wnd.MapMessage(WM_MOUSEMOVE, [v](WPARAM w, LPARAM l) -> LRESULT {
+    wnd.MapMessage(WM_MOUSEMOVE, [v, in](WPARAM w, LPARAM l) -> LRESULT {
         // A middle-button drag moves the drawing, not the pen.
         if (w & MK_MBUTTON)
             v->OnMButtonDrag(PointOf(l));
         else
-            v->OnMouseMove(PointOf(l), (w & MK_LBUTTON) != 0);
+            in->OnMouseMove(PointOf(l), (w & MK_LBUTTON) != 0);
         return 0;
     });
     wnd.MapMessage(WM_MBUTTONDOWN, [v](WPARAM, LPARAM l) -> LRESULT {
@@ -48,8 +49,8 @@ void MapViewMessages(CMsgWnd& wnd, CKorvexCADView& view, std::function<void()> o
         v->OnMouseWheel(PointOf(l), static_cast<std::int16_t>(HIWORD(w)), LOWORD(w));
         return 0;
     });
-    wnd.MapMessage(WM_LBUTTONUP, [v](WPARAM, LPARAM l) -> LRESULT {
-        v->OnLButtonUp(PointOf(l));
+    wnd.MapMessage(WM_LBUTTONUP, [in](WPARAM, LPARAM l) -> LRESULT {
+        in->OnLButtonUp(PointOf(l));
         return 0;
     });
     wnd.MapMessage(WM_KEYDOWN, [v](WPARAM w, LPARAM) -> LRESULT {
@@ -65,19 +66,19 @@ void MapViewMessages(CMsgWnd& wnd, CKorvexCADView& view, std::function<void()> o
         return 0;
     });
 
-    wnd.MapCommand(kCmdPromptDialog, [v] { v->OnPromptDialog(); });
-    wnd.MapUpdate(kCmdPromptDialog, [v](CCmdUI& ui) { ui.Enable(v->dialogAllowed); });
-    wnd.MapCommand(kCmdPromptDefault, [v] { v->OnPromptDefault(); });
-    wnd.MapUpdate(kCmdPromptDefault, [v](CCmdUI& ui) { ui.Enable(v->defaultAllowed); });
-    wnd.MapCommand(kCmdPromptCancel, [v] { v->OnPromptCancel(); });
-    wnd.MapUpdate(kCmdPromptCancel, [v](CCmdUI& ui) { ui.Enable(v->inputState == Waiting); });
+    wnd.MapCommand(kCmdPromptDialog, [in] { in->OnPromptDialog(); });
+    wnd.MapUpdate(kCmdPromptDialog, [in](CCmdUI& ui) { ui.Enable(in->dialogAllowed); });
+    wnd.MapCommand(kCmdPromptDefault, [in] { in->OnPromptDefault(); });
+    wnd.MapUpdate(kCmdPromptDefault, [in](CCmdUI& ui) { ui.Enable(in->defaultAllowed); });
+    wnd.MapCommand(kCmdPromptCancel, [in] { in->OnPromptCancel(); });
+    wnd.MapUpdate(kCmdPromptCancel, [in](CCmdUI& ui) { ui.Enable(in->inputState == Waiting); });
 
-    wnd.MapCommand(kCmdOk, [v, okOtherwise] {
-        if (!v->EndRequestForOk() && okOtherwise)
+    wnd.MapCommand(kCmdOk, [in, okOtherwise] {
+        if (!in->EndRequestForOk() && okOtherwise)
             okOtherwise();
     });
-    wnd.MapCommand(kCmdExit, [v, exitOtherwise] {
-        if (v->EndRequestForExit())
+    wnd.MapCommand(kCmdExit, [in, exitOtherwise] {
+        if (in->EndRequestForExit())
             return;
         if (exitOtherwise)
             exitOtherwise();

@@ -18,7 +18,7 @@ void CKorvexCADView::EndCommand() {
     if (m_host) {
         // A request ended by Enter leaves the prompt bar up for the next one;
         // with the command over the tool bar comes back.
-        if (inputState == Idle)
+        if (m_input.inputState == Idle)
             m_host->ShowPromptBar(false);
         m_host->ReportButton(activeCommandId, false);
     }
@@ -68,10 +68,10 @@ void CKorvexCADView::OnToggleIntersectionSnap() {
 namespace {
 // The rubber band of the second corner: a filled rectangle in XOR mode, so
 // drawing it again erases it.
-void DrawZoomRectangle(CKorvexCADView& view, CDrawingSettings& s, const CPoint2D& first,
+void DrawZoomRectangle(CPreview& preview, CDrawingSettings& s, const CPoint2D& first,
                        const CPoint2D& to) {
     CSolidEntity band(s, first.x, first.y, to.x - first.x, to.y - first.y);
-    band.RenderDirect(&view, &s, R2_XORPEN, nullptr, nullptr);
+    preview.DrawXor(band);
 }
 } // namespace
 
@@ -81,20 +81,21 @@ void CKorvexCADView::OnZoomWindow() {
         return;
     BeginCommand(kCmdZoomWindow);
     CPoint2D first;
-    int state = GetPoint(s->viewOrigin, s->viewOrigin, first, IDS_ZOOM_CORNER1,
-                         IDS_ZOOM_CORNER1_HELP, PromptShowsDefault | NoDragUpdates);
+    InputState state = m_input.GetPoint(s->viewOrigin, s->viewOrigin, first, IDS_ZOOM_CORNER1,
+                                        IDS_ZOOM_CORNER1_HELP, PromptShowsDefault | NoDragUpdates);
     if (state == Accepted || state == DefaultTaken) {
         CPoint2D second, shown;
         bool drawn = false;
         for (;;) {
             const CPoint2D upperRight(s->viewOrigin.x + s->viewSize.x,
                                       s->viewOrigin.y + s->viewSize.y);
-            state = GetPoint(first, upperRight, second, IDS_ZOOM_CORNER2, IDS_ZOOM_CORNER2_HELP, 0);
+            state = m_input.GetPoint(first, upperRight, second, IDS_ZOOM_CORNER2,
+                                     IDS_ZOOM_CORNER2_HELP, 0);
             if (drawn)
-                DrawZoomRectangle(*this, *s, first, shown);
+                DrawZoomRectangle(m_preview, *s, first, shown);
             drawn = false;
             if (state == PenDown) {
-                DrawZoomRectangle(*this, *s, first, second);
+                DrawZoomRectangle(m_preview, *s, first, second);
                 shown = second;
                 drawn = true;
                 continue;

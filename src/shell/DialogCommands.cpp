@@ -23,7 +23,7 @@ void RegisterDialogCommands(CKorvexCADApp& app) {
     app.commands.Register(ID_LAYERS, [&app] {
         // A waiting command may hold entities on a layer the dialog could
         // delete: it ends first, and the dialog opens once it has unwound.
-        if (app.view.EndRequestThenRun(ID_LAYERS))
+        if (app.view.Input().EndRequestThenRun(ID_LAYERS))
             return;
         CKorvexCADDoc& doc = app.doc;
         CLayer* current =

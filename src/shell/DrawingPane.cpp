@@ -75,8 +75,8 @@ CDrawingPane::CDrawingPane(CMainFrame* frame, CKorvexCADView* view, bool large, 
     MapViewMessages(
         *this, *m_view, [this] { m_frame->CloseDrawing(); },
         [this] { m_frame->PostMessage(WM_CLOSE); });
-    m_view->makeCoordEntryDlg = [this](const CPoint2D& base, const CPoint2D& def, unsigned help,
-                                       int flags) {
+    m_view->Input().makeCoordEntryDlg = [this](const CPoint2D& base, const CPoint2D& def,
+                                               unsigned help, int flags) {
         return MakeCoordEntryWindow(this, base, def, help, flags);
     };
     InstallPolylineOptionsWindow(CPolylineOptionsDlg::Instance());
@@ -96,8 +96,8 @@ CDrawingPane::CDrawingPane(CMainFrame* frame, CKorvexCADView* view, bool large, 
 
 CDrawingPane::~CDrawingPane() {
     m_viewWidget->viewport()->removeEventFilter(this);
-    m_view->SetMessageWindow(nullptr);
-    m_view->makeCoordEntryDlg = nullptr;
+    m_view->Input().SetMessageWindow(nullptr);
+    m_view->Input().makeCoordEntryDlg = nullptr;
     SetPenMovePendingQuery(nullptr, nullptr);
 }
 

@@ -145,7 +145,7 @@ void CMainFrame::MapCommands() {
     MapUpdate(ID_FILE_SAVE, [this](CCmdUI& ui) { ui.Enable(!IsDocumentListShown()); });
     MapCommand(ID_FILE_SAVE_AS, [this] {
         // A waiting request is cancelled first; the command comes back.
-        if (!m_view || !m_view->EndRequestForSaveAs())
+        if (!m_view || !m_view->Input().EndRequestForSaveAs())
             SaveDocumentAs();
     });
     MapUpdate(ID_FILE_SAVE_AS, [this](CCmdUI& ui) { ui.Enable(!IsDocumentListShown()); });

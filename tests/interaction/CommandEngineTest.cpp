@@ -21,7 +21,7 @@ protected:
     void TwoPointLine() {
         view.BeginCommand(kTwoPointLine);
         CPoint2D start;
-        int state = view.GetPointNoBase(start, IDS_ZOOM_CORNER1, 0, NoDragUpdates);
+        int state = view.Input().GetPointNoBase(start, IDS_ZOOM_CORNER1, 0, NoDragUpdates);
         if (state == Accepted) {
             CDrawingSettings& s = doc.m_settings;
             CRubberBand band([&](const CPoint2D& to) {
@@ -31,7 +31,7 @@ protected:
             });
             CPoint2D end;
             do {
-                state = view.GetPoint(start, start, end, IDS_ZOOM_CORNER2, 0, NoDefault);
+                state = view.Input().GetPoint(start, start, end, IDS_ZOOM_CORNER2, 0, NoDefault);
                 band.Update(state, end);
             } while (state == PenDown || state == Outside);
             if (state == Accepted)
@@ -71,7 +71,7 @@ TEST_F(CommandEngineTest, ZoomAllRunsInsideTheWaitingCommandWhichKeepsWaiting) {
     script.Command(&frame, ID_ZOOM_ALL);
     script.Call([this] {
         EXPECT_EQ(view.activeCommandId, static_cast<int>(kTwoPointLine));
-        EXPECT_EQ(view.inputState, Waiting);
+        EXPECT_EQ(view.Input().inputState, Waiting);
     });
     TapAt(90, 90);
     RunScript();

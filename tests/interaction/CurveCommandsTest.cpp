@@ -19,7 +19,7 @@ TEST_F(CurveCommandsTest, CircleByRadiusRefusesEqualPointsAndAsksAgain) {
     TapAt(50, 50);
     TapAt(50, 50);
     ExpectBox("Distance between points must be greater than zero.", IDOK);
-    script.Call([this] { EXPECT_FALSE(view.defaultAllowed); });
+    script.Call([this] { EXPECT_FALSE(view.Input().defaultAllowed); });
     TapAt(60, 50);
     script.Call([this] { EXPECT_EQ(view.activeCommandId, int(ID_DRAW_CIRCLE_RADIUS)); });
     Cancel();

@@ -38,11 +38,11 @@ TEST_F(LineCommandsTest, TheDefaultIsNotOfferedForTheFirstTwoLines) {
     std::vector<bool> offered;
     Start(ID_DRAW_LINE);
     TapAt(10, 10);
-    script.Call([&] { offered.push_back(view.defaultAllowed); });
+    script.Call([&] { offered.push_back(view.Input().defaultAllowed); });
     TapAt(50, 10);
-    script.Call([&] { offered.push_back(view.defaultAllowed); });
+    script.Call([&] { offered.push_back(view.Input().defaultAllowed); });
     TapAt(50, 50);
-    script.Call([&] { offered.push_back(view.defaultAllowed); });
+    script.Call([&] { offered.push_back(view.Input().defaultAllowed); });
     Cancel();
     RunScript();
     EXPECT_EQ(offered, (std::vector<bool>{false, false, true}));
@@ -139,7 +139,7 @@ protected:
 
 TEST_F(FreeLineTest, AStraightStrokeGivesOneLineAndTheGroupBecomesABlock) {
     Start(ID_DRAW_FREE_LINE);
-    script.Call([this] { EXPECT_LT(view.cursorRadius, 0); });
+    script.Call([this] { EXPECT_LT(view.Input().cursorRadius, 0); });
     Stroke({{10, 50}, {20, 50}, {30, 50}, {40, 50}, {45, 50}});
     Default();
     Cancel();
@@ -163,7 +163,7 @@ TEST_F(FreeLineTest, AStraightStrokeGivesOneLineAndTheGroupBecomesABlock) {
     ASSERT_EQ(def->entities.GetCount(), 1);
     EXPECT_EQ(def->entities.GetHead()->AsLine()->start, CPoint2D(0, 0));
     EXPECT_EQ(def->entities.GetHead()->AsLine()->end, CPoint2D(35, 0));
-    EXPECT_EQ(view.cursorRadius, 0);
+    EXPECT_EQ(view.Input().cursorRadius, 0);
 }
 
 TEST_F(FreeLineTest, ATurnStartsANewLineAndADiagonalOfEqualStepsStaysOne) {

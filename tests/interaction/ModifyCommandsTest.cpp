@@ -60,7 +60,7 @@ TEST_F(ModifyCommandsTest, MoveLiftedOutsideKeepsTheEntitiesAndWaitsThenMovesOnc
     script.PenUp(&viewWnd, -5, -5);
     script.Call([&] {
         EXPECT_EQ(view.activeCommandId, static_cast<int>(ID_MODIFY_MOVE));
-        EXPECT_EQ(view.inputState, Waiting);
+        EXPECT_EQ(view.Input().inputState, Waiting);
         EXPECT_EQ(host.prompts.back(), "Second point?");
         // Only the preview moved.
         EXPECT_EQ(line->start, CPoint2D(10, 10));
@@ -400,7 +400,7 @@ TEST_F(MatchTest, SettingsAtTheSourceAppliesTheCurrentPropertiesToEveryTarget) {
     Start(ID_MODIFY_MATCH);
     script.Call([&] {
         EXPECT_EQ(host.prompts.back(), "Select source object? <Settings>");
-        EXPECT_EQ(view.cursorRadius, 10);
+        EXPECT_EQ(view.Input().cursorRadius, 10);
     });
     TakeDefault();
     script.Call([&] { EXPECT_EQ(host.prompts.back(), "Select target object? <done>"); });
@@ -418,7 +418,7 @@ TEST_F(MatchTest, SettingsAtTheSourceAppliesTheCurrentPropertiesToEveryTarget) {
     ExpectLike(*t2, red, 3, 0.35);
     ExpectLike(*source, red, 1, 0.5);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(view.cursorRadius, 0);
+    EXPECT_EQ(view.Input().cursorRadius, 0);
     ExpectEnded();
 }
 

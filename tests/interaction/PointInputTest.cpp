@@ -13,7 +13,8 @@ protected:
     std::string PromptOf(int flags) {
         RunCommand([&] {
             CPoint2D p;
-            view.GetPoint(CPoint2D(1, 1), CPoint2D(4, 5), p, IDS_ELLIPSE_OTHER_AXIS, 0, flags);
+            view.Input().GetPoint(CPoint2D(1, 1), CPoint2D(4, 5), p, IDS_ELLIPSE_OTHER_AXIS, 0,
+                                  flags);
         });
         script.Command(&frame, ID_PROMPT_CANCEL);
         RunScript();
@@ -27,7 +28,7 @@ protected:
     Answer Ask(int flags, CPoint2D base = CPoint2D(0, 0), CPoint2D def = CPoint2D(0, 0)) {
         Answer a;
         do
-            a.state = view.GetPoint(base, def, a.point, IDS_ZOOM_CORNER1, 0, flags);
+            a.state = view.Input().GetPoint(base, def, a.point, IDS_ZOOM_CORNER1, 0, flags);
         while (a.state == PenDown);
         return a;
     }
@@ -58,7 +59,7 @@ TEST_P(SnapTest, ATapAnswersTheSnappedPoint) {
     RunScript();
     EXPECT_EQ(answer.state, Accepted);
     EXPECT_EQ(answer.point, c.expected) << answer.point.x << ", " << answer.point.y;
-    EXPECT_EQ(view.inputState, Idle);
+    EXPECT_EQ(view.Input().inputState, Idle);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,8 +119,8 @@ TEST_F(PointInputTest, PenMovesEndARequestOnlyWithDragUpdates) {
     std::vector<int> states;
     RunCommand([&] {
         CPoint2D p;
-        states.push_back(view.GetPoint(p, p, p, IDS_ZOOM_CORNER2, 0, 0));
-        states.push_back(view.GetPoint(p, p, p, IDS_ZOOM_CORNER2, 0, NoDragUpdates));
+        states.push_back(view.Input().GetPoint(p, p, p, IDS_ZOOM_CORNER2, 0, 0));
+        states.push_back(view.Input().GetPoint(p, p, p, IDS_ZOOM_CORNER2, 0, NoDragUpdates));
     });
     script.PenDown(&viewWnd, 20, 20);
     script.PenMove(&viewWnd, 30, 30);
@@ -133,8 +134,8 @@ TEST_F(PointInputTest, OnlyMovesWithTheButtonDownAreThePenHeld) {
     RunCommand([&] {
         CPoint2D p;
         for (int i = 0; i < 3; ++i) {
-            view.GetPoint(p, p, p, IDS_ZOOM_CORNER2, 0, 0);
-            held.push_back(view.IsPenHeld());
+            view.Input().GetPoint(p, p, p, IDS_ZOOM_CORNER2, 0, 0);
+            held.push_back(view.Input().IsPenHeld());
         }
     });
     script.PenDown(&viewWnd, 20, 20);
@@ -149,14 +150,14 @@ TEST_F(PointInputTest, HoveringMovesTheCursorButIsNotThePenHeld) {
     bool held = true;
     RunCommand([&] {
         CPoint2D p;
-        state = view.GetPoint(p, p, p, IDS_ZOOM_CORNER2, 0, 0);
-        held = view.IsPenHeld();
+        state = view.Input().GetPoint(p, p, p, IDS_ZOOM_CORNER2, 0, 0);
+        held = view.Input().IsPenHeld();
     });
     script.Message(&viewWnd, WM_MOUSEMOVE, 0, MakePointLParam(40, 41));
     RunScript();
     EXPECT_EQ(state, PenDown);
     EXPECT_FALSE(held);
-    EXPECT_EQ(view.snappedPoint, CPoint2D(39, 60));
+    EXPECT_EQ(view.Input().snappedPoint, CPoint2D(39, 60));
 }
 
 struct EnterCase {
@@ -235,7 +236,7 @@ TEST_F(PointInputTest, AKeyStepPastTheVisibleAreaScrollsAndPutsTheCursorBack) {
     CPoint2D last;
     RunCommand([&] {
         for (;;) {
-            const int s = view.GetPoint(last, last, last, IDS_ZOOM_CORNER2, 0, 0);
+            const int s = view.Input().GetPoint(last, last, last, IDS_ZOOM_CORNER2, 0, 0);
             states.push_back(s);
             if (s != PenDown && s != Outside)
                 return;
@@ -251,7 +252,7 @@ TEST_F(PointInputTest, AKeyStepPastTheVisibleAreaScrollsAndPutsTheCursorBack) {
     EXPECT_EQ(states[1], Outside);
     // The scroll put the pen down again where the cursor went.
     EXPECT_EQ(last, CPoint2D(120, 60));
-    EXPECT_FALSE(view.keyScrollPending);
+    EXPECT_FALSE(view.Input().keyScrollPending);
 }
 
 TEST_F(PointInputTest, EscapeCancelsAWaitingRequest) {
@@ -260,13 +261,13 @@ TEST_F(PointInputTest, EscapeCancelsAWaitingRequest) {
     script.Key(&viewWnd, VK_ESCAPE);
     RunScript();
     EXPECT_EQ(answer.state, Cancelled);
-    EXPECT_EQ(view.inputState, Idle);
+    EXPECT_EQ(view.Input().inputState, Idle);
 }
 
 TEST_F(PointInputTest, ThePromptShowsTheDefaultAngleOrDistance) {
     RunCommand([&] {
         CPoint2D p;
-        view.GetPoint(CPoint2D(0, 0), CPoint2D(1.23456789, 2), p, IDS_ZOOM_CORNER1, 0, 0);
+        view.Input().GetPoint(CPoint2D(0, 0), CPoint2D(1.23456789, 2), p, IDS_ZOOM_CORNER1, 0, 0);
     });
     script.Command(&frame, ID_PROMPT_CANCEL);
     RunScript();
@@ -320,7 +321,7 @@ TEST_F(PointInputTest, ThePromptCommandsAreEnabledByTheRequest) {
     };
     RunCommand([&] {
         CPoint2D p;
-        view.GetPoint(p, p, p, IDS_ZOOM_CORNER1, 0, NoDefault | NoDialog);
+        view.Input().GetPoint(p, p, p, IDS_ZOOM_CORNER1, 0, NoDefault | NoDialog);
     });
     script.Call(probe);
     script.Command(&frame, ID_PROMPT_CANCEL);
@@ -333,7 +334,7 @@ TEST_F(PointInputTest, PickingTogglesTheSelection) {
     CLineEntity* line = AddLine(10, 50, 90, 50);
     std::vector<bool> selected;
     int state = -1;
-    RunCommand([&] { state = view.PickObjects(); });
+    RunCommand([&] { state = view.Input().PickObjects(); });
     TapAt(40, 53); // within 10 pixels
     script.Call([&] { selected.push_back(line->selected); });
     TapAt(60, 47);
@@ -344,7 +345,7 @@ TEST_F(PointInputTest, PickingTogglesTheSelection) {
     RunScript();
     EXPECT_EQ(selected, (std::vector<bool>{true, false, false}));
     EXPECT_EQ(state, Cancelled);
-    EXPECT_EQ(view.cursorRadius, 0);
+    EXPECT_EQ(view.Input().cursorRadius, 0);
     EXPECT_TRUE(doc.m_selection.IsEmpty());
 }
 
@@ -438,7 +439,7 @@ TEST_P(DialogTest, ThePanelRunsOnOurLoopAndItsAnswerEndsTheRequest) {
     EXPECT_EQ(answer.state, c.expected);
     if (c.expected == Accepted)
         EXPECT_EQ(answer.point, c.flags & NoDragUpdates ? CPoint2D(30, 40) : CPoint2D(4, 6));
-    EXPECT_EQ(view.inputState, Idle);
+    EXPECT_EQ(view.Input().inputState, Idle);
     EXPECT_EQ(CDialog::ActiveDialog(), nullptr);
 }
 

@@ -169,7 +169,7 @@ TEST_P(TextHeightTest, Steps) {
     EnterText("Note", c.typedHeight, "0");
     TapAt(20, 20);
     if (c.prompt) {
-        script.Call([&] { offered.push_back(view.defaultAllowed); });
+        script.Call([&] { offered.push_back(view.Input().defaultAllowed); });
         if (c.takeDefault)
             Default();
         else
@@ -218,11 +218,11 @@ TEST_F(TextCommandTest, ASecondTapPlacesTheSameTextWithoutAskingAgain) {
     std::vector<bool> offered;
     Start(ID_DRAW_TEXT);
     EnterText("AB\nC");
-    script.Call([&] { offered.push_back(view.defaultAllowed); });
+    script.Call([&] { offered.push_back(view.Input().defaultAllowed); });
     TapAt(20, 80);
     TapAt(20, 84); // height 4
     TapAt(10, 80); // rotation: a half turn
-    script.Call([&] { offered.push_back(view.defaultAllowed); });
+    script.Call([&] { offered.push_back(view.Input().defaultAllowed); });
     TapAt(60, 40);
     Cancel();
     RunScript();

@@ -87,7 +87,7 @@ TEST_F(ZoomWindowTest, AListedCommandCancelsTheWaitingOneAndStartsAfterIt) {
     RunScript();
     EXPECT_EQ(log, (std::vector<std::string>{"line starts while 0"}));
     EXPECT_EQ(doc.m_settings.viewSize, CPoint2D(100, 100));
-    EXPECT_EQ(view.inputState, Idle);
+    EXPECT_EQ(view.Input().inputState, Idle);
 }
 
 TEST_F(ZoomWindowTest, ZoomAllRunsInsideAndTheRequestKeepsWaiting) {
@@ -97,7 +97,7 @@ TEST_F(ZoomWindowTest, ZoomAllRunsInsideAndTheRequestKeepsWaiting) {
     script.Command(&frame, ID_ZOOM_ALL);
     script.Call([this] {
         EXPECT_EQ(doc.m_settings.viewSize, CPoint2D(100, 100));
-        EXPECT_EQ(view.inputState, Waiting);
+        EXPECT_EQ(view.Input().inputState, Waiting);
         EXPECT_EQ(frame.runningCommandId, static_cast<UINT>(ID_ZOOM_WINDOW));
     });
     TapAt(20, 30);
@@ -147,7 +147,7 @@ TEST_F(ZoomWindowTest, ModifiedWheelsScrollAndTheMiddleButtonDragsWithinTheLimit
     script.Message(&viewWnd, WM_MBUTTONUP, 0, MakePointLParam(40, 60));
     RunScript();
     EXPECT_EQ(doc.m_settings.viewOrigin, CPoint2D(60, 10));
-    EXPECT_EQ(view.inputState, Idle);
+    EXPECT_EQ(view.Input().inputState, Idle);
 }
 
 TEST_F(ZoomWindowTest, APanDuringARequestLeavesItWaiting) {
@@ -155,12 +155,12 @@ TEST_F(ZoomWindowTest, APanDuringARequestLeavesItWaiting) {
     int state = -1;
     RunCommand([&] {
         CPoint2D p;
-        state = view.GetPoint(p, p, p, IDS_ZOOM_CORNER1, 0, 0);
+        state = view.Input().GetPoint(p, p, p, IDS_ZOOM_CORNER1, 0, 0);
     });
     script.Message(&viewWnd, WM_MBUTTONDOWN, MK_MBUTTON, MakePointLParam(50, 50));
     script.Message(&viewWnd, WM_MOUSEMOVE, MK_MBUTTON, MakePointLParam(30, 50));
     script.Message(&viewWnd, WM_MBUTTONUP, 0, MakePointLParam(30, 50));
-    script.Call([&] { EXPECT_EQ(view.inputState, Waiting); });
+    script.Call([&] { EXPECT_EQ(view.Input().inputState, Waiting); });
     script.Command(&frame, ID_PROMPT_CANCEL);
     RunScript();
     EXPECT_EQ(state, Cancelled);

@@ -306,13 +306,13 @@ TEST_F(LayerDialogTest, TheArrowKeysMoveTheSelectionAndFillTheName) {
 TEST_F(LayerDialogTest, AWaitingCommandEndsBeforeTheManagerOpens) {
     script.Command(frame, ID_ZOOM_WINDOW);
     int stateWhenAsked = -1;
-    script.Call([&] { stateWhenAsked = app->view.inputState; });
+    script.Call([&] { stateWhenAsked = app->view.Input().inputState; });
     Run();
     bool shown = false;
     int stateWhenShown = -1;
     script.Call([&] {
         shown = Dialog() != nullptr;
-        stateWhenShown = app->view.inputState;
+        stateWhenShown = app->view.Input().inputState;
     });
     Close();
     Pump();

@@ -171,7 +171,8 @@ TEST_F(MainFrameTest, AHandedOverDrawingOpensOnceTheRunningCommandIsCancelled) {
     script.Command(frame, ID_ZOOM_WINDOW);
     bool waited = false;
     script.Call([&] {
-        waited = frame->runningCommandId == ID_ZOOM_WINDOW && app->view.inputState == Waiting;
+        waited =
+            frame->runningCommandId == ID_ZOOM_WINDOW && app->view.Input().inputState == Waiting;
         frame->HandOverDrawing(path);
     });
     Pump();

@@ -84,20 +84,20 @@ TEST_F(PointInputUiTest, CancellingThePanelCancelsTheRequest) {
     Pump();
     EXPECT_EQ(settings().viewSize, size);
     EXPECT_EQ(view().activeCommandId, 0);
-    EXPECT_EQ(view().inputState, Idle);
+    EXPECT_EQ(view().Input().inputState, Idle);
 }
 
 TEST_F(PointInputUiTest, EscapeInTheViewCancelsAWaitingRequest) {
     script.Command(frame, ID_ZOOM_WINDOW);
     script.Call([this] {
-        EXPECT_EQ(view().inputState, Waiting);
+        EXPECT_EQ(view().Input().inputState, Waiting);
         EXPECT_TRUE(frame->promptBar->isVisible());
         QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QCoreApplication::sendEvent(frame->Pane()->ViewWidget(), &key);
     });
     Pump();
     EXPECT_EQ(view().activeCommandId, 0);
-    EXPECT_EQ(view().inputState, Idle);
+    EXPECT_EQ(view().Input().inputState, Idle);
     EXPECT_FALSE(frame->promptBar->isVisible());
 }
 
@@ -127,7 +127,7 @@ TEST_F(PointInputUiTest, TheMiddleButtonDragsTheViewWithoutPenStates) {
     Pump();
     EXPECT_NEAR(settings().viewOrigin.x, origin.x + 10 * upp, 1e-9);
     EXPECT_EQ(settings().viewOrigin.y, origin.y);
-    EXPECT_EQ(view().inputState, Idle);
+    EXPECT_EQ(view().Input().inputState, Idle);
 }
 
 TEST_F(PointInputUiTest, TheStatusLineShowsTheSnappedPointerWithAFullStop) {
@@ -175,7 +175,7 @@ TEST_F(PointInputUiTest, SaveAsDuringAWaitEndsTheCommandFirst) {
     script.Command(frame, ID_FILE_SAVE_AS);
     Pump();
     EXPECT_EQ(runningWhenAsked, 0);
-    EXPECT_EQ(view().inputState, Idle);
+    EXPECT_EQ(view().Input().inputState, Idle);
 }
 
 TEST_F(PointInputUiTest, PreviewsSeeTheNextPenMoveWaiting) {

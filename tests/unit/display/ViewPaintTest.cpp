@@ -102,16 +102,16 @@ TEST(CKorvexCADViewPaint, ShownCursorIsDrawnAgainOverTheCopy) {
     };
     for (const Case& c : cases) {
         PaintFixture f;
-        f.view.cursorShown = true;
-        f.view.cursorRadius = c.radius;
-        f.view.cursorPoint = POINT{40, 50};
+        f.view.Input().cursorShown = true;
+        f.view.Input().cursorRadius = c.radius;
+        f.view.Input().cursorPoint = POINT{40, 50};
         f.Paint();
         EXPECT_EQ(f.host.screenDC.lines, c.lines) << c.name;
         EXPECT_EQ(f.host.screenDC.ellipses, c.ellipses) << c.name;
         EXPECT_EQ(f.host.screenDC.rop, R2_COPYPEN) << c.name; // restored
     }
     PaintFixture hidden;
-    hidden.view.cursorPoint = POINT{40, 50};
+    hidden.view.Input().cursorPoint = POINT{40, 50};
     hidden.Paint();
     EXPECT_EQ(hidden.host.screenDC.lines, 0);
 }

@@ -109,10 +109,10 @@ TEST(CKorvexCADViewScroll, VerticalBarIsSetEvenWithoutAChange) {
 
 TEST(CKorvexCADViewScroll, KeyboardScrollPlacesThePenAgain) {
     ScrollFixture f;
-    f.view.keyScrollPending = true;
-    f.view.keyScrollPoint = CPoint2D(90, 60);
+    f.view.Input().keyScrollPending = true;
+    f.view.Input().keyScrollPoint = CPoint2D(90, 60);
     f.view.OnHScroll(SB_LINEDOWN, 0);
-    EXPECT_FALSE(f.view.keyScrollPending);
+    EXPECT_FALSE(f.view.Input().keyScrollPending);
     ASSERT_EQ(f.host.posted.size(), 2u);
     const POINT p = f.view.WorldToScreen(CPoint2D(90, 60)); // in the moved view
     EXPECT_EQ(f.host.posted[0].event, PenEvent::down);
@@ -134,7 +134,7 @@ TEST(CKorvexCADViewScroll, ArrowKeysScrollOnlyWithoutAPointRequest) {
         f.view.OnKeyDown(c.key);
         EXPECT_EQ(f.settings().viewOrigin, c.origin) << c.key;
         ScrollFixture waiting;
-        waiting.view.inputState = 1;
+        waiting.view.Input().inputState = Waiting;
         waiting.view.OnKeyDown(c.key);
         EXPECT_EQ(waiting.settings().viewOrigin, CPoint2D(50, 50)) << c.key;
     }

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "core/String.h"
+#include "display/InputState.h"
+#include "gdi/GdiTypes.h"
+#include "geometry/Point2D.h"
+#include "msg/MsgTypes.h"
+
+#include <functional>
+#include <memory>
+
+class CCoordEntryDlg;
+class CDC;
+class CKorvexCADView;
+class CMsgWnd;
+
+// Point input on a view: the pen and key handlers, the XOR cursor, snapping
+// and the nested wait GetPoint runs. Commands ask with GetPoint; the handlers
+// only record what happened in inputState and move the cursor, and never call
+// a command.
+class CPointInput {
+public:
+    explicit CPointInput(CKorvexCADView& view) : m_view(view) {}
+    CPointInput(const CPointInput&) = delete;
+    CPointInput& operator=(const CPointInput&) = delete;
+
+    // Messages the input posts to its view go to the view's message window.
+    void SetMessageWindow(CMsgWnd* wnd) { m_msgWnd = wnd; }
+    CMsgWnd* GetMessageWindow() const { return m_msgWnd; }
+
+    // Returns the state that ended the request; out receives the point.
+    InputState GetPoint(const CPoint2D& basePoint, const CPoint2D& defaultPoint, CPoint2D& out,
+                        unsigned promptId, unsigned helpId, int flags);
+    // GetPoint from (0, 0) with PromptShowsDefault and NoDefault added.
+    InputState GetPointNoBase(CPoint2D& out, unsigned promptId, unsigned helpId, int flags);
+    // Pumps messages until the input state is no longer Waiting.
+    InputState WaitForInput();
+    // Tapping toggles the selection of the entity under the pen until a
+    // result other than a pen move, tap or leaving the view ends it.
+    InputState PickObjects();
+
+    // Draws or erases the XOR cursor; returns whether it was shown before.
+    bool ShowInputCursor(bool on, POINT p = POINT{});
+    // Draws the cursor in XOR mode; drawing it again removes it.
+    void DrawCursor(CDC* dc) const;
+    // snappedPoint from cursorPoint: grid, then object snap, then a strictly
+    // nearer intersection.
+    void SnapPoint();
+    // What SnapPoint would give for a screen point.
+    CPoint2D SnapScreenPoint(POINT p) const;
+    // Move p to the nearest snap point or crossing of the drawing; return the
+    // distance (kNoSnapDistance when there is none).
+    double NearestObjectSnap(CPoint2D& p) const;
+    double NearestIntersection(CPoint2D& p) const;
+
+    void OnLButtonDown(POINT p);
+    void OnLButtonDblClk(POINT p) { OnLButtonDown(p); }
+    // A move with the button up feeds the cursor the same way.
+    void OnMouseMove(POINT p, bool buttonDown = true);
+    void OnLButtonUp(POINT p);
+    // The pen is down in the view (moves without a button do not count).
+    bool IsPenHeld() const { return m_penHeld; }
+    // Escape, and every key while a request runs; false for a key it leaves
+    // to the view (the arrows while nothing is asked).
+    bool OnKeyDown(UINT key);
+
+    // The prompt commands, and OK, Exit and Save As, which end a running
+    // request first: they return false when no request runs.
+    void OnPromptDialog() { inputState = Dialog; }
+    void OnPromptDefault() { inputState = DefaultTaken; }
+    void OnPromptCancel() { inputState = Cancelled; }
+    bool EndRequestForOk();
+    bool EndRequestForExit();
+    bool EndRequestForSaveAs();
+    // A command that must not run inside a waiting one (it could change what
+    // that one holds): cancels the wait and posts id to run once the other has
+    // unwound. False when no point request waits, so the caller goes on.
+    bool EndRequestThenRun(UINT id);
+
+    // A scroll the keyboard cursor started has moved the view: the pen comes
+    // back where the cursor was.
+    void AfterScroll();
+
+    // Makes the coordinate-entry panel that "Enter required data via
+    // dialogue" runs; the window side gives it a window. Without it the panel
+    // runs windowless, answered by the commands posted to it.
+    std::function<std::unique_ptr<CCoordEntryDlg>(const CPoint2D& base, const CPoint2D& def,
+                                                  unsigned helpId, int flags)>
+        makeCoordEntryDlg;
+
+    // 0: a cross-hair; greater: a disc of that radius; less: no cursor.
+    int cursorRadius = 0;
+    bool cursorShown = false;
+    // The first pair means not placed yet (the keyboard cursor places it).
+    POINT cursorPoint{static_cast<int>(0x80000001u), 0x7FFFFFFF};
+    CPoint2D snappedPoint;
+    CPoint2D keyScrollPoint;
+    bool keyScrollPending = false;
+    bool keyCursorMoved = false;
+    InputState inputState = Idle;
+    bool defaultAllowed = false;
+    bool dialogAllowed = false;
+
+private:
+    void KeyCursorStep(UINT key);
+    void WritePrompt();
+    void HidePromptBar();
+    void PostToView(UINT message, WPARAM wParam, LPARAM lParam);
+
+    CKorvexCADView& m_view;
+    CMsgWnd* m_msgWnd = nullptr;
+    bool m_penHeld = false;
+    // The prompt of the request that runs, written again after Outside.
+    CString m_prompt;
+};
