@@ -69,171 +69,10 @@ POINT CKorvexCADView::WorldToScreen(const CPoint2D& w) const {
 // holds; only the view and the settings, through the document.
 bool CKorvexCADView::ExecuteCommand(int id) {
     if (id == kCmdZoomAll) {
-        OnZoomAll();
+        m_navigator.OnZoomAll();
         return true;
     }
     return false;
-}
-
-void CKorvexCADView::OnZoomAll() {
-    CDrawingSettings* s = Settings();
-    if (!s)
-        return;
-    // The limits, not the entities' extents.
-    GetDocument()->ChangeSettings([](CDrawingSettings& w) {
-        w.viewOrigin = w.limitsMin;
-        w.viewSize = CPoint2D(w.limitsMax.x - w.limitsMin.x, w.limitsMax.y - w.limitsMin.y);
-    });
-    MarkModified();
-    if (m_host) {
-        m_host->ReportButton(kCmdZoomAll, false);
-        m_host->Invalidate(false);
-    }
-}
-
-bool CKorvexCADView::ZoomToWindow(const CPoint2D& a, const CPoint2D& b) {
-    CDrawingSettings* s = Settings();
-    if (!s || (a.x == b.x && a.y == b.y))
-        return false;
-    // Not clamped to the limits: scrolling does that later.
-    GetDocument()->ChangeSettings([&](CDrawingSettings& w) {
-        w.viewOrigin = CPoint2D(std::min(a.x, b.x), std::min(a.y, b.y));
-        w.viewSize = CPoint2D(std::abs(b.x - a.x), std::abs(b.y - a.y));
-    });
-    MarkModified();
-    if (m_host)
-        m_host->Invalidate(false);
-    return true;
-}
-
-void CKorvexCADView::MarkModified() {
-    if (CKorvexCADDoc* doc = GetDocument())
-        doc->MarkModified(TRUE);
-}
-
-// The bar's range is in pixels of the view at the time it was set, and at rest
-// the thumb covers the drawing area: a thumb at position asks for the screen
-// column position to become the area's left column (and, vertically, the row
-// position to become its top row). The ends of the range then give exactly
-// the limits.
-double CKorvexCADView::ThumbToOriginX(int position) const {
-    return ScreenToWorld(POINT{position, 0}).x;
-}
-
-double CKorvexCADView::ThumbToOriginY(int position) const {
-    const RECT a = GetDrawingArea();
-    return ScreenToWorld(POINT{0, position + (a.bottom - a.top)}).y;
-}
-
-void CKorvexCADView::OnHScroll(UINT code, int position) {
-    CDrawingSettings* s = Settings();
-    if (!s)
-        return;
-    const RECT a = GetDrawingArea();
-    const double w =
-        ScreenToWorld(POINT{a.right, a.top}).x - ScreenToWorld(POINT{a.left, a.bottom}).x;
-    const double before = s->viewOrigin.x;
-    double x = before;
-    switch (code) {
-    case SB_LINEUP:
-    case SB_PAGEUP:
-        x -= w / 2;
-        break;
-    case SB_LINEDOWN:
-    case SB_PAGEDOWN:
-        x += w / 2;
-        break;
-    case kScrollThumbPosition:
-    case SB_THUMBTRACK:
-        x = ThumbToOriginX(position);
-        break;
-    default:
-        break;
-    }
-    // The lower limit is tested last, so a window wider than the limits keeps
-    // its left edge on them.
-    if (x + w > s->limitsMax.x)
-        x = s->limitsMax.x - w;
-    if (x < s->limitsMin.x)
-        x = s->limitsMin.x;
-    if (x == before)
-        return;
-    GetDocument()->ChangeSettings([&](CDrawingSettings& w) { w.viewOrigin.x = x; });
-    UpdateScrollBar(SB_HORZ);
-    AfterScroll();
-}
-
-void CKorvexCADView::OnVScroll(UINT code, int position) {
-    CDrawingSettings* s = Settings();
-    if (!s)
-        return;
-    const RECT a = GetDrawingArea();
-    const double h =
-        ScreenToWorld(POINT{a.right, a.top}).y - ScreenToWorld(POINT{a.left, a.bottom}).y;
-    const double before = s->viewOrigin.y;
-    double y = before;
-    // Screen y grows downwards: "up" moves the window up the world.
-    switch (code) {
-    case SB_LINEUP:
-    case SB_PAGEUP:
-        y += h / 2;
-        break;
-    case SB_LINEDOWN:
-    case SB_PAGEDOWN:
-        y -= h / 2;
-        break;
-    case kScrollThumbPosition:
-    case SB_THUMBTRACK:
-        y = ThumbToOriginY(position);
-        break;
-    default:
-        break;
-    }
-    if (y + h > s->limitsMax.y)
-        y = s->limitsMax.y - h;
-    if (y < s->limitsMin.y)
-        y = s->limitsMin.y;
-    if (code == SB_THUMBTRACK && y == before)
-        return;
-    if (y != before)
-        GetDocument()->ChangeSettings([&](CDrawingSettings& w) { w.viewOrigin.y = y; });
-    UpdateScrollBar(SB_VERT);
-    if (y == before)
-        return;
-    AfterScroll();
-}
-
-void CKorvexCADView::AfterScroll() {
-    MarkModified();
-    if (m_host) {
-        m_host->Invalidate(false);
-        m_host->UpdateWindow();
-    }
-    m_input.AfterScroll();
-}
-
-void CKorvexCADView::UpdateScrollBar(int bar) {
-    const CDrawingSettings* s = Settings();
-    if (!s || (bar != SB_HORZ && bar != SB_VERT))
-        return;
-    const RECT a = GetDrawingArea();
-    const CPoint2D upperRight = ScreenToWorld(POINT{a.right, a.top});
-    SCROLLINFO info;
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-    if (bar == SB_HORZ) {
-        info.nMin = WorldToScreen(s->limitsMin).x;
-        info.nMax = upperRight.x > s->limitsMax.x ? a.right : WorldToScreen(s->limitsMax).x;
-        info.nPage = static_cast<unsigned>(std::max(0, a.right - a.left + 1));
-        info.nPos = a.left;
-    } else {
-        info.nMin = upperRight.y > s->limitsMax.y ? a.top : WorldToScreen(s->limitsMax).y;
-        info.nMax = WorldToScreen(s->limitsMin).y;
-        info.nPage = static_cast<unsigned>(std::max(0, a.bottom - a.top + 1));
-        info.nPos = a.top;
-    }
-    m_scrollInfo[bar] = info;
-    if (m_host)
-        m_host->SetScrollInfo(bar, info, true);
 }
 
 void CKorvexCADView::OnKeyDown(UINT key) {
@@ -241,16 +80,16 @@ void CKorvexCADView::OnKeyDown(UINT key) {
         return;
     switch (key) {
     case VK_LEFT:
-        OnHScroll(SB_LINEUP, 0);
+        m_navigator.OnHScroll(SB_LINEUP, 0);
         break;
     case VK_RIGHT:
-        OnHScroll(SB_LINEDOWN, 0);
+        m_navigator.OnHScroll(SB_LINEDOWN, 0);
         break;
     case VK_UP:
-        OnVScroll(SB_LINEUP, 0);
+        m_navigator.OnVScroll(SB_LINEUP, 0);
         break;
     case VK_DOWN:
-        OnVScroll(SB_LINEDOWN, 0);
+        m_navigator.OnVScroll(SB_LINEDOWN, 0);
         break;
     default:
         break;
@@ -323,8 +162,8 @@ void CKorvexCADView::OnDraw(CDC* pDC) {
     // The copy has just covered the cursor.
     if (m_input.cursorShown)
         m_input.DrawCursor(pDC);
-    UpdateScrollBar(SB_HORZ);
-    UpdateScrollBar(SB_VERT);
+    m_navigator.UpdateScrollBar(SB_HORZ);
+    m_navigator.UpdateScrollBar(SB_VERT);
 }
 
 namespace {

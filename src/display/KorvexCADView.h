@@ -5,6 +5,7 @@
 #include "display/PointInput.h"
 #include "display/Preview.h"
 #include "display/ViewHost.h"
+#include "display/ViewNavigator.h"
 #include "drawing/render/ViewMapping.h"
 #include "gdi/Bitmap.h"
 #include "gdi/Wnd.h"
@@ -53,12 +54,6 @@ public:
 
     // Returns false for commands the view does not handle.
     bool ExecuteCommand(int id);
-    void OnZoomAll();
-    // The last step of "Zoom by window": shows the rectangle of two corners,
-    // given in either order. Equal corners change nothing (false).
-    bool ZoomToWindow(const CPoint2D& first, const CPoint2D& second);
-    void OnHScroll(UINT code, int position);
-    void OnVScroll(UINT code, int position);
     // Point input takes the keys while a request runs; the arrows scroll
     // otherwise.
     void OnKeyDown(UINT key);
@@ -69,14 +64,6 @@ public:
     // holds the whole drawing).
     void RenderVisible(const CKorvexCADDoc& doc, CRenderContext& rc);
 
-    // Sets the horizontal (SB_HORZ) or vertical (SB_VERT) bar from the limits
-    // and the visible window, in pixels of the current view: the range covers
-    // the limits (widened to the window where it reaches past their upper
-    // end) and the thumb covers the drawing area.
-    void UpdateScrollBar(int bar);
-    // What UpdateScrollBar last set for the bar.
-    const SCROLLINFO& GetScrollInfo(int bar) const { return m_scrollInfo[bar == SB_VERT ? 1 : 0]; }
-
     void DropBackBuffer() override;
 
     // Point input: commands ask for points here, and the pen and key
@@ -85,30 +72,15 @@ public:
     const CPointInput& Input() const { return m_input; }
     // What commands draw straight onto the window.
     CPreview& Preview() { return m_preview; }
+    // Scrolling, zooming and panning.
+    CViewNavigator& Navigator() { return m_navigator; }
+    const CViewNavigator& Navigator() const { return m_navigator; }
 
     // The mode switches: grid, grid snap, object snap, intersection snap.
     void OnToggleGrid();
     void OnToggleSnap();
     void OnToggleObjectSnap();
     void OnToggleIntersectionSnap();
-    // "Zoom by window": two corners asked with a rubber-band rectangle.
-    void OnZoomWindow();
-
-    // Desktop navigation (ViewNavigation.cpp), changing the window as zoom and
-    // scrolling do and never the input state. The wheel zooms about p (delta
-    // in eighths of a degree, 120 a notch); with Ctrl it scrolls up and down,
-    // with Shift left and right.
-    void OnMouseWheel(POINT p, int delta, UINT keyState);
-    // The middle button drags the drawing along with the pointer.
-    void OnMButtonDown(POINT p);
-    void OnMButtonDrag(POINT p);
-    void OnMButtonUp(POINT p);
-    // Moves the window so the drawing moves by (dx, dy) pixels, within the
-    // limits as scrolling keeps it.
-    void PanByPixels(int dx, int dy);
-    // Scales the window by factor about the world point under p.
-    void ZoomAbout(POINT p, double factor);
-
     // The bracket of every command: the button shows pressed while it runs.
     void BeginCommand(int commandId);
     void EndCommand();
@@ -123,19 +95,11 @@ private:
     CBitmap m_spareBuffer;
     // The document's window onto the world; null without a document.
     CDrawingSettings* Settings() const;
-    void MarkModified();
-    void AfterScroll();
-    // The world x of the window's left edge, or y of its bottom edge, that puts
-    // the thumb at position.
-    double ThumbToOriginX(int position) const;
-    double ThumbToOriginY(int position) const;
 
     CViewHost* m_host = nullptr;
     CDCFactory* m_dcFactory = nullptr;
-    SCROLLINFO m_scrollInfo[2];
-    bool m_panning = false;
-    POINT m_panFrom{};
     CPreview m_preview{*this};
     CPointInput m_input{*this};
+    CViewNavigator m_navigator{*this};
     std::vector<CEntity*> m_visible; // kept between paints to save its allocation
 };

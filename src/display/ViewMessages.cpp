@@ -18,6 +18,7 @@ void MapViewMessages(CMsgWnd& wnd, CKorvexCADView& view, std::function<void()> o
                      std::function<void()> exitOtherwise) {
     CKorvexCADView* v = &view;
     CPointInput* in = &view.Input();
+    CViewNavigator* nav = &view.Navigator();
     in->SetMessageWindow(&wnd);
     wnd.MapMessage(WM_LBUTTONDOWN, [in](WPARAM, LPARAM l) -> LRESULT {
         in->OnLButtonDown(PointOf(l));
@@ -27,26 +28,26 @@ void MapViewMessages(CMsgWnd& wnd, CKorvexCADView& view, std::function<void()> o
         in->OnLButtonDblClk(PointOf(l));
         return 0;
     });
-    wnd.MapMessage(WM_MOUSEMOVE, [v, in](WPARAM w, LPARAM l) -> LRESULT {
+    wnd.MapMessage(WM_MOUSEMOVE, [nav, in](WPARAM w, LPARAM l) -> LRESULT {
         // A middle-button drag moves the drawing, not the pen.
         if (w & MK_MBUTTON)
-            v->OnMButtonDrag(PointOf(l));
+            nav->OnMButtonDrag(PointOf(l));
         else
             in->OnMouseMove(PointOf(l), (w & MK_LBUTTON) != 0);
         return 0;
     });
-    wnd.MapMessage(WM_MBUTTONDOWN, [v](WPARAM, LPARAM l) -> LRESULT {
-        v->OnMButtonDown(PointOf(l));
+    wnd.MapMessage(WM_MBUTTONDOWN, [nav](WPARAM, LPARAM l) -> LRESULT {
+        nav->OnMButtonDown(PointOf(l));
         return 0;
     });
-    wnd.MapMessage(WM_MBUTTONUP, [v](WPARAM, LPARAM l) -> LRESULT {
-        v->OnMButtonUp(PointOf(l));
+    wnd.MapMessage(WM_MBUTTONUP, [nav](WPARAM, LPARAM l) -> LRESULT {
+        nav->OnMButtonUp(PointOf(l));
         return 0;
     });
-    wnd.MapMessage(WM_MOUSEWHEEL, [v](WPARAM w, LPARAM l) -> LRESULT {
+    wnd.MapMessage(WM_MOUSEWHEEL, [nav](WPARAM w, LPARAM l) -> LRESULT {
         // As the window system sends it: the delta in the high word, the
         // modifiers in the low word.
-        v->OnMouseWheel(PointOf(l), static_cast<std::int16_t>(HIWORD(w)), LOWORD(w));
+        nav->OnMouseWheel(PointOf(l), static_cast<std::int16_t>(HIWORD(w)), LOWORD(w));
         return 0;
     });
     wnd.MapMessage(WM_LBUTTONUP, [in](WPARAM, LPARAM l) -> LRESULT {
@@ -57,12 +58,12 @@ void MapViewMessages(CMsgWnd& wnd, CKorvexCADView& view, std::function<void()> o
         v->OnKeyDown(static_cast<UINT>(w));
         return 0;
     });
-    wnd.MapMessage(WM_HSCROLL, [v](WPARAM w, LPARAM) -> LRESULT {
-        v->OnHScroll(LOWORD(w), static_cast<std::int16_t>(HIWORD(w)));
+    wnd.MapMessage(WM_HSCROLL, [nav](WPARAM w, LPARAM) -> LRESULT {
+        nav->OnHScroll(LOWORD(w), static_cast<std::int16_t>(HIWORD(w)));
         return 0;
     });
-    wnd.MapMessage(WM_VSCROLL, [v](WPARAM w, LPARAM) -> LRESULT {
-        v->OnVScroll(LOWORD(w), static_cast<std::int16_t>(HIWORD(w)));
+    wnd.MapMessage(WM_VSCROLL, [nav](WPARAM w, LPARAM) -> LRESULT {
+        nav->OnVScroll(LOWORD(w), static_cast<std::int16_t>(HIWORD(w)));
         return 0;
     });
 
@@ -90,8 +91,8 @@ void MapViewMessages(CMsgWnd& wnd, CKorvexCADView& view, std::function<void()> o
     wnd.MapCommand(kCmdSnap, [v] { v->OnToggleSnap(); });
     wnd.MapCommand(kCmdObjectSnap, [v] { v->OnToggleObjectSnap(); });
     wnd.MapCommand(kCmdIntersectionSnap, [v] { v->OnToggleIntersectionSnap(); });
-    wnd.MapCommand(kCmdZoomAll, [v] { v->OnZoomAll(); });
-    wnd.MapCommand(kCmdZoomWindow, [v] { v->OnZoomWindow(); });
+    wnd.MapCommand(kCmdZoomAll, [nav] { nav->OnZoomAll(); });
+    wnd.MapCommand(kCmdZoomWindow, [nav] { nav->OnZoomWindow(); });
 
     // Left undecided on a drawing with entities: there the route says
     // whether some handler runs the command.

@@ -1,12 +1,10 @@
-// The view's own commands beside the zoom and scroll of the view proper: the
-// command bracket, the grid and snap switches and "Zoom by window".
+// The view's own commands beside zooming and scrolling: the command bracket
+// and the grid and snap switches.
 #include "display/KorvexCADView.h"
 
 #include "display/ViewCommands.h"
 #include "drawing/document/KorvexCADDoc.h"
-#include "drawing/model/SolidEntity.h"
 #include "gdi/GdiTypes.h"
-#include "resources/StringTable.h"
 
 void CKorvexCADView::BeginCommand(int commandId) {
     activeCommandId = commandId;
@@ -32,8 +30,8 @@ void CKorvexCADView::OnToggleGrid() {
     GetDocument()->ChangeSettings([](CDrawingSettings& w) { w.gridOn = !w.gridOn; });
     if (m_host)
         m_host->ReportButton(kCmdGrid, s->gridOn);
-    // The grid is part of the rendered picture.
-    MarkModified();
+    // The grid is part of the rendered picture, and is saved with the drawing.
+    GetDocument()->MarkModified(TRUE);
     if (m_host)
         m_host->Invalidate(false);
 }
@@ -63,49 +61,4 @@ void CKorvexCADView::OnToggleIntersectionSnap() {
         if (m_host)
             m_host->ReportButton(kCmdIntersectionSnap, s->intersectionSnapOn);
     }
-}
-
-namespace {
-// The rubber band of the second corner: a filled rectangle in XOR mode, so
-// drawing it again erases it.
-void DrawZoomRectangle(CPreview& preview, CDrawingSettings& s, const CPoint2D& first,
-                       const CPoint2D& to) {
-    CSolidEntity band(s, first.x, first.y, to.x - first.x, to.y - first.y);
-    preview.DrawXor(band);
-}
-} // namespace
-
-void CKorvexCADView::OnZoomWindow() {
-    CDrawingSettings* s = Settings();
-    if (!s)
-        return;
-    BeginCommand(kCmdZoomWindow);
-    CPoint2D first;
-    InputState state = m_input.GetPoint(s->viewOrigin, s->viewOrigin, first, IDS_ZOOM_CORNER1,
-                                        IDS_ZOOM_CORNER1_HELP, PromptShowsDefault | NoDragUpdates);
-    if (state == Accepted || state == DefaultTaken) {
-        CPoint2D second, shown;
-        bool drawn = false;
-        for (;;) {
-            const CPoint2D upperRight(s->viewOrigin.x + s->viewSize.x,
-                                      s->viewOrigin.y + s->viewSize.y);
-            state = m_input.GetPoint(first, upperRight, second, IDS_ZOOM_CORNER2,
-                                     IDS_ZOOM_CORNER2_HELP, 0);
-            if (drawn)
-                DrawZoomRectangle(m_preview, *s, first, shown);
-            drawn = false;
-            if (state == PenDown) {
-                DrawZoomRectangle(m_preview, *s, first, second);
-                shown = second;
-                drawn = true;
-                continue;
-            }
-            if (state == Outside)
-                continue;
-            if (state == Accepted || state == DefaultTaken)
-                ZoomToWindow(first, second);
-            break;
-        }
-    }
-    EndCommand();
 }

@@ -21,10 +21,11 @@ CViewWidget::CViewWidget(CKorvexCADView* view, QWidget* parent)
     connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
             [this](int action) { OnBarAction(SB_VERT, action); });
     connect(horizontalScrollBar(), &QAbstractSlider::sliderReleased, this, [this] {
-        m_view->OnHScroll(kScrollThumbPosition, horizontalScrollBar()->sliderPosition());
+        m_view->Navigator().OnHScroll(kScrollThumbPosition,
+                                      horizontalScrollBar()->sliderPosition());
     });
     connect(verticalScrollBar(), &QAbstractSlider::sliderReleased, this, [this] {
-        m_view->OnVScroll(kScrollThumbPosition, verticalScrollBar()->sliderPosition());
+        m_view->Navigator().OnVScroll(kScrollThumbPosition, verticalScrollBar()->sliderPosition());
     });
     m_view->SetHost(this);
     m_view->SetDCFactory(&m_factory);
@@ -121,9 +122,9 @@ void CViewWidget::OnBarAction(int bar, int action) {
     const QSignalBlocker block(sb);
     sb->setSliderPosition(sb->value());
     if (bar == SB_VERT)
-        m_view->OnVScroll(code, position);
+        m_view->Navigator().OnVScroll(code, position);
     else
-        m_view->OnHScroll(code, position);
+        m_view->Navigator().OnHScroll(code, position);
 }
 
 void CViewWidget::PaintScreen() {

@@ -50,7 +50,7 @@ TEST(CViewWidget, ShowsThePaintedViewAtItsViewportSize) {
 TEST(CViewWidget, ScrollBarsFollowTheView) {
     WidgetFixture f;
     QScrollBar* h = f.widget.horizontalScrollBar();
-    const SCROLLINFO info = f.view.GetScrollInfo(SB_HORZ);
+    const SCROLLINFO info = f.view.Navigator().GetScrollInfo(SB_HORZ);
     EXPECT_EQ(h->minimum(), info.nMin);
     EXPECT_EQ(h->maximum(), info.nMax - static_cast<int>(info.nPage) + 1);
     EXPECT_EQ(h->value(), info.nPos);
@@ -59,7 +59,7 @@ TEST(CViewWidget, ScrollBarsFollowTheView) {
     // A page step, then dragging the thumb to the far left.
     h->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_GT(f.doc.m_settings.viewOrigin.x, 50.0);
-    EXPECT_EQ(h->value(), f.view.GetScrollInfo(SB_HORZ).nPos);
+    EXPECT_EQ(h->value(), f.view.Navigator().GetScrollInfo(SB_HORZ).nPos);
     h->setSliderPosition(h->minimum());
     EXPECT_DOUBLE_EQ(f.doc.m_settings.viewOrigin.x, 0.0);
 }

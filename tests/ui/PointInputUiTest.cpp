@@ -117,8 +117,9 @@ TEST_F(PointInputUiTest, TheWheelZoomsAboutThePointer) {
 
 TEST_F(PointInputUiTest, TheMiddleButtonDragsTheViewWithoutPenStates) {
     // Zoomed in, so there is room to move within the limits.
-    view().ZoomToWindow(CPoint2D(settings().limitsMin.x + 10, settings().limitsMin.y + 10),
-                        CPoint2D(settings().limitsMin.x + 20, settings().limitsMin.y + 20));
+    view().Navigator().ZoomToWindow(
+        CPoint2D(settings().limitsMin.x + 10, settings().limitsMin.y + 10),
+        CPoint2D(settings().limitsMin.x + 20, settings().limitsMin.y + 20));
     const CPoint2D origin = settings().viewOrigin;
     const double upp = view().GetUnitsPerPixel();
     Mouse(QEvent::MouseButtonPress, QPoint(100, 100), Qt::MiddleButton, Qt::MiddleButton);

@@ -89,8 +89,8 @@ TEST(CKorvexCADView, TinyClientStillMapsFinitely) {
     const double upp = f.view.GetUnitsPerPixel();
     EXPECT_GT(upp, 0);
     EXPECT_TRUE(std::isfinite(f.view.ScreenToWorld(POINT{1, 1}).x));
-    f.view.UpdateScrollBar(SB_HORZ);
-    f.view.OnHScroll(SB_LINEDOWN, 0);
+    f.view.Navigator().UpdateScrollBar(SB_HORZ);
+    f.view.Navigator().OnHScroll(SB_LINEDOWN, 0);
     EXPECT_GE(f.settings().viewOrigin.x, 0.0);
 }
 
@@ -106,7 +106,7 @@ TEST(CKorvexCADView, ZoomWindowTakesItsCornersInEitherOrder) {
     for (const Case& c : cases) {
         ViewFixture f(240, 303);
         f.Show({0, 0}, {100, 100}, {0, 0}, {100, 100});
-        EXPECT_TRUE(f.view.ZoomToWindow(c.first, c.second)) << c.name;
+        EXPECT_TRUE(f.view.Navigator().ZoomToWindow(c.first, c.second)) << c.name;
         EXPECT_EQ(f.settings().viewOrigin, CPoint2D(10, 20)) << c.name;
         EXPECT_EQ(f.settings().viewSize, CPoint2D(20, 5)) << c.name;
         EXPECT_TRUE(f.doc.IsModified()) << c.name;
@@ -117,11 +117,11 @@ TEST(CKorvexCADView, ZoomWindowTakesItsCornersInEitherOrder) {
 TEST(CKorvexCADView, ZoomWindowOfEqualCornersChangesNothing) {
     ViewFixture f(240, 303);
     f.Show({0, 0}, {100, 100}, {5, 5}, {50, 50});
-    EXPECT_FALSE(f.view.ZoomToWindow({10, 10}, {10, 10}));
+    EXPECT_FALSE(f.view.Navigator().ZoomToWindow({10, 10}, {10, 10}));
     EXPECT_EQ(f.settings().viewOrigin, CPoint2D(5, 5));
     EXPECT_EQ(f.settings().viewSize, CPoint2D(50, 50));
     EXPECT_FALSE(f.doc.IsModified());
     // A window past the limits is kept as it is.
-    EXPECT_TRUE(f.view.ZoomToWindow({-50, -50}, {300, 10}));
+    EXPECT_TRUE(f.view.Navigator().ZoomToWindow({-50, -50}, {300, 10}));
     EXPECT_EQ(f.settings().viewOrigin, CPoint2D(-50, -50));
 }

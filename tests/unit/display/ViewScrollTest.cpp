@@ -33,9 +33,9 @@ TEST(CKorvexCADViewScroll, LineAndPageStepsMoveHalfAScreen) {
     for (const Case& c : cases) {
         ScrollFixture f;
         if (c.vertical)
-            f.view.OnVScroll(c.code, 0);
+            f.view.Navigator().OnVScroll(c.code, 0);
         else
-            f.view.OnHScroll(c.code, 0);
+            f.view.Navigator().OnHScroll(c.code, 0);
         EXPECT_EQ(f.settings().viewOrigin, c.origin) << c.name;
     }
 }
@@ -43,21 +43,21 @@ TEST(CKorvexCADViewScroll, LineAndPageStepsMoveHalfAScreen) {
 TEST(CKorvexCADViewScroll, TwoLineStepsMoveOneVisibleWidth) {
     ScrollFixture f;
     const double w = f.VisibleWidth();
-    f.view.OnHScroll(SB_LINEDOWN, 0);
-    f.view.OnHScroll(SB_LINEDOWN, 0);
+    f.view.Navigator().OnHScroll(SB_LINEDOWN, 0);
+    f.view.Navigator().OnHScroll(SB_LINEDOWN, 0);
     EXPECT_DOUBLE_EQ(f.settings().viewOrigin.x, 50 + w);
 }
 
 TEST(CKorvexCADViewScroll, ClampsKeepTheWindowInsideTheLimits) {
     ScrollFixture f;
     for (int i = 0; i < 10; ++i)
-        f.view.OnHScroll(SB_LINEDOWN, 0);
+        f.view.Navigator().OnHScroll(SB_LINEDOWN, 0);
     EXPECT_DOUBLE_EQ(f.settings().viewOrigin.x, 200 - f.VisibleWidth());
     for (int i = 0; i < 10; ++i)
-        f.view.OnVScroll(SB_LINEDOWN, 0);
+        f.view.Navigator().OnVScroll(SB_LINEDOWN, 0);
     EXPECT_DOUBLE_EQ(f.settings().viewOrigin.y, 0.0);
     for (int i = 0; i < 10; ++i)
-        f.view.OnVScroll(SB_LINEUP, 0);
+        f.view.Navigator().OnVScroll(SB_LINEUP, 0);
     EXPECT_DOUBLE_EQ(f.settings().viewOrigin.y, 200 - f.VisibleHeight());
 }
 
@@ -65,9 +65,9 @@ TEST(CKorvexCADViewScroll, WindowWiderThanTheLimitsKeepsItsLeftEdgeOnThem) {
     for (UINT code : {SB_LINEUP, SB_LINEDOWN, SB_PAGEUP, SB_PAGEDOWN}) {
         ViewFixture f(103, 103);
         f.Show({0, 0}, {40, 40}, {-30, 0}, {120, 120});
-        f.view.OnHScroll(code, 0);
+        f.view.Navigator().OnHScroll(code, 0);
         EXPECT_EQ(f.settings().viewOrigin.x, 0.0) << code;
-        f.view.OnVScroll(code, 0);
+        f.view.Navigator().OnVScroll(code, 0);
         EXPECT_EQ(f.settings().viewOrigin.y, 0.0) << code;
     }
 }
@@ -75,7 +75,7 @@ TEST(CKorvexCADViewScroll, WindowWiderThanTheLimitsKeepsItsLeftEdgeOnThem) {
 TEST(CKorvexCADViewScroll, AChangeRepaintsAtOnceAndDropsThePicture) {
     ScrollFixture f;
     f.view.backBuffer.CreateCompatibleBitmap(nullptr, 4, 4);
-    f.view.OnHScroll(SB_LINEDOWN, 0);
+    f.view.Navigator().OnHScroll(SB_LINEDOWN, 0);
     EXPECT_TRUE(f.doc.IsModified());
     EXPECT_TRUE(f.view.backBuffer.IsEmpty());
     EXPECT_EQ(f.host.invalidates, 1);
@@ -87,7 +87,7 @@ TEST(CKorvexCADViewScroll, AChangeRepaintsAtOnceAndDropsThePicture) {
 TEST(CKorvexCADViewScroll, NoChangeDoesNothingHorizontally) {
     ScrollFixture f;
     f.settings().viewOrigin = CPoint2D(0, 50);
-    f.view.OnHScroll(SB_LINEUP, 0);
+    f.view.Navigator().OnHScroll(SB_LINEUP, 0);
     EXPECT_FALSE(f.doc.IsModified());
     EXPECT_EQ(f.host.invalidates, 0);
     EXPECT_TRUE(f.host.bars[SB_HORZ].empty());
@@ -96,14 +96,14 @@ TEST(CKorvexCADViewScroll, NoChangeDoesNothingHorizontally) {
 TEST(CKorvexCADViewScroll, VerticalBarIsSetEvenWithoutAChange) {
     ScrollFixture f;
     f.settings().viewOrigin = CPoint2D(50, 0);
-    f.view.OnVScroll(SB_LINEDOWN, 0);
+    f.view.Navigator().OnVScroll(SB_LINEDOWN, 0);
     EXPECT_FALSE(f.doc.IsModified());
     EXPECT_EQ(f.host.invalidates, 0);
     EXPECT_EQ(f.host.bars[SB_VERT].size(), 1u);
     // A thumb track that changes nothing returns at once.
-    f.view.UpdateScrollBar(SB_VERT);
+    f.view.Navigator().UpdateScrollBar(SB_VERT);
     f.host.bars[SB_VERT].clear();
-    f.view.OnVScroll(SB_THUMBTRACK, f.view.GetScrollInfo(SB_VERT).nPos);
+    f.view.Navigator().OnVScroll(SB_THUMBTRACK, f.view.Navigator().GetScrollInfo(SB_VERT).nPos);
     EXPECT_TRUE(f.host.bars[SB_VERT].empty());
 }
 
@@ -111,7 +111,7 @@ TEST(CKorvexCADViewScroll, KeyboardScrollPlacesThePenAgain) {
     ScrollFixture f;
     f.view.Input().keyScrollPending = true;
     f.view.Input().keyScrollPoint = CPoint2D(90, 60);
-    f.view.OnHScroll(SB_LINEDOWN, 0);
+    f.view.Navigator().OnHScroll(SB_LINEDOWN, 0);
     EXPECT_FALSE(f.view.Input().keyScrollPending);
     ASSERT_EQ(f.host.posted.size(), 2u);
     const POINT p = f.view.WorldToScreen(CPoint2D(90, 60)); // in the moved view
@@ -160,11 +160,11 @@ TEST(CKorvexCADViewScroll, BarRangesCoverTheLimitsInPixels) {
         ScrollFixture f;
         f.settings().viewOrigin = c.origin;
         f.settings().viewSize = c.size;
-        f.view.UpdateScrollBar(SB_HORZ);
-        f.view.UpdateScrollBar(SB_VERT);
-        f.view.UpdateScrollBar(2); // no such bar
-        EXPECT_EQ(f.view.GetScrollInfo(SB_HORZ), c.horizontal) << c.name;
-        EXPECT_EQ(f.view.GetScrollInfo(SB_VERT), c.vertical) << c.name;
+        f.view.Navigator().UpdateScrollBar(SB_HORZ);
+        f.view.Navigator().UpdateScrollBar(SB_VERT);
+        f.view.Navigator().UpdateScrollBar(2); // no such bar
+        EXPECT_EQ(f.view.Navigator().GetScrollInfo(SB_HORZ), c.horizontal) << c.name;
+        EXPECT_EQ(f.view.Navigator().GetScrollInfo(SB_VERT), c.vertical) << c.name;
         ASSERT_EQ(f.host.bars[SB_HORZ].size(), 1u);
         EXPECT_EQ(f.host.bars[SB_HORZ][0], c.horizontal);
     }
@@ -172,14 +172,15 @@ TEST(CKorvexCADViewScroll, BarRangesCoverTheLimitsInPixels) {
 
 TEST(CKorvexCADViewScroll, ThumbPositionsAgreeWithTheBarRange) {
     ScrollFixture f;
-    f.view.UpdateScrollBar(SB_HORZ);
-    f.view.UpdateScrollBar(SB_VERT);
-    const SCROLLINFO h = f.view.GetScrollInfo(SB_HORZ), v = f.view.GetScrollInfo(SB_VERT);
+    f.view.Navigator().UpdateScrollBar(SB_HORZ);
+    f.view.Navigator().UpdateScrollBar(SB_VERT);
+    const SCROLLINFO h = f.view.Navigator().GetScrollInfo(SB_HORZ),
+                     v = f.view.Navigator().GetScrollInfo(SB_VERT);
     const double w = f.VisibleWidth(), ht = f.VisibleHeight();
 
     // The thumb at rest leaves the window where it is.
-    f.view.OnHScroll(SB_THUMBTRACK, h.nPos);
-    f.view.OnVScroll(SB_THUMBTRACK, v.nPos);
+    f.view.Navigator().OnHScroll(SB_THUMBTRACK, h.nPos);
+    f.view.Navigator().OnVScroll(SB_THUMBTRACK, v.nPos);
     EXPECT_EQ(f.settings().viewOrigin, CPoint2D(50, 50));
     EXPECT_FALSE(f.doc.IsModified());
 
@@ -201,12 +202,12 @@ TEST(CKorvexCADViewScroll, ThumbPositionsAgreeWithTheBarRange) {
         for (UINT code :
              {static_cast<UINT>(SB_THUMBTRACK), static_cast<UINT>(kScrollThumbPosition)}) {
             ScrollFixture g;
-            g.view.UpdateScrollBar(SB_HORZ);
-            g.view.UpdateScrollBar(SB_VERT);
+            g.view.Navigator().UpdateScrollBar(SB_HORZ);
+            g.view.Navigator().UpdateScrollBar(SB_VERT);
             if (c.vertical)
-                g.view.OnVScroll(code, c.position);
+                g.view.Navigator().OnVScroll(code, c.position);
             else
-                g.view.OnHScroll(code, c.position);
+                g.view.Navigator().OnHScroll(code, c.position);
             const CPoint2D& o = g.settings().viewOrigin;
             EXPECT_NEAR(c.vertical ? o.y : o.x, c.origin, 1e-9) << c.name;
             EXPECT_TRUE(g.doc.IsModified()) << c.name;
