@@ -6,7 +6,7 @@
 #include "msg/CmdUI.h"
 #include "msg/MessagePump.h"
 #include "msg/MsgWnd.h"
-#include "resources/ShellTables.h"
+#include "resources/CommandCatalogue.h"
 
 namespace {
 POINT PointOf(LPARAM l) {
@@ -96,10 +96,13 @@ void MapViewMessages(CMsgWnd& wnd, CKorvexCADView& view, std::function<void()> o
 
     // Left undecided on a drawing with entities: there the route says
     // whether some handler runs the command.
-    for (const unsigned id : kModifyCommands)
-        wnd.MapUpdate(id, [v](CCmdUI& ui) {
+    for (const CCommandInfo& command : Commands()) {
+        if (command.needs != CommandNeeds::entities)
+            continue;
+        wnd.MapUpdate(command.id, [v](CCmdUI& ui) {
             const CKorvexCADDoc* doc = v->GetDocument();
             if (!doc || doc->GetEntities().IsEmpty())
                 ui.Enable(false);
         });
+    }
 }

@@ -35,6 +35,14 @@ void CCmdTarget::MapUpdate(UINT id, UpdateHandler handler) {
     m_updates[id] = std::move(handler);
 }
 
+std::vector<UINT> CCmdTarget::MappedCommands() const {
+    std::vector<UINT> ids;
+    ids.reserve(m_commands.size());
+    for (const auto& entry : m_commands)
+        ids.push_back(entry.first);
+    return ids;
+}
+
 void CCmdTarget::UnmapCommand(UINT id) {
     m_commands.erase(id);
     m_updates.erase(id);

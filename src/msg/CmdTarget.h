@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 class CCmdUI;
 
@@ -29,6 +30,8 @@ public:
     void MapCommand(UINT id, CommandHandler handler);
     void MapUpdate(UINT id, UpdateHandler handler);
     void UnmapCommand(UINT id);
+    // The ids this target has a command handler for, in no order.
+    std::vector<UINT> MappedCommands() const;
 
 private:
     std::unordered_map<UINT, CommandHandler> m_commands;

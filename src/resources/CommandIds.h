@@ -5,7 +5,6 @@
 enum : unsigned {
     ID_OK = 1, // the title bar's OK: closes the drawing
 
-    ID_SPARE_IMAGE = 32772, // an image of the strip with no command of its own
     ID_GRID = 32776,
     ID_SNAP = 32777,
     ID_DRAW_LINE = 32778,

@@ -2,8 +2,9 @@
 
 #include <vector>
 
-// A menu as data: an item with no children is a command, one with children a
-// popup (id 0), one with neither id nor children a separator.
+// A menu as data: an item with no children is a command (its text the
+// command's label in the catalogue), one with children a popup (id 0), one
+// with neither id nor children a separator.
 struct CMenuItemDef {
     const char* text;
     unsigned id;

@@ -4,26 +4,31 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
-// Accelerators 128.
+// The shell's tables, each read off the command catalogue.
+
+// Accelerator table 128.
 std::span<const ACCEL> MainAccelerators();
+// Every command's keys: table 128's and ours.
+std::span<const ACCEL> AllAccelerators();
 
 // The tool bar's buttons at start: ten commands and the palette.
-extern const std::array<unsigned, 11> kInitialToolBar;
-// Image index of a command in the all-images strip = its position here.
-extern const std::array<unsigned, 34> kToolBarImageTable;
-// The command palette, row by row, 9 per row; 0 is an empty cell.
-constexpr int kPaletteColumns = 9;
-constexpr int kPaletteRows = 4;
-extern const std::array<unsigned, 36> kPaletteCommands;
-// Help anchors parallel to the palette; nullptr for the empty cells.
-extern const std::array<const char*, 36> kPaletteHelpTopics;
-// Palette cells enabled only when the drawing holds an entity.
-extern const std::array<unsigned, 8> kModifyCommands;
-// The prompt bar's three buttons.
-extern const std::array<unsigned, 3> kPromptBarButtons;
-// Commands that cancel a running command instead of running inside it.
-extern const std::array<unsigned, 24> kReplacingCommands;
-
+const std::vector<unsigned>& InitialToolBar();
+// The command of each image of the all-images strip, 0 for an image without one.
+const std::vector<unsigned>& ToolBarImageTable();
 // Position of id in the image table, -1 when it has none.
 int ToolBarImageOf(unsigned id);
+
+// The command palette, row by row; 0 is an empty cell.
+constexpr int kPaletteColumns = 9;
+constexpr int kPaletteRows = 4;
+constexpr int kPaletteCells = kPaletteColumns * kPaletteRows;
+const std::array<unsigned, kPaletteCells>& PaletteCommands();
+// Whether the command needs the drawing to hold an entity.
+bool NeedsEntities(unsigned id);
+
+// The prompt bar's buttons, left to right.
+const std::vector<unsigned>& PromptBarButtons();
+// Commands that cancel a running command instead of running inside it.
+std::vector<UINT> ReplacingCommands();

@@ -3,7 +3,7 @@
 #include "core/String.h"
 
 // String ids beside the command ids (whose strings are the commands'
-// descriptions, used as tooltips).
+// descriptions, kept in the command catalogue and used as tooltips).
 enum : unsigned {
     IDS_DOC_STRINGS = 128,
     IDS_COORDS = 104,

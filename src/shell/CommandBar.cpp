@@ -34,12 +34,13 @@ QKeySequence KeyOf(const ACCEL& accel) {
     return QKeySequence(QKeyCombination(modifiers, Qt::Key(QtKeyOf(accel.key))));
 }
 
-// The key that gives the command, as Qt writes it beside a menu item.
-QKeySequence ShortcutOf(unsigned commandId) {
-    for (const ACCEL& accel : MainAccelerators())
+// The keys that give the command, as Qt writes them beside a menu item.
+QList<QKeySequence> ShortcutsOf(unsigned commandId) {
+    QList<QKeySequence> keys;
+    for (const ACCEL& accel : AllAccelerators())
         if (accel.cmd == commandId && QtKeyOf(accel.key))
-            return KeyOf(accel);
-    return QKeySequence();
+            keys << KeyOf(accel);
+    return keys;
 }
 
 } // namespace
@@ -71,7 +72,7 @@ void CCommandBar::AddItems(QWidget* menu, const std::vector<CMenuItemDef>& items
         unsigned id = item.id;
         // Shown only: the key itself goes through our accelerators, so Qt
         // takes it for the item just while its own menu is open.
-        action->setShortcut(ShortcutOf(id));
+        action->setShortcuts(ShortcutsOf(id));
         action->setShortcutContext(Qt::WidgetShortcut);
         connect(action, &QAction::triggered, this,
                 [this, id] { m_frame->PostMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); });
@@ -84,17 +85,6 @@ QAction* CCommandBar::FindAction(unsigned commandId) const {
         if (!action->menu() && action->data().isValid() && action->data().toUInt() == commandId)
             return action;
     return nullptr;
-}
-
-void CCommandBar::ShowShortcuts(std::span<const ACCEL> keys) {
-    for (const ACCEL& accel : keys) {
-        QAction* action = FindAction(accel.cmd);
-        if (!action || !QtKeyOf(accel.key))
-            continue;
-        QList<QKeySequence> shown = action->shortcuts();
-        shown << KeyOf(accel);
-        action->setShortcuts(shown);
-    }
 }
 
 void CCommandBar::CheckMenuItem(unsigned commandId, bool checked) {

@@ -22,8 +22,6 @@ public:
     unsigned MenuId() const { return m_menuId; }
     QAction* FindAction(unsigned commandId) const;
     void CheckMenuItem(unsigned commandId, bool checked);
-    // Shows these keys beside their items too, after any of the accelerators'.
-    void ShowShortcuts(std::span<const ACCEL> keys);
     // Brings every item up to date with the handlers.
     void UpdateItems();
 

@@ -1,6 +1,6 @@
 #include "shell/CommandIcons.h"
 
-#include "resources/CommandIds.h"
+#include "resources/CommandCatalogue.h"
 #include "resources/ShellTables.h"
 
 #include <QPainter>
@@ -9,6 +9,8 @@
 #include <cmath>
 
 namespace {
+
+using P = CommandPicture;
 
 // Every picture is drawn on a 24 by 24 grid and scaled.
 constexpr double kGrid = 24.0;
@@ -82,15 +84,15 @@ void Page(QPainter& g, const Pens& p) {
     g.drawPolyline(QPolygonF({QPointF(14, 2), QPointF(14, 7), QPointF(19, 7)}));
 }
 
-void Draw(QPainter& g, unsigned id, const Pens& p) {
+void Draw(QPainter& g, CommandPicture picture, const Pens& p) {
     g.setBrush(Qt::NoBrush);
-    switch (id) {
-    case ID_GRID:
+    switch (picture) {
+    case P::grid:
         for (int i = 0; i < 4; ++i)
             for (int j = 0; j < 4; ++j)
                 Dot(g, QPointF(4.5 + 5 * i, 4.5 + 5 * j), 1.3, p.ink.color());
         break;
-    case ID_SNAP:
+    case P::snap:
         for (int i = 0; i < 4; ++i)
             for (int j = 0; j < 4; ++j)
                 Dot(g, QPointF(4.5 + 5 * i, 4.5 + 5 * j), 1.0, p.thin.color());
@@ -99,7 +101,7 @@ void Draw(QPainter& g, unsigned id, const Pens& p) {
         g.drawLine(QPointF(11, 9.5), QPointF(18, 9.5));
         g.drawRect(QRectF(12, 7, 5, 5));
         break;
-    case ID_ZOOM_ALL:
+    case P::zoomAll:
         g.setPen(p.dashed);
         g.drawRect(QRectF(2, 2, 20, 20));
         Magnifier(g, p);
@@ -107,18 +109,18 @@ void Draw(QPainter& g, unsigned id, const Pens& p) {
         g.drawLine(QPointF(7, 10), QPointF(13, 10));
         g.drawLine(QPointF(10, 7), QPointF(10, 13));
         break;
-    case ID_ZOOM_WINDOW:
+    case P::zoomWindow:
         Magnifier(g, p);
         g.setPen(p.dashed);
         g.drawRect(QRectF(6.5, 6.5, 7, 7));
         break;
-    case ID_DRAW_LINE:
+    case P::line:
         g.setPen(p.ink);
         g.drawLine(QPointF(4, 20), QPointF(20, 4));
         Grip(g, QPointF(4, 20), p.mark);
         Grip(g, QPointF(20, 4), p.mark);
         break;
-    case ID_DRAW_POLYLINE: {
+    case P::polyline: {
         g.setPen(QPen(p.ink.color(), 2.6, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
         QPainterPath path;
         path.moveTo(3, 20);
@@ -128,14 +130,14 @@ void Draw(QPainter& g, unsigned id, const Pens& p) {
         g.drawPath(path);
         break;
     }
-    case ID_DRAW_CIRCLE_RADIUS:
+    case P::circleRadius:
         g.setPen(p.ink);
         g.drawEllipse(QPointF(12, 12), 9, 9);
         g.setPen(p.accent);
         g.drawLine(QPointF(12, 12), QPointF(18.4, 5.6));
         Dot(g, QPointF(12, 12), 1.6, p.mark.color());
         break;
-    case ID_DRAW_CIRCLE_DIAMETER:
+    case P::circleDiameter:
         g.setPen(p.ink);
         g.drawEllipse(QPointF(12, 12), 9, 9);
         g.setPen(p.accent);
@@ -143,14 +145,14 @@ void Draw(QPainter& g, unsigned id, const Pens& p) {
         Grip(g, QPointF(5.6, 18.4), p.mark);
         Grip(g, QPointF(18.4, 5.6), p.mark);
         break;
-    case ID_DRAW_CIRCLE_3POINTS:
+    case P::circle3Points:
         g.setPen(p.ink);
         g.drawEllipse(QPointF(12, 12), 9, 9);
         Grip(g, QPointF(3, 12), p.mark);
         Grip(g, QPointF(18.4, 5.6), p.mark);
         Grip(g, QPointF(16.5, 19.8), p.mark);
         break;
-    case ID_DRAW_ARC_CENTER:
+    case P::arcCenter:
         g.setPen(p.ink);
         g.drawArc(QRectF(4, 6, 16, 16), 0 * 16, 135 * 16);
         g.setPen(p.dashed);
@@ -158,19 +160,19 @@ void Draw(QPainter& g, unsigned id, const Pens& p) {
         g.drawLine(QPointF(12, 14), QPointF(6.3, 8.3));
         Dot(g, QPointF(12, 14), 1.6, p.mark.color());
         break;
-    case ID_DRAW_ARC_3POINTS:
+    case P::arc3Points:
         g.setPen(p.ink);
         g.drawArc(QRectF(3, 6, 18, 18), 10 * 16, 160 * 16);
         Grip(g, QPointF(3.3, 13.5), p.mark);
         Grip(g, QPointF(12, 6), p.mark);
         Grip(g, QPointF(20.7, 13.5), p.mark);
         break;
-    case ID_DRAW_SOLID:
+    case P::solid:
         g.setPen(p.ink);
         g.setBrush(p.accent.color());
         g.drawPolygon(QPolygonF({QPointF(3, 20), QPointF(8, 4), QPointF(21, 7), QPointF(17, 20)}));
         break;
-    case ID_MODIFY_ERASE:
+    case P::erase:
         g.setPen(p.thin);
         g.drawLine(QPointF(3, 21), QPointF(21, 21));
         g.save();
@@ -183,7 +185,7 @@ void Draw(QPainter& g, unsigned id, const Pens& p) {
         g.drawRect(QRectF(-7, -3.5, 5, 7));
         g.restore();
         break;
-    case ID_COMMAND_PALETTE:
+    case P::palette:
         g.setPen(p.thin);
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j) {
@@ -191,22 +193,22 @@ void Draw(QPainter& g, unsigned id, const Pens& p) {
                 g.drawRect(QRectF(3 + 6.5 * i, 3 + 6.5 * j, 5, 5));
             }
         break;
-    case ID_DRAW_TEXT:
-    case ID_TEXT_STYLES: {
+    case P::text:
+    case P::textStyles: {
         QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(id == ID_DRAW_TEXT ? 19 : 14);
+        font.setPixelSize(picture == P::text ? 19 : 14);
         font.setBold(true);
         g.setFont(font);
         g.setPen(p.ink);
         g.drawText(QRectF(0, 0, 24, 24), Qt::AlignCenter,
-                   id == ID_DRAW_TEXT ? QStringLiteral("A") : QStringLiteral("Aa"));
-        if (id == ID_TEXT_STYLES) {
+                   picture == P::text ? QStringLiteral("A") : QStringLiteral("Aa"));
+        if (picture == P::textStyles) {
             g.setPen(p.accent);
             g.drawLine(QPointF(3, 20), QPointF(21, 20));
         }
         break;
     }
-    case ID_DRAW_INSERT:
+    case P::insert:
         g.setPen(p.ink);
         g.setBrush(QColor(255, 230, 160));
         g.drawRect(QRectF(9, 9, 12, 12));
@@ -215,20 +217,20 @@ void Draw(QPainter& g, unsigned id, const Pens& p) {
         g.drawLine(QPointF(15, 9), QPointF(15, 21));
         Arrow(g, QPointF(2, 2), QPointF(9.5, 9.5), p.mark);
         break;
-    case ID_MODIFY_MOVE:
+    case P::move:
         Arrow(g, QPointF(12, 12), QPointF(12, 2.5), p.ink);
         Arrow(g, QPointF(12, 12), QPointF(12, 21.5), p.ink);
         Arrow(g, QPointF(12, 12), QPointF(2.5, 12), p.ink);
         Arrow(g, QPointF(12, 12), QPointF(21.5, 12), p.ink);
         break;
-    case ID_MODIFY_COPY:
+    case P::copy:
         g.setPen(p.ink);
         g.setBrush(Qt::white);
         g.drawRect(QRectF(3, 3, 11, 11));
         g.setPen(p.accent);
         g.drawRect(QRectF(10, 10, 11, 11));
         break;
-    case ID_LAYERS:
+    case P::layers:
         for (int i = 2; i >= 0; --i) {
             double y = 5 + 5 * i;
             g.setPen(p.ink);
@@ -237,7 +239,7 @@ void Draw(QPainter& g, unsigned id, const Pens& p) {
                 {QPointF(2, y + 4), QPointF(12, y), QPointF(22, y + 4), QPointF(12, y + 8)}));
         }
         break;
-    case ID_LINE_PROPERTIES:
+    case P::lineProperties:
         g.setPen(QPen(p.ink.color(), 1.0));
         g.drawLine(QPointF(3, 5), QPointF(21, 5));
         g.setPen(QPen(kMark, 3.0, Qt::SolidLine, Qt::FlatCap));
@@ -247,26 +249,26 @@ void Draw(QPainter& g, unsigned id, const Pens& p) {
         g.setPen(QPen(p.accent.color(), 1.6, Qt::DashDotLine, Qt::FlatCap));
         g.drawLine(QPointF(3, 19), QPointF(21, 19));
         break;
-    case ID_FILE_SAVE:
-    case ID_FILE_SAVE_AS:
+    case P::save:
+    case P::saveAs:
         g.setPen(p.ink);
         g.setBrush(p.accent.color());
         g.drawRect(QRectF(3, 3, 18, 18));
         g.setBrush(Qt::white);
         g.drawRect(QRectF(7, 3, 10, 7));
         g.drawRect(QRectF(6, 14, 12, 7));
-        if (id == ID_FILE_SAVE_AS) {
+        if (picture == P::saveAs) {
             g.setPen(p.mark);
             g.drawLine(QPointF(8, 17.5), QPointF(16, 17.5));
         }
         break;
-    case ID_FILE_NEW:
+    case P::newDrawing:
         Page(g, p);
         g.setPen(p.mark);
         g.drawLine(QPointF(8, 15), QPointF(16, 15));
         g.drawLine(QPointF(12, 11), QPointF(12, 19));
         break;
-    case ID_DRAW_FREE_LINE: {
+    case P::freeLine: {
         QPainterPath path;
         path.moveTo(3, 16);
         path.cubicTo(6, 4, 9, 22, 13, 12);
@@ -275,27 +277,27 @@ void Draw(QPainter& g, unsigned id, const Pens& p) {
         g.drawPath(path);
         break;
     }
-    case ID_MODIFY_ROTATE:
+    case P::rotate:
         g.setPen(p.ink);
         g.drawArc(QRectF(4, 4, 16, 16), 90 * 16, 270 * 16);
         Arrow(g, QPointF(9, 4.3), QPointF(12.5, 4), p.ink);
         Dot(g, QPointF(12, 12), 1.6, p.mark.color());
         break;
-    case ID_MODIFY_SCALE:
+    case P::scale:
         g.setPen(p.thin);
         g.drawRect(QRectF(3, 13, 8, 8));
         g.setPen(p.ink);
         g.drawRect(QRectF(3, 3, 18, 18));
         Arrow(g, QPointF(8, 16), QPointF(18, 6), p.mark);
         break;
-    case ID_DRAW_ELLIPSE_CENTER:
+    case P::ellipseCenter:
         g.setPen(p.ink);
         g.drawEllipse(QPointF(12, 12), 10, 6);
         Dot(g, QPointF(12, 12), 1.6, p.mark.color());
         g.setPen(p.dashed);
         g.drawLine(QPointF(12, 12), QPointF(22, 12));
         break;
-    case ID_DRAW_ELLIPSE_AXIS:
+    case P::ellipseAxis:
         g.setPen(p.ink);
         g.drawEllipse(QPointF(12, 12), 10, 6);
         g.setPen(p.accent);
@@ -303,10 +305,10 @@ void Draw(QPainter& g, unsigned id, const Pens& p) {
         Grip(g, QPointF(2, 12), p.mark);
         Grip(g, QPointF(22, 12), p.mark);
         break;
-    case ID_MODIFY_TO_FRONT:
-    case ID_MODIFY_TO_BACK: {
+    case P::toFront:
+    case P::toBack: {
         QRectF back(3, 3, 12, 12), front(9, 9, 12, 12);
-        bool frontUp = id == ID_MODIFY_TO_FRONT;
+        bool frontUp = picture == P::toFront;
         g.setPen(p.ink);
         g.setBrush(frontUp ? QColor(Qt::white) : p.accent.color());
         g.drawRect(frontUp ? back : front);
@@ -314,7 +316,7 @@ void Draw(QPainter& g, unsigned id, const Pens& p) {
         g.drawRect(frontUp ? front : back);
         break;
     }
-    case ID_MODIFY_MATCH:
+    case P::matchProperties:
         g.setPen(p.ink);
         g.setBrush(QColor(230, 200, 140));
         g.drawRect(QRectF(4, 3, 14, 6));
@@ -324,13 +326,13 @@ void Draw(QPainter& g, unsigned id, const Pens& p) {
         g.setBrush(p.ink.color());
         g.drawRect(QRectF(10.5, 15, 3, 7));
         break;
-    case ID_OBJECT_SNAP:
+    case P::objectSnap:
         g.setPen(p.ink);
         g.drawLine(QPointF(3, 20), QPointF(15, 8));
         g.setPen(p.mark);
         g.drawRect(QRectF(11, 4, 8, 8));
         break;
-    case ID_INTERSECTION_SNAP:
+    case P::intersectionSnap:
         g.setPen(p.ink);
         g.drawLine(QPointF(3, 20), QPointF(21, 4));
         g.drawLine(QPointF(3, 4), QPointF(21, 20));
@@ -338,7 +340,7 @@ void Draw(QPainter& g, unsigned id, const Pens& p) {
         g.drawLine(QPointF(8, 7), QPointF(16, 17));
         g.drawLine(QPointF(16, 7), QPointF(8, 17));
         break;
-    case ID_DRAWING_SETTINGS:
+    case P::drawingSettings:
         g.setPen(p.ink);
         for (int i = 0; i < 3; ++i) {
             double y = 5 + 7 * i;
@@ -347,12 +349,12 @@ void Draw(QPainter& g, unsigned id, const Pens& p) {
             g.drawRect(QRectF(i == 1 ? 13 : 6, y - 2.5, 4, 5));
         }
         break;
-    case ID_PROMPT_DEFAULT:
+    case P::promptDefault:
         g.setPen(p.ink);
         g.drawPolyline(QPolygonF({QPointF(20, 4), QPointF(20, 14), QPointF(5, 14)}));
         Arrow(g, QPointF(12, 14), QPointF(4, 14), p.ink);
         break;
-    case ID_PROMPT_DIALOG:
+    case P::promptDialog:
         g.setPen(p.ink);
         g.setBrush(Qt::white);
         g.drawRect(QRectF(2, 5, 20, 14));
@@ -361,19 +363,114 @@ void Draw(QPainter& g, unsigned id, const Pens& p) {
         g.setPen(p.mark);
         g.drawLine(QPointF(7, 10), QPointF(7, 12));
         break;
-    case ID_PROMPT_CANCEL:
+    case P::promptCancel:
         g.setPen(QPen(p.mark.color(), 3.0, Qt::SolidLine, Qt::RoundCap));
         g.drawLine(QPointF(5, 5), QPointF(19, 19));
         g.drawLine(QPointF(19, 5), QPointF(5, 19));
         break;
-    case ID_OK:
+    case P::close:
         g.setPen(p.ink);
         g.drawRect(QRectF(3, 3, 18, 18));
         g.setPen(QPen(p.ink.color(), 2.4, Qt::SolidLine, Qt::RoundCap));
         g.drawLine(QPointF(8, 8), QPointF(16, 16));
         g.drawLine(QPointF(16, 8), QPointF(8, 16));
         break;
-    default:
+    case P::open: {
+        QPainterPath folder;
+        folder.moveTo(2, 6);
+        folder.lineTo(9, 6);
+        folder.lineTo(11, 8);
+        folder.lineTo(22, 8);
+        folder.lineTo(22, 20);
+        folder.lineTo(2, 20);
+        folder.closeSubpath();
+        g.setPen(p.ink);
+        g.setBrush(QColor(255, 230, 160));
+        g.drawPath(folder);
+        Arrow(g, QPointF(12, 18), QPointF(12, 10.5), p.accent);
+        break;
+    }
+    case P::print:
+        g.setPen(p.ink);
+        g.setBrush(Qt::white);
+        g.drawRect(QRectF(7, 2, 10, 7));
+        g.setBrush(p.accent.color());
+        g.drawRect(QRectF(3, 9, 18, 8));
+        g.setBrush(Qt::white);
+        g.drawRect(QRectF(7, 14, 10, 8));
+        break;
+    case P::sendMail:
+    case P::contact:
+        g.setPen(p.ink);
+        g.setBrush(Qt::white);
+        g.drawRect(QRectF(2, 5, 17, 12));
+        g.drawPolyline(QPolygonF({QPointF(2, 5), QPointF(10.5, 12), QPointF(19, 5)}));
+        if (picture == P::sendMail)
+            Arrow(g, QPointF(12, 20.5), QPointF(22, 20.5), p.mark);
+        else
+            Dot(g, QPointF(19, 17), 3.5, p.accent.color());
+        break;
+    case P::renameMove:
+        Page(g, p);
+        g.setPen(p.mark);
+        g.drawLine(QPointF(8, 12), QPointF(16, 12));
+        g.drawLine(QPointF(8, 16), QPointF(13, 16));
+        Arrow(g, QPointF(13, 19), QPointF(22.5, 19), p.accent);
+        break;
+    case P::undo:
+    case P::redo: {
+        const bool back = picture == P::undo;
+        QPainterPath turn;
+        turn.moveTo(back ? 19 : 5, 18);
+        turn.cubicTo(back ? 21 : 3, 8, back ? 8 : 16, 4, back ? 5 : 19, 11);
+        g.setPen(p.ink);
+        g.drawPath(turn);
+        Arrow(g, QPointF(back ? 6 : 18, 8), QPointF(back ? 5 : 19, 12), p.ink);
+        break;
+    }
+    case P::cut:
+        g.setPen(p.ink);
+        g.drawEllipse(QPointF(7, 18), 3, 3);
+        g.drawEllipse(QPointF(17, 18), 3, 3);
+        g.drawLine(QPointF(9, 15.5), QPointF(17, 3));
+        g.drawLine(QPointF(15, 15.5), QPointF(7, 3));
+        break;
+    case P::copyClip:
+        g.save();
+        g.translate(-3, -1);
+        g.scale(0.8, 0.8);
+        Page(g, p);
+        g.restore();
+        g.save();
+        g.translate(6, 5);
+        g.scale(0.8, 0.8);
+        Page(g, p);
+        g.restore();
+        break;
+    case P::paste:
+        g.setPen(p.ink);
+        g.setBrush(QColor(225, 200, 160));
+        g.drawRect(QRectF(4, 4, 16, 18));
+        g.setBrush(Qt::white);
+        g.drawRect(QRectF(8, 2, 8, 4));
+        g.setPen(p.accent);
+        g.drawRect(QRectF(8, 10, 8, 9));
+        break;
+    case P::about:
+        g.setPen(p.ink);
+        g.drawEllipse(QPointF(12, 12), 9, 9);
+        Dot(g, QPointF(12, 7.5), 1.5, p.accent.color());
+        g.setPen(QPen(p.accent.color(), 2.4, Qt::SolidLine, Qt::RoundCap));
+        g.drawLine(QPointF(12, 11), QPointF(12, 17));
+        break;
+    case P::exit:
+        g.setPen(p.ink);
+        g.setBrush(Qt::white);
+        g.drawRect(QRectF(3, 3, 11, 18));
+        Dot(g, QPointF(11.5, 12), 1.0, p.ink.color());
+        Arrow(g, QPointF(10, 12), QPointF(22, 12), p.mark);
+        break;
+    case P::none:
         // No picture of its own: a neutral drafting mark.
         g.setPen(p.thin);
         g.drawLine(QPointF(12, 6), QPointF(12, 18));
@@ -390,7 +487,8 @@ QPixmap CommandIcon(unsigned commandId, int size, bool disabled) {
     QPainter g(&pixmap);
     g.setRenderHint(QPainter::Antialiasing);
     g.scale(size / kGrid, size / kGrid);
-    Draw(g, commandId, MakePens(disabled));
+    const CCommandInfo* command = commandId != 0 ? FindCommand(commandId) : nullptr;
+    Draw(g, command ? command->picture : P::none, MakePens(disabled));
     return pixmap;
 }
 
@@ -416,7 +514,7 @@ QPixmap PaletteBitmap(bool large, bool disabled) {
         g.drawLine(0, r * ch, width, r * ch);
     const int icon = std::min(cw, ch) - (large ? 8 : 4);
     for (int i = 0; i < kPaletteColumns * kPaletteRows; ++i) {
-        unsigned id = kPaletteCommands[static_cast<size_t>(i)];
+        unsigned id = PaletteCommands()[static_cast<size_t>(i)];
         if (id == 0)
             continue;
         int x = (i % kPaletteColumns) * cw + (cw - icon) / 2;

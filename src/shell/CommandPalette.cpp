@@ -19,7 +19,7 @@ CCommandPalette::CCommandPalette(CMsgWnd* view, CMsgWnd* frame, bool large, QWid
       m_tooltip(new QLabel(parent)), m_tooltipText(LoadString(IDS_SELECT_COMMAND)) {
     setObjectName(QStringLiteral("commandPalette"));
     for (size_t i = 0; i < m_cells.size(); ++i)
-        m_cells[i] = Cell{kPaletteCommands[i], true, false};
+        m_cells[i] = Cell{PaletteCommands()[i], true, false};
     resize(m_bitmap.size());
     hide();
     m_tooltip->setObjectName(QStringLiteral("paletteTooltip"));
@@ -54,8 +54,7 @@ void CCommandPalette::TogglePalette(std::uint32_t value) {
     for (Cell& cell : m_cells)
         if (m_isEnabled && cell.id != 0)
             cell.enabled = m_isEnabled(cell.id);
-        else if (std::find(kModifyCommands.begin(), kModifyCommands.end(), cell.id) !=
-                 kModifyCommands.end())
+        else if (NeedsEntities(cell.id))
             cell.enabled = any;
     m_reportToToolBar = static_cast<int>(value) + 1;
     show();

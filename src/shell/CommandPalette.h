@@ -2,6 +2,7 @@
 
 #include "core/String.h"
 #include "msg/MsgWnd.h"
+#include "resources/ShellTables.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -36,7 +37,7 @@ public:
     int CellAt(int x, int y) const;
     QRect CellRect(int cell) const;
 
-    const std::array<Cell, 36>& Cells() const { return m_cells; }
+    const std::array<Cell, kPaletteCells>& Cells() const { return m_cells; }
     int PressedCell() const { return m_pressedCell; }
     int HoverCell() const { return m_hoverCell; }
     int ReportToToolBar() const { return m_reportToToolBar; }
@@ -63,7 +64,7 @@ private:
     bool m_large;
     QPixmap m_bitmap;
     QPixmap m_disabled;
-    std::array<Cell, 36> m_cells;
+    std::array<Cell, kPaletteCells> m_cells;
     int m_pressedCell = -1;
     int m_hoverCell = -1;
     bool m_pressed = false;

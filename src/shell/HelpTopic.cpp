@@ -1,19 +1,14 @@
 #include "shell/HelpTopic.h"
 
 #include "core/Module.h"
-#include "resources/ShellTables.h"
+#include "resources/CommandCatalogue.h"
 #include "shell/DesktopLauncher.h"
 
 #include <QUrl>
 
-#include <algorithm>
-
 CString HelpTopicOfCommand(unsigned commandId) {
-    auto it = std::find(kPaletteCommands.begin(), kPaletteCommands.end(), commandId);
-    if (it == kPaletteCommands.end())
-        return CString("Main_Contents");
-    const char* topic = kPaletteHelpTopics[static_cast<size_t>(it - kPaletteCommands.begin())];
-    return CString(topic ? topic : "Main_Contents");
+    const CCommandInfo* command = commandId != 0 ? FindCommand(commandId) : nullptr;
+    return CString(command ? command->help : "Main_Contents");
 }
 
 CHelpLaunch BuildHelpLaunch(const QString& helpFolder, const CString& topic) {

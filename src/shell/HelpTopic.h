@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-// The help anchor for a running command (0: none): its palette position's
-// topic, "Main_Contents" for commands without an entry.
+// The help anchor for a running command (0: none): the catalogue's, and
+// "Main_Contents" for none or an uncatalogued id.
 CString HelpTopicOfCommand(unsigned commandId);
 
 // What starting the help for a topic runs: the page's path (with "#topic"

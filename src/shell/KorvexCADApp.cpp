@@ -24,16 +24,6 @@
 #include <QKeyEvent>
 #include <QScreen>
 
-namespace {
-// Keys of our own beside the accelerator table: Ctrl+W does what the Close
-// button does (command 1 closes the drawing), Ctrl+O opens a file.
-const ACCEL kOwnKeys[] = {{FVIRTKEY | FCONTROL, 'W', ID_OK},
-                          {FVIRTKEY | FCONTROL, 'O', ID_FILE_OPEN}};
-// Redo, which the accelerator table lacks beside its Ctrl+Z for Undo.
-const ACCEL kEditKeys[] = {{FVIRTKEY | FCONTROL, 'Y', ID_EDIT_REDO},
-                           {FVIRTKEY | FCONTROL | FSHIFT, 'Z', ID_EDIT_REDO}};
-} // namespace
-
 CKorvexCADApp::CKorvexCADApp(const QString& settingsFile) : m_settings(settingsFile) {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         highResolution = screen->size().height() >= 480;
@@ -59,6 +49,20 @@ bool CKorvexCADApp::InitInstance(const QStringList& arguments) {
     m_frame->openedWithFile = openedWithFile;
     m_frame->SetApplication(this);
     m_frame->SetCommands(&commands);
+    commands.SetNeedsMet([this](CommandNeeds needs) {
+        const CKorvexCADDoc* drawing = view.GetDocument();
+        switch (needs) {
+        case CommandNeeds::nothing:
+            return true;
+        case CommandNeeds::drawing:
+            return drawing != nullptr;
+        case CommandNeeds::entities:
+            return drawing && !drawing->GetEntities().IsEmpty();
+        case CommandNeeds::selection:
+            return drawing && !drawing->m_selection.IsEmpty();
+        }
+        return false;
+    });
     RegisterDrawCommands(commands, view);
     RegisterTextInsertCommands(commands, view,
                                {[this](CTextStyleTable& styles, CTextStyle* current) {
@@ -78,7 +82,6 @@ bool CKorvexCADApp::InitInstance(const QStringList& arguments) {
                            [this] { doc.GetHistory().EndStep(); });
     if (!m_frame->OnCreate())
         return false;
-    m_frame->mainMenuBar->ShowShortcuts(kEditKeys);
     m_messages = std::make_unique<CQtUserMessages>(m_frame.get());
     SetUserMessages(m_messages.get());
     m_keys = std::make_unique<CKeyTranslator>(m_frame.get());
@@ -110,9 +113,7 @@ bool CKorvexCADApp::PreTranslate(const MSG& msg) {
         m_frame->OnHelp();
         return true;
     }
-    return TranslateAccelerator(m_frame.get(), MainAccelerators(), msg) ||
-           TranslateAccelerator(m_frame.get(), kOwnKeys, msg) ||
-           TranslateAccelerator(m_frame.get(), kEditKeys, msg);
+    return TranslateAccelerator(m_frame.get(), AllAccelerators(), msg);
 }
 
 int CKorvexCADApp::Run() {
@@ -126,8 +127,7 @@ bool CKeyTranslator::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     UINT vk = VirtualKeyOf(key->key());
     UINT state = KeyStateOf(key->modifiers());
-    bool ours = (vk == VK_F1 && state == 0) || FindAccelerator(MainAccelerators(), vk, state) ||
-                FindAccelerator(kOwnKeys, vk, state) || FindAccelerator(kEditKeys, vk, state);
+    bool ours = (vk == VK_F1 && state == 0) || FindAccelerator(AllAccelerators(), vk, state);
     if (!ours)
         return false;
     ThreadMessageQueue().Post(MSG{m_frame, WM_KEYDOWN, vk, 1, state});

@@ -17,10 +17,10 @@ CKorvexToolBar::CKorvexToolBar(CMsgWnd* target, bool large, QWidget* parent)
     setFloatable(false);
     const int image = large ? 37 : 14;
     setIconSize(QSize(image, image));
-    m_strip = ImageStrip(kInitialToolBar, large ? 30 : 15);
-    for (size_t i = 0; i < kInitialToolBar.size(); ++i)
-        m_buttons.push_back(
-            Button{kInitialToolBar[i], static_cast<int>(i), i + 1 < kInitialToolBar.size(), false});
+    const std::vector<unsigned>& initial = InitialToolBar();
+    m_strip = ImageStrip(initial, large ? 30 : 15);
+    for (size_t i = 0; i < initial.size(); ++i)
+        m_buttons.push_back(Button{initial[i], static_cast<int>(i), i + 1 < initial.size(), false});
     LoadTooltips();
     Rebuild();
 }
@@ -41,7 +41,7 @@ QAction* CKorvexToolBar::ActionOf(unsigned id) const {
 
 void CKorvexToolBar::PutCommandOnToolBar(unsigned id) {
     if (!imagesReplaced) {
-        m_strip = ImageStrip(kToolBarImageTable, m_large ? 30 : 15);
+        m_strip = ImageStrip(ToolBarImageTable(), m_large ? 30 : 15);
         for (Button& b : m_buttons)
             b.image = ToolBarImageOf(b.id);
         imagesReplaced = true;

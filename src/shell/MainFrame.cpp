@@ -39,12 +39,7 @@ CMainFrame::CMainFrame(CKorvexCADDoc* doc, CKorvexCADView* view, bool large)
     : m_doc(doc), m_view(view), m_large(large) {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowTitle(QStringLiteral("korvexCAD"));
-    // Open..., of our own, replaces a running command as New does; Undo and
-    // Redo end it first, so they never change entities it holds.
-    std::vector<UINT> replacing(kReplacingCommands.begin(), kReplacingCommands.end());
-    replacing.push_back(ID_FILE_OPEN);
-    replacing.insert(replacing.end(), {ID_EDIT_UNDO, ID_EDIT_REDO});
-    SetReplacementList(std::move(replacing), ID_PROMPT_CANCEL);
+    SetReplacementList(ReplacingCommands(), ID_PROMPT_CANCEL);
     MapCommands();
     // The process-wide main window: messages posted without a window come here.
     ThreadMessagePump().SetMainWnd(this);

@@ -22,7 +22,7 @@ CPromptBar::CPromptBar(CMsgWnd* frame, bool large, QWidget* parent)
     setAutoFillBackground(true);
     const int image = large ? 30 : 14;
     m_buttons->setIconSize(QSize(image, image));
-    for (unsigned id : kPromptBarButtons) {
+    for (unsigned id : PromptBarButtons()) {
         QAction* action = m_buttons->addAction(QIcon(CommandIcon(id, image)),
                                                QString::fromStdU16String(LoadString(id).str()));
         action->setData(id);

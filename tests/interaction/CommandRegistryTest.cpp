@@ -21,8 +21,7 @@ protected:
         ThreadMessagePump().SetMainWnd(&frame);
         frame.SetActiveView(&view, &doc);
         frame.SetCommands(&commands);
-        frame.SetReplacementList({kReplacingCommands.begin(), kReplacingCommands.end()},
-                                 ID_PROMPT_CANCEL);
+        frame.SetReplacementList(ReplacingCommands(), ID_PROMPT_CANCEL);
         view.MapCommand(ID_ZOOM_ALL, [this] { log.push_back("view zooms"); });
         view.MapCommand(ID_DRAW_LINE, [this] { log.push_back("view line"); });
         view.MapCommand(ID_PROMPT_CANCEL, [this] {
@@ -99,6 +98,31 @@ TEST_F(RegistryTest, AListedCommandReplacesTheRegisteredOneThatWaits) {
                                          "line waits",   "cancel",     "line ends"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(frame.runningCommandId, 0u);
+}
+
+// The catalogue says what a command needs; its own update handler only
+// narrows that down.
+TEST_F(RegistryTest, ACommandIsDisabledWhileItsCatalogueNeedsAreNotMet) {
+    bool entities = false;
+    commands.SetNeedsMet(
+        [&](CommandNeeds needs) { return needs != CommandNeeds::entities || entities; });
+    commands.Register(ID_MODIFY_ERASE, [this] { log.push_back("erase"); });
+    commands.Register(
+        ID_MODIFY_MOVE, [this] { log.push_back("move"); }, [](CCmdUI& ui) { ui.Enable(true); });
+    bool clipboard = false;
+    commands.Register(
+        ID_EDIT_PASTE, [this] { log.push_back("paste"); },
+        [&](CCmdUI& ui) { ui.Enable(clipboard); });
+    EXPECT_FALSE(EnabledOnTheMenu(ID_MODIFY_ERASE));
+    EXPECT_FALSE(EnabledOnTheMenu(ID_MODIFY_MOVE));
+    EXPECT_FALSE(EnabledOnTheMenu(ID_EDIT_PASTE)); // a drawing, but nothing to paste
+    frame.SendMessage(WM_COMMAND, ID_MODIFY_ERASE, 0);
+    entities = clipboard = true;
+    EXPECT_TRUE(EnabledOnTheMenu(ID_MODIFY_ERASE));
+    EXPECT_TRUE(EnabledOnTheMenu(ID_MODIFY_MOVE));
+    EXPECT_TRUE(EnabledOnTheMenu(ID_EDIT_PASTE));
+    frame.SendMessage(WM_COMMAND, ID_MODIFY_ERASE, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"erase"}));
 }
 
 TEST_F(RegistryTest, AnIdIsRegisteredOnce) {

@@ -19,8 +19,7 @@ protected:
         ScriptFixture::SetUp();
         ThreadMessagePump().SetMainWnd(&frame);
         frame.SetActiveView(&view, &doc);
-        frame.SetReplacementList({kReplacingCommands.begin(), kReplacingCommands.end()},
-                                 ID_PROMPT_CANCEL);
+        frame.SetReplacementList(ReplacingCommands(), ID_PROMPT_CANCEL);
 
         view.MapCommand(ID_DRAW_CIRCLE_RADIUS, [this] {
             log.push_back("circle starts");

@@ -65,8 +65,7 @@ protected:
                 body();
         });
         frame.SetActiveView(&viewWnd, nullptr);
-        frame.SetReplacementList({kReplacingCommands.begin(), kReplacingCommands.end()},
-                                 ID_PROMPT_CANCEL);
+        frame.SetReplacementList(ReplacingCommands(), ID_PROMPT_CANCEL);
         ThreadMessagePump().SetMainWnd(&frame);
         CDrawingSettings& s = doc.m_settings;
         s.limitsMin = CPoint2D(0, 0);

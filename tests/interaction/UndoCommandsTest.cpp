@@ -60,9 +60,8 @@ protected:
         };
         RegisterTextInsertCommands(registry, view, std::move(dialogs));
         RegisterUndoCommands(registry, view);
-        std::vector<UINT> replacing(kReplacingCommands.begin(), kReplacingCommands.end());
-        replacing.insert(replacing.end(), {ID_EDIT_UNDO, ID_EDIT_REDO});
-        frame.SetReplacementList(replacing, ID_PROMPT_CANCEL);
+        // Undo and Redo among them.
+        frame.SetReplacementList(ReplacingCommands(), ID_PROMPT_CANCEL);
         frame.SetRunBracket([this] { doc.GetHistory().BeginStep(); },
                             [this] { doc.GetHistory().EndStep(); });
 

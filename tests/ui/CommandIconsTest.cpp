@@ -1,12 +1,13 @@
 #include "UiFixture.h"
 
-#include "resources/CommandIds.h"
+#include "resources/CommandCatalogue.h"
 #include "resources/ShellTables.h"
 #include "shell/CommandIcons.h"
 
 #include <QImage>
 
-#include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -16,27 +17,25 @@ QImage Picture(unsigned id) {
     return CommandIcon(id, 30).toImage();
 }
 
-TEST_F(CommandIconsTest, EveryCommandOfTheBarsAndThePaletteHasAPictureOfItsOwn) {
-    std::set<unsigned> ids(kToolBarImageTable.begin(), kToolBarImageTable.end());
-    ids.insert(kPaletteCommands.begin(), kPaletteCommands.end());
-    ids.insert(kPromptBarButtons.begin(), kPromptBarButtons.end());
-    ids.erase(0);
-    ids.erase(ID_SPARE_IMAGE); // an image with no command behind it
+TEST_F(CommandIconsTest, EveryCatalogueCommandHasAPictureOfItsOwn) {
+    std::vector<std::pair<unsigned, QImage>> pictures;
+    for (const CCommandInfo& command : Commands())
+        pictures.emplace_back(command.id, Picture(command.id));
     const QImage neutral = Picture(0);
-    for (unsigned a : ids) {
-        EXPECT_NE(Picture(a), neutral) << a;
+    for (const auto& [a, picture] : pictures) {
+        EXPECT_NE(picture, neutral) << a;
         // Pictures must tell commands apart.
-        for (unsigned b : ids) {
+        for (const auto& [b, other] : pictures) {
             if (a < b) {
-                EXPECT_NE(Picture(a), Picture(b)) << a << " looks like " << b;
+                EXPECT_NE(picture, other) << a << " looks like " << b;
             }
         }
     }
 }
 
 TEST_F(CommandIconsTest, StripsAndGridsHaveTheirSizes) {
-    EXPECT_EQ(ImageStrip(kToolBarImageTable, 15).size(), QSize(34 * 15, 15));
-    EXPECT_EQ(ImageStrip(kToolBarImageTable, 30).size(), QSize(34 * 30, 30));
+    EXPECT_EQ(ImageStrip(ToolBarImageTable(), 15).size(), QSize(34 * 15, 15));
+    EXPECT_EQ(ImageStrip(ToolBarImageTable(), 30).size(), QSize(34 * 30, 30));
     EXPECT_EQ(PaletteBitmap(false, false).size(), QSize(216, 96));
     EXPECT_EQ(PaletteBitmap(true, false).size(), QSize(450, 200));
     EXPECT_EQ(PaletteBitmap(true, true).size(), QSize(450, 200));

@@ -19,6 +19,11 @@
 
 namespace {
 
+// The tool bar as the program starts, and the palette's cells that need an entity.
+const std::vector<unsigned> kInitialButtons = {32776, 32777, 32783, 32781, 32778, 32838,
+                                               32785, 32784, 32791, 32790, 32826};
+const std::vector<unsigned> kModifyCells = {32829, 32836, 32837, 32828, 32790, 32814, 32815, 32840};
+
 class ToolBarPaletteTest : public AppFixture {
 protected:
     void SetUp() override {
@@ -42,7 +47,7 @@ protected:
     // The palette cell of a command, and a point in its middle.
     QPoint CellCentre(unsigned id) {
         for (int i = 0; i < 36; ++i)
-            if (kPaletteCommands[static_cast<size_t>(i)] == id)
+            if (PaletteCommands()[static_cast<size_t>(i)] == id)
                 return palette->CellRect(i).center();
         ADD_FAILURE() << "no cell for " << id;
         return {};
@@ -65,7 +70,7 @@ protected:
 };
 
 TEST_F(ToolBarPaletteTest, TheToolBarStartsWithTheInitialButtons) {
-    EXPECT_EQ(Ids(), std::vector<unsigned>(kInitialToolBar.begin(), kInitialToolBar.end()));
+    EXPECT_EQ(Ids(), kInitialButtons);
     const auto& buttons = frame->toolBar->Buttons();
     for (size_t i = 0; i + 1 < buttons.size(); ++i)
         EXPECT_TRUE(buttons[i].check) << buttons[i].id;
@@ -93,7 +98,7 @@ TEST_F(ToolBarPaletteTest, ACommandAlreadyOnTheBarMovesToTheLastButOnePlace) {
 
 TEST_F(ToolBarPaletteTest, ThePaletteCommandItselfChangesNothing) {
     frame->PutCommandOnToolBar(ID_COMMAND_PALETTE);
-    EXPECT_EQ(Ids(), std::vector<unsigned>(kInitialToolBar.begin(), kInitialToolBar.end()));
+    EXPECT_EQ(Ids(), kInitialButtons);
 }
 
 TEST_F(ToolBarPaletteTest, ACommandWithoutAnImageStillGoesOnTheBar) {
@@ -106,15 +111,15 @@ TEST_F(ToolBarPaletteTest, APaletteOpenedFromThePromptBarLeavesTheToolBar) {
     script.Message(frame, g_uShowCmdPalette, kPaletteFromPromptBar, 0);
     Tap(ID_DRAW_TEXT);
     Pump();
-    EXPECT_EQ(Ids(), std::vector<unsigned>(kInitialToolBar.begin(), kInitialToolBar.end()));
+    EXPECT_EQ(Ids(), kInitialButtons);
 }
 
 TEST_F(ToolBarPaletteTest, WithAnEmptyDrawingTheModifyCellsAreDisabledAndCannotBeChosen) {
     script.Command(frame, ID_COMMAND_PALETTE);
     script.Call([this] {
         for (const auto& cell : palette->Cells()) {
-            bool modify = std::find(kModifyCommands.begin(), kModifyCommands.end(), cell.id) !=
-                          kModifyCommands.end();
+            bool modify =
+                std::find(kModifyCells.begin(), kModifyCells.end(), cell.id) != kModifyCells.end();
             if (modify)
                 EXPECT_FALSE(cell.enabled) << cell.id;
             if (cell.id != 0)
@@ -123,7 +128,7 @@ TEST_F(ToolBarPaletteTest, WithAnEmptyDrawingTheModifyCellsAreDisabledAndCannotB
     });
     Tap(ID_MODIFY_MOVE);
     Pump();
-    EXPECT_EQ(Ids(), std::vector<unsigned>(kInitialToolBar.begin(), kInitialToolBar.end()));
+    EXPECT_EQ(Ids(), kInitialButtons);
     EXPECT_FALSE(palette->isVisible());
 }
 
@@ -153,7 +158,7 @@ TEST_F(ToolBarPaletteTest, ACommandThatCannotRunIsDisabledInThePaletteTheToolBar
         if (action->data().toUInt() == ID_ZOOM_WINDOW)
             EXPECT_TRUE(action->isEnabled());
     }
-    EXPECT_EQ(Ids(), std::vector<unsigned>(kInitialToolBar.begin(), kInitialToolBar.end()));
+    EXPECT_EQ(Ids(), kInitialButtons);
 }
 
 TEST_F(ToolBarPaletteTest, ThePaletteSitsInTheLowerRightCornerOfTheView) {
@@ -191,7 +196,7 @@ TEST_F(ToolBarPaletteTest, LeavingTheCellBeforeLiftingThePenChoosesNothing) {
     script.PenMove(palette, q.x(), q.y());
     script.PenUp(palette, q.x(), q.y());
     Pump();
-    EXPECT_EQ(Ids(), std::vector<unsigned>(kInitialToolBar.begin(), kInitialToolBar.end()));
+    EXPECT_EQ(Ids(), kInitialButtons);
 }
 
 TEST_F(ToolBarPaletteTest, AButtonStateChecksTheButtonTheMenuItemAndThePaletteCell) {
