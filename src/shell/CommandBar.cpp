@@ -34,7 +34,8 @@ QKeySequence KeyOf(const ACCEL& accel) {
     return QKeySequence(QKeyCombination(modifiers, Qt::Key(QtKeyOf(accel.key))));
 }
 
-// The keys that give the command, as Qt writes them beside a menu item.
+} // namespace
+
 QList<QKeySequence> ShortcutsOf(unsigned commandId) {
     QList<QKeySequence> keys;
     for (const ACCEL& accel : AllAccelerators())
@@ -42,8 +43,6 @@ QList<QKeySequence> ShortcutsOf(unsigned commandId) {
             keys << KeyOf(accel);
     return keys;
 }
-
-} // namespace
 
 CCommandBar::CCommandBar(unsigned menuId, CFrameWnd* frame, QWidget* parent)
     : QMenuBar(parent), m_menuId(menuId), m_frame(frame) {

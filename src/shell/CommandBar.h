@@ -2,6 +2,8 @@
 
 #include "msg/CmdUI.h"
 
+#include <QKeySequence>
+#include <QList>
 #include <QMenuBar>
 
 #include <span>
@@ -11,6 +13,9 @@ struct ACCEL;
 class QAction;
 class QMenu;
 struct CMenuItemDef;
+
+// The keys that give the command, as Qt writes them beside a menu item.
+QList<QKeySequence> ShortcutsOf(unsigned commandId);
 
 // A menu bar made from a menu resource. Choosing an item posts its command
 // to the frame; each menu asks the frame's handlers for its items' state

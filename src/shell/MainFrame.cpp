@@ -8,6 +8,7 @@
 #include "msg/MessagePump.h"
 #include "persistence/DocumentFiles.h"
 #include "qt/QtDialog.h"
+#include "resources/CommandCatalogue.h"
 #include "resources/CommandIds.h"
 #include "resources/ShellTables.h"
 #include "resources/StringTable.h"
@@ -64,8 +65,13 @@ bool CMainFrame::OnCreate() {
     // The Close button sends command 1 (OK), which closes the drawing.
     m_closeButton = new QToolButton(mainMenuBar);
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
-    m_closeButton->setText(QStringLiteral("Close"));
-    m_closeButton->setToolTip(QStringLiteral("Close the drawing (Ctrl+W)"));
+    if (const CCommandInfo* close = FindCommand(ID_OK)) {
+        QString tip = QString::fromUtf8(close->description);
+        for (const QKeySequence& key : ShortcutsOf(ID_OK))
+            tip += QStringLiteral(" (") + key.toString() + u')';
+        m_closeButton->setText(QString::fromUtf8(close->label));
+        m_closeButton->setToolTip(tip);
+    }
     m_closeButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     connect(m_closeButton, &QToolButton::clicked, this,
             [this] { PostMessage(WM_COMMAND, MAKEWPARAM(ID_OK, 0), 0); });

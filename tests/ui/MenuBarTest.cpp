@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QTest>
+#include <QToolButton>
 
 #include <vector>
 
@@ -93,6 +94,13 @@ TEST_F(MenuBarTest, AShownShortcutStillGoesThroughOurAccelerators) {
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0].message, WM_KEYDOWN);
     EXPECT_EQ(queued[0].wParam, WPARAM('Q'));
+}
+
+TEST_F(MenuBarTest, TheCloseButtonBesideTheBarSaysWhatItDoesAndItsKey) {
+    Start();
+    ASSERT_TRUE(frame->CloseButton());
+    EXPECT_EQ(frame->CloseButton()->text(), QStringLiteral("Close"));
+    EXPECT_EQ(frame->CloseButton()->toolTip(), QStringLiteral("Close the drawing (Ctrl+W)"));
 }
 
 TEST_F(MenuBarTest, TheDocumentListsBarShowsOnlyWithTheList) {
