@@ -71,7 +71,7 @@ bool SameScreen(const CBitmap& a, const std::vector<std::uint8_t>& b) {
 void BM_PreviewGivesWayToPenMove(benchmark::State& state) {
     Drag d(static_cast<int>(state.range(0)));
     const auto delay = std::chrono::microseconds(state.range(1));
-    CGroupPreview group(d.view);
+    CGroupPreview group(d.view.Preview());
     group.CopyFrom(d.doc.m_selection, false);
     const std::size_t bytes = static_cast<std::size_t>(d.host.screen.Stride()) * kHeight;
     const std::vector<std::uint8_t> blank(d.host.screen.Bits(), d.host.screen.Bits() + bytes);
@@ -112,7 +112,7 @@ BENCHMARK(BM_PreviewGivesWayToPenMove)
 // pass that is not cut short costs.
 void BM_PreviewFullPass(benchmark::State& state) {
     Drag d(static_cast<int>(state.range(0)));
-    CGroupPreview group(d.view);
+    CGroupPreview group(d.view.Preview());
     group.CopyFrom(d.doc.m_selection, false);
     SetPenMovePendingQuery(nullptr, nullptr);
     for (auto _ : state) {

@@ -16,15 +16,15 @@ struct StepPrompts {
     unsigned prompt, help;
 };
 
-void DrawLineXor(CKorvexCADView& view, const CDrawingSettings& s, const CPoint2D& from,
+void DrawLineXor(CCommandContext& context, const CDrawingSettings& s, const CPoint2D& from,
                  const CPoint2D& to) {
     CLineEntity preview(s, from, to);
-    DrawXor(view, preview);
+    context.Preview().DrawXor(preview);
 }
 
 } // namespace
 
-void RunArcCommand(CKorvexCADView& view, int mode) {
+void RunArcCommand(CCommandContext& context, int mode) {
     static constexpr StepPrompts kSteps[2][3] = {
         {{IDS_ARC_CENTER, IDS_ARC_CENTER_HELP},
          {IDS_ARC_START, IDS_ARC_START_HELP},
@@ -34,15 +34,15 @@ void RunArcCommand(CKorvexCADView& view, int mode) {
          {IDS_ARC_END, IDS_ARC_END_HELP}},
     };
     const StepPrompts* steps = kSteps[mode];
-    CCommandScope scope(view, mode == 0 ? ID_DRAW_ARC_CENTER : ID_DRAW_ARC_3POINTS);
-    CKorvexCADDoc* doc = view.GetDocument();
+    CCommandScope scope(context, mode == 0 ? ID_DRAW_ARC_CENTER : ID_DRAW_ARC_3POINTS);
+    CKorvexCADDoc* doc = context.Document();
     if (!doc)
         return;
     CDrawingSettings& s = doc->m_settings;
     const int arcMode = mode == 0 ? CArcEntity::kCentreStartEnd : CArcEntity::kThroughThreePoints;
     for (;;) {
         CPoint2D p1, p2, p3;
-        if (view.Input().GetPointNoBase(p1, steps[0].prompt, steps[0].help, NoDragUpdates) !=
+        if (context.Input().GetPointNoBase(p1, steps[0].prompt, steps[0].help, NoDragUpdates) !=
             Accepted)
             return;
         CRubberBand second([&](const CPoint2D& to) {
@@ -51,14 +51,14 @@ void RunArcCommand(CKorvexCADView& view, int mode) {
             if (mode == 0) {
                 CArcEntity preview(s, p1, to, to, CArcEntity::kCentreStartEnd);
                 if (preview.valid)
-                    DrawXor(view, preview);
+                    context.Preview().DrawXor(preview);
             } else {
-                DrawLineXor(view, s, p1, to);
+                DrawLineXor(context, s, p1, to);
             }
         });
         for (;;) {
-            const int state = TrackPoint(view, second, p1, CPoint2D(0, 0), p2, steps[1].prompt,
-                                         steps[1].help, NoDefault);
+            const InputState state = TrackPoint(context.Input(), second, p1, CPoint2D(0, 0), p2,
+                                                steps[1].prompt, steps[1].help, NoDefault);
             if (state != Accepted)
                 return;
             if (!(p2 == p1))
@@ -68,20 +68,20 @@ void RunArcCommand(CKorvexCADView& view, int mode) {
         CRubberBand third([&](const CPoint2D& to) {
             CArcEntity preview(s, p1, p2, to, arcMode);
             if (preview.valid)
-                DrawXor(view, preview);
+                context.Preview().DrawXor(preview);
         });
         for (;;) {
-            const int state = TrackPoint(view, third, p1, CPoint2D(0, 0), p3, steps[2].prompt,
-                                         steps[2].help, NoDefault);
+            const InputState state = TrackPoint(context.Input(), third, p1, CPoint2D(0, 0), p3,
+                                                steps[2].prompt, steps[2].help, NoDefault);
             if (state != Accepted)
                 return;
-            if (AddIfValid(view, new CArcEntity(s, p1, p2, p3, arcMode), IDS_INVALID_ARC_END))
+            if (AddIfValid(context, new CArcEntity(s, p1, p2, p3, arcMode), IDS_INVALID_ARC_END))
                 break;
         }
     }
 }
 
-void RunCircleCommand(CKorvexCADView& view, int mode) {
+void RunCircleCommand(CCommandContext& context, int mode) {
     static constexpr StepPrompts kSteps[3][3] = {
         {{IDS_CIRCLE_CENTER, IDS_CIRCLE_CENTER_HELP},
          {IDS_CIRCLE_RADIUS, IDS_CIRCLE_RADIUS_HELP},
@@ -96,29 +96,29 @@ void RunCircleCommand(CKorvexCADView& view, int mode) {
     static constexpr UINT kIds[3] = {ID_DRAW_CIRCLE_RADIUS, ID_DRAW_CIRCLE_DIAMETER,
                                      ID_DRAW_CIRCLE_3POINTS};
     const StepPrompts* steps = kSteps[mode];
-    CCommandScope scope(view, kIds[mode]);
-    CKorvexCADDoc* doc = view.GetDocument();
+    CCommandScope scope(context, kIds[mode]);
+    CKorvexCADDoc* doc = context.Document();
     if (!doc)
         return;
     CDrawingSettings& s = doc->m_settings;
     for (;;) {
         CPoint2D p1, p2, p3;
-        if (view.Input().GetPointNoBase(p1, steps[0].prompt, steps[0].help, NoDragUpdates) !=
+        if (context.Input().GetPointNoBase(p1, steps[0].prompt, steps[0].help, NoDragUpdates) !=
             Accepted)
             return;
         CRubberBand second([&](const CPoint2D& to) {
             if (to == p1)
                 return;
             if (mode == 2) {
-                DrawLineXor(view, s, p1, to);
+                DrawLineXor(context, s, p1, to);
                 return;
             }
             CEllipseEntity preview(s, p1, to, mode == 1);
-            DrawXor(view, preview);
+            context.Preview().DrawXor(preview);
         });
         for (;;) {
-            const int state =
-                TrackPoint(view, second, p1, p1, p2, steps[1].prompt, steps[1].help, NoDefault);
+            const InputState state = TrackPoint(context.Input(), second, p1, p1, p2,
+                                                steps[1].prompt, steps[1].help, NoDefault);
             if (state != Accepted)
                 return;
             if (!(p2 == p1))
@@ -126,48 +126,49 @@ void RunCircleCommand(CKorvexCADView& view, int mode) {
             StopMessage(IDS_ZERO_DISTANCE);
         }
         if (mode != 2) {
-            AddCreatedEntity(view, new CEllipseEntity(s, p1, p2, mode == 1));
+            AddCreatedEntity(context, new CEllipseEntity(s, p1, p2, mode == 1));
             continue;
         }
         CRubberBand third([&](const CPoint2D& to) {
             CEllipseEntity preview(s, p1, p2, to);
             if (preview.valid)
-                DrawXor(view, preview);
+                context.Preview().DrawXor(preview);
         });
         for (;;) {
-            const int state =
-                TrackPoint(view, third, p2, p2, p3, steps[2].prompt, steps[2].help, NoDefault);
+            const InputState state = TrackPoint(context.Input(), third, p2, p2, p3, steps[2].prompt,
+                                                steps[2].help, NoDefault);
             if (state != Accepted)
                 return;
-            if (AddIfValid(view, new CEllipseEntity(s, p1, p2, p3), IDS_INVALID_CIRCLE_3RD))
+            if (AddIfValid(context, new CEllipseEntity(s, p1, p2, p3), IDS_INVALID_CIRCLE_3RD))
                 break;
         }
     }
 }
 
-void RunEllipseCommand(CKorvexCADView& view, int mode) {
+void RunEllipseCommand(CCommandContext& context, int mode) {
     const unsigned firstPrompt = mode == 0 ? IDS_ELLIPSE_CENTER : IDS_ELLIPSE_AXIS1;
     const unsigned firstHelp = mode == 0 ? IDS_ELLIPSE_CENTER_HELP : IDS_ELLIPSE_AXIS1_HELP;
     const unsigned axisPrompt = mode == 0 ? IDS_ELLIPSE_AXIS_END : IDS_ELLIPSE_AXIS2;
     const unsigned axisHelp = mode == 0 ? IDS_ELLIPSE_AXIS_END_HELP : IDS_ELLIPSE_AXIS2_HELP;
-    CCommandScope scope(view, mode == 0 ? ID_DRAW_ELLIPSE_CENTER : ID_DRAW_ELLIPSE_AXIS);
-    CKorvexCADDoc* doc = view.GetDocument();
+    CCommandScope scope(context, mode == 0 ? ID_DRAW_ELLIPSE_CENTER : ID_DRAW_ELLIPSE_AXIS);
+    CKorvexCADDoc* doc = context.Document();
     if (!doc)
         return;
     CDrawingSettings& s = doc->m_settings;
     for (;;) {
         CPoint2D p1, a, b, start, end;
-        if (view.Input().GetPointNoBase(p1, firstPrompt, firstHelp, NoDragUpdates) != Accepted)
+        if (context.Input().GetPointNoBase(p1, firstPrompt, firstHelp, NoDragUpdates) != Accepted)
             return;
         CRubberBand axis([&](const CPoint2D& to) {
             if (to == p1)
                 return;
             CEllipseEntity preview(s, p1, to, mode == 1);
-            DrawXor(view, preview);
-            DrawLineXor(view, s, p1, to);
+            context.Preview().DrawXor(preview);
+            DrawLineXor(context, s, p1, to);
         });
         for (;;) {
-            const int state = TrackPoint(view, axis, p1, p1, a, axisPrompt, axisHelp, NoDefault);
+            const InputState state =
+                TrackPoint(context.Input(), axis, p1, p1, a, axisPrompt, axisHelp, NoDefault);
             if (state != Accepted)
                 return;
             if (!(a == p1))
@@ -180,12 +181,13 @@ void RunEllipseCommand(CKorvexCADView& view, int mode) {
             if (to == c)
                 return;
             CEllipticalArcEntity preview(s, c, a, to, 0.0, 0.0);
-            DrawXor(view, preview);
-            DrawLineXor(view, s, c, to);
+            context.Preview().DrawXor(preview);
+            DrawLineXor(context, s, c, to);
         });
         for (;;) {
-            const int state = TrackPoint(view, other, c, a, b, IDS_ELLIPSE_OTHER_AXIS,
-                                         IDS_ELLIPSE_OTHER_AXIS_HELP, PromptShowsDistance);
+            const InputState state =
+                TrackPoint(context.Input(), other, c, a, b, IDS_ELLIPSE_OTHER_AXIS,
+                           IDS_ELLIPSE_OTHER_AXIS_HELP, PromptShowsDistance);
             if (state == DefaultTaken)
                 b = a;
             else if (state != Accepted)
@@ -201,11 +203,12 @@ void RunEllipseCommand(CKorvexCADView& view, int mode) {
         CRubberBand startBand([&](const CPoint2D& to) {
             const double t = AngleOf(c, to) - AngleOf(c, a);
             CEllipticalArcEntity preview(s, c, a, b, t, t);
-            DrawXor(view, preview);
-            DrawLineXor(view, s, c, to);
+            context.Preview().DrawXor(preview);
+            DrawLineXor(context, s, c, to);
         });
-        int state = TrackPoint(view, startBand, c, a, start, IDS_ELLIPSE_START_ANGLE,
-                               IDS_ELLIPSE_START_ANGLE_HELP, PromptShowsAngle);
+        InputState state =
+            TrackPoint(context.Input(), startBand, c, a, start, IDS_ELLIPSE_START_ANGLE,
+                       IDS_ELLIPSE_START_ANGLE_HELP, PromptShowsAngle);
         if (state == DefaultTaken)
             start = a;
         else if (state != Accepted)
@@ -214,16 +217,16 @@ void RunEllipseCommand(CKorvexCADView& view, int mode) {
 
         CRubberBand endBand([&](const CPoint2D& to) {
             CEllipticalArcEntity preview(s, c, a, b, a0, AngleOf(c, to) - AngleOf(c, a));
-            DrawXor(view, preview);
-            DrawLineXor(view, s, c, to);
+            context.Preview().DrawXor(preview);
+            DrawLineXor(context, s, c, to);
         });
-        state = TrackPoint(view, endBand, c, a, end, IDS_ELLIPSE_END_ANGLE,
+        state = TrackPoint(context.Input(), endBand, c, a, end, IDS_ELLIPSE_END_ANGLE,
                            IDS_ELLIPSE_END_ANGLE_HELP, PromptShowsAngle);
         if (state == DefaultTaken)
             end = a;
         else if (state != Accepted)
             return;
-        AddCreatedEntity(view,
+        AddCreatedEntity(context,
                          new CEllipticalArcEntity(s, c, a, b, a0, AngleOf(c, end) - AngleOf(c, a)));
     }
 }

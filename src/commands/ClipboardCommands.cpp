@@ -1,6 +1,7 @@
 #include "commands/ClipboardCommands.h"
 
 #include "commands/ClipboardService.h"
+#include "commands/CommandContext.h"
 #include "commands/CommandRegistry.h"
 #include "commands/ModifySupport.h"
 #include "core/UserMessages.h"
@@ -15,12 +16,12 @@
 
 namespace {
 
-void CopySelection(CKorvexCADView& view, CClipboardService& clipboard, UINT id, bool cut) {
-    if (view.Input().EndRequestThenRun(id))
+void CopySelection(CCommandContext& context, CClipboardService& clipboard, UINT id, bool cut) {
+    if (context.Input().EndRequestThenRun(id))
         return;
-    CModifyBracket bracket(view, static_cast<int>(id));
-    CKorvexCADDoc* doc = view.GetDocument();
-    if (!doc || (doc->m_selection.IsEmpty() && !PickSelection(view)))
+    CCommandScope scope(context, static_cast<int>(id));
+    CKorvexCADDoc* doc = context.Document();
+    if (!doc || (doc->m_selection.IsEmpty() && !PickSelection(context)))
         return;
     // In drawing order, whatever order they were picked in.
     CEntityList chosen(false);
@@ -34,25 +35,25 @@ void CopySelection(CKorvexCADView& view, CClipboardService& clipboard, UINT id, 
                        {kPlainTextMimeType, dxf}});
     if (cut) {
         doc->EraseSelected();
-        FinishOperation(view);
+        FinishOperation(context);
     }
 }
 
 } // namespace
 
-void RunClipboardCopyCommand(CKorvexCADView& view, CClipboardService& clipboard) {
-    CopySelection(view, clipboard, ID_EDIT_COPY, false);
+void RunClipboardCopyCommand(CCommandContext& context, CClipboardService& clipboard) {
+    CopySelection(context, clipboard, ID_EDIT_COPY, false);
 }
 
-void RunClipboardCutCommand(CKorvexCADView& view, CClipboardService& clipboard) {
-    CopySelection(view, clipboard, ID_EDIT_CUT, true);
+void RunClipboardCutCommand(CCommandContext& context, CClipboardService& clipboard) {
+    CopySelection(context, clipboard, ID_EDIT_CUT, true);
 }
 
-void RunClipboardPasteCommand(CKorvexCADView& view, CClipboardService& clipboard) {
-    if (view.Input().EndRequestThenRun(ID_EDIT_PASTE))
+void RunClipboardPasteCommand(CCommandContext& context, CClipboardService& clipboard) {
+    if (context.Input().EndRequestThenRun(ID_EDIT_PASTE))
         return;
-    CModifyBracket bracket(view, ID_EDIT_PASTE);
-    CKorvexCADDoc* doc = view.GetDocument();
+    CCommandScope scope(context, ID_EDIT_PASTE);
+    CKorvexCADDoc* doc = context.Document();
     if (!doc)
         return;
     // Whatever another program left there is refused with a word, so Ctrl+V
@@ -68,13 +69,14 @@ void RunClipboardPasteCommand(CKorvexCADView& view, CClipboardService& clipboard
         return;
     }
     // The entities follow the pen as Move's group does, shown once it moves.
-    CGroupPreview group(view);
+    CGroupPreview group(context.Preview());
     group.CopyFrom(paste.Entities(), false);
     const CPoint2D base = paste.BasePoint();
     CPoint2D offset(0, 0);
     for (;;) {
         CPoint2D p;
-        const int state = view.Input().GetPointNoBase(p, IDS_PASTE_POINT, IDS_PASTE_POINT_HELP, 0);
+        const InputState state =
+            context.Input().GetPointNoBase(p, IDS_PASTE_POINT, IDS_PASTE_POINT_HELP, 0);
         group.ErasePass();
         group.Entities().TranslateBackAll(offset);
         offset = CPoint2D(0, 0);
@@ -84,7 +86,7 @@ void RunClipboardPasteCommand(CKorvexCADView& view, CClipboardService& clipboard
             group.DrawPass();
         } else if (state == Accepted) {
             paste.Place(*doc, p - base);
-            FinishOperation(view);
+            FinishOperation(context);
             return;
         } else if (state != Outside) {
             return;
@@ -98,14 +100,16 @@ void RegisterClipboardCommands(CCommandRegistry& registry, CKorvexCADView& view,
         const CKorvexCADDoc* doc = view.GetDocument();
         ui.Enable(doc && !doc->GetEntities().IsEmpty());
     };
-    registry.Register(
-        ID_EDIT_COPY, [&view, &clipboard] { RunClipboardCopyCommand(view, clipboard); },
-        hasEntities);
-    registry.Register(
-        ID_EDIT_CUT, [&view, &clipboard] { RunClipboardCutCommand(view, clipboard); }, hasEntities);
-    registry.Register(
-        ID_EDIT_PASTE, [&view, &clipboard] { RunClipboardPasteCommand(view, clipboard); },
-        [&view, &clipboard](CCmdUI& ui) {
-            ui.Enable(view.GetDocument() && clipboard.HoldsAnything());
-        });
+    auto run = [&view, &clipboard](void (*command)(CCommandContext&, CClipboardService&)) {
+        return [&view, &clipboard, command] {
+            CCommandContext context(view);
+            command(context, clipboard);
+        };
+    };
+    registry.Register(ID_EDIT_COPY, run(RunClipboardCopyCommand), hasEntities);
+    registry.Register(ID_EDIT_CUT, run(RunClipboardCutCommand), hasEntities);
+    registry.Register(ID_EDIT_PASTE, run(RunClipboardPasteCommand),
+                      [&view, &clipboard](CCmdUI& ui) {
+                          ui.Enable(view.GetDocument() && clipboard.HoldsAnything());
+                      });
 }

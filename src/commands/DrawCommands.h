@@ -1,22 +1,22 @@
 #pragma once
 
 class CCommandRegistry;
+class CCommandContext;
 class CKorvexCADView;
 
 // The draw commands: line, solid, free line, the circles, arcs and ellipses,
 // and the polyline. Each runs from start to end inside its call, bracketed by
-// BeginCommand and EndCommand, and puts what it makes into the view's
-// document.
-void RunLineCommand(CKorvexCADView& view);
-void RunSolidCommand(CKorvexCADView& view);
-void RunFreeLineCommand(CKorvexCADView& view);
+// CCommandScope, and puts what it makes into the context's document.
+void RunLineCommand(CCommandContext& context);
+void RunSolidCommand(CCommandContext& context);
+void RunFreeLineCommand(CCommandContext& context);
 // mode 0: centre, start, end; 1: three points on the arc.
-void RunArcCommand(CKorvexCADView& view, int mode);
+void RunArcCommand(CCommandContext& context, int mode);
 // mode 0: centre and radius point; 1: the ends of a diameter; 2: three points.
-void RunCircleCommand(CKorvexCADView& view, int mode);
+void RunCircleCommand(CCommandContext& context, int mode);
 // mode 0: centre, axis end; 1: the two ends of an axis.
-void RunEllipseCommand(CKorvexCADView& view, int mode);
-void RunPolylineCommand(CKorvexCADView& view);
+void RunEllipseCommand(CCommandContext& context, int mode);
+void RunPolylineCommand(CCommandContext& context);
 
 // Registers every draw command under its id, enabled while the view has a
 // drawing.

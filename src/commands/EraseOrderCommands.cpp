@@ -1,29 +1,30 @@
 // Erase, Bring to Front and Send to Back: pick, then change the drawing order.
 #include "commands/ModifyCommands.h"
 #include "commands/ModifySupport.h"
-#include "display/KorvexCADView.h"
+#include "display/PointInput.h"
+#include "display/Preview.h"
 #include "drawing/document/KorvexCADDoc.h"
 #include "resources/CommandIds.h"
 
-void RunEraseCommand(CKorvexCADView& view) {
-    CModifyBracket bracket(view, ID_MODIFY_ERASE);
-    CKorvexCADDoc* doc = view.GetDocument();
+void RunEraseCommand(CCommandContext& context) {
+    CCommandScope scope(context, ID_MODIFY_ERASE);
+    CKorvexCADDoc* doc = context.Document();
     if (!doc)
         return;
     do {
-        if (!PickSelection(view))
+        if (!PickSelection(context))
             return;
         doc->EraseSelected();
-        FinishOperation(view);
+        FinishOperation(context);
     } while (!doc->GetEntities().IsEmpty());
 }
 
-void RunBringToFrontCommand(CKorvexCADView& view) {
-    CModifyBracket bracket(view, ID_MODIFY_TO_FRONT);
-    CKorvexCADDoc* doc = view.GetDocument();
+void RunBringToFrontCommand(CCommandContext& context) {
+    CCommandScope scope(context, ID_MODIFY_TO_FRONT);
+    CKorvexCADDoc* doc = context.Document();
     if (!doc)
         return;
-    while (PickSelection(view)) {
+    while (PickSelection(context)) {
         // From the last entity back: each selected one goes on top, so their
         // order among themselves turns round.
         for (POSITION pos = doc->GetEntities().GetTailPosition(); pos;) {
@@ -32,16 +33,16 @@ void RunBringToFrontCommand(CKorvexCADView& view) {
             if (e->selected)
                 doc->BringToFront(at);
         }
-        FinishOperation(view);
+        FinishOperation(context);
     }
 }
 
-void RunSendToBackCommand(CKorvexCADView& view) {
-    CModifyBracket bracket(view, ID_MODIFY_TO_BACK);
-    CKorvexCADDoc* doc = view.GetDocument();
+void RunSendToBackCommand(CCommandContext& context) {
+    CCommandScope scope(context, ID_MODIFY_TO_BACK);
+    CKorvexCADDoc* doc = context.Document();
     if (!doc)
         return;
-    while (PickSelection(view)) {
+    while (PickSelection(context)) {
         // Back from the last entity to the one that was first; each selected
         // one goes below all, so they keep their order among themselves.
         const POSITION first = doc->GetEntities().GetHeadPosition();
@@ -51,6 +52,6 @@ void RunSendToBackCommand(CKorvexCADView& view) {
             if (e->selected)
                 doc->SendToBack(at);
         }
-        FinishOperation(view);
+        FinishOperation(context);
     }
 }

@@ -22,8 +22,8 @@ bool SameDirection(POINT a, POINT b, POINT c) {
 // One group of strokes, which becomes an anonymous block when it is closed.
 class CFreeLineGroup {
 public:
-    CFreeLineGroup(CKorvexCADView& view, CKorvexCADDoc& doc, int& counter)
-        : m_view(view), m_doc(doc), m_counter(counter) {}
+    CFreeLineGroup(CCommandContext& context, CKorvexCADDoc& doc, int& counter)
+        : m_context(context), m_doc(doc), m_counter(counter) {}
 
     void PenDown(const CPoint2D& p, POINT screen) {
         if (!m_inStroke) {
@@ -35,10 +35,10 @@ public:
         if (m_aSet && SameDirection(m_a, m_b, screen)) {
             m_doc.ChangeEntity(m_group, [&](CEntity&) { m_last->end = p; });
             CLineEntity piece(m_doc.m_settings, m_previous, p);
-            DrawCopy(m_view, piece);
+            m_context.Preview().DrawCopy(piece);
         } else {
             m_last = new CLineEntity(m_doc.m_settings, m_previous, p);
-            DrawCopy(m_view, *m_last);
+            m_context.Preview().DrawCopy(*m_last);
             m_doc.ChangeEntity(m_group, [&](CEntity&) { m_group->entities.AddTail(m_last); });
             m_doc.MarkModified(TRUE);
             m_a = m_b;
@@ -93,7 +93,7 @@ private:
         m_aSet = false;
     }
 
-    CKorvexCADView& m_view;
+    CCommandContext& m_context;
     CKorvexCADDoc& m_doc;
     int& m_counter;
     CInsertEntity* m_group = nullptr;
@@ -108,27 +108,27 @@ private:
 
 } // namespace
 
-void RunFreeLineCommand(CKorvexCADView& view) {
-    CCommandScope scope(view, ID_DRAW_FREE_LINE);
-    CKorvexCADDoc* doc = view.GetDocument();
+void RunFreeLineCommand(CCommandContext& context) {
+    CCommandScope scope(context, ID_DRAW_FREE_LINE);
+    CKorvexCADDoc* doc = context.Document();
     if (!doc)
         return;
     // The pen draws by itself: no cursor while the command runs.
     struct CursorStyle {
-        CKorvexCADView& view;
-        explicit CursorStyle(CKorvexCADView& v) : view(v) { view.Input().cursorRadius = -1; }
-        ~CursorStyle() { view.Input().cursorRadius = 0; }
-    } cursorStyle(view);
+        CCommandContext& context;
+        explicit CursorStyle(CCommandContext& c) : context(c) { context.Input().cursorRadius = -1; }
+        ~CursorStyle() { context.Input().cursorRadius = 0; }
+    } cursorStyle(context);
     int counter = 0;
     for (;;) {
-        CFreeLineGroup group(view, *doc, counter);
-        int state;
+        CFreeLineGroup group(context, *doc, counter);
+        InputState state;
         for (;;) {
-            const CPoint2D cursor = view.Input().snappedPoint;
+            const CPoint2D cursor = context.Input().snappedPoint;
             CPoint2D p = cursor;
-            state = view.Input().GetPoint(cursor, cursor, p, IDS_FREE_LINES, 0, NoDialog);
+            state = context.Input().GetPoint(cursor, cursor, p, IDS_FREE_LINES, 0, NoDialog);
             if (state == PenDown)
-                group.PenDown(p, view.Input().cursorPoint);
+                group.PenDown(p, context.Input().cursorPoint);
             else if (state == Accepted || state == Outside)
                 group.EndStroke();
             else

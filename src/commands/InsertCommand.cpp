@@ -28,11 +28,11 @@ double ScaleFactor(double picked, double size) {
 // Asks until a result other than a pen move or leaving the view, the group
 // following the pen as place(point) puts it.
 template <class Place>
-int TrackGroup(CKorvexCADView& view, CGroupPreview& group, const CPoint2D& base,
-               const CPoint2D& def, CPoint2D& out, unsigned prompt, unsigned help, int flags,
-               Place place) {
+InputState TrackGroup(CCommandContext& context, CGroupPreview& group, const CPoint2D& base,
+                      const CPoint2D& def, CPoint2D& out, unsigned prompt, unsigned help, int flags,
+                      Place place) {
     for (;;) {
-        const int state = view.Input().GetPoint(base, def, out, prompt, help, flags);
+        const InputState state = context.Input().GetPoint(base, def, out, prompt, help, flags);
         group.ErasePass();
         if (state == PenDown) {
             place(out);
@@ -47,8 +47,8 @@ int TrackGroup(CKorvexCADView& view, CGroupPreview& group, const CPoint2D& base,
 // the user taps.
 class CInsertRun {
 public:
-    CInsertRun(CKorvexCADView& view, CKorvexCADDoc& doc, CBlockFromFile& block)
-        : m_view(view), m_doc(doc), m_block(block), m_source(block.Source()),
+    CInsertRun(CCommandContext& context, CKorvexCADDoc& doc, CBlockFromFile& block)
+        : m_context(context), m_doc(doc), m_block(block), m_source(block.Source()),
           m_size(m_source.m_settings.viewSize) {}
 
     // False when the command ends; true when "done" asks for the dialog.
@@ -57,7 +57,7 @@ public:
         bool first = true;
         for (;;) {
             CPoint2D at;
-            const int state = AskInsertionPoint(def, at);
+            const InputState state = AskInsertionPoint(def, at);
             if (state == DefaultTaken)
                 return true;
             if (state != Accepted)
@@ -84,11 +84,11 @@ private:
         list.TranslateAll(p);
     }
 
-    int AskInsertionPoint(const CPoint2D& def, CPoint2D& at) {
-        CGroupPreview group(m_view);
+    InputState AskInsertionPoint(const CPoint2D& def, CPoint2D& at) {
+        CGroupPreview group(m_context.Preview());
         group.CopyFrom(Entities(), false);
         CPoint2D shownAt(0, 0);
-        return TrackGroup(m_view, group, def, def, at, IDS_INSERT_POINT, IDS_INSERT_POINT_HELP,
+        return TrackGroup(m_context, group, def, def, at, IDS_INSERT_POINT, IDS_INSERT_POINT_HELP,
                           PromptShowsDefault, [&](const CPoint2D& p) {
                               group.Entities().TranslateAll(p - shownAt);
                               shownAt = p;
@@ -96,10 +96,10 @@ private:
     }
 
     bool AskScale(const CPoint2D& at) {
-        CGroupPreview group(m_view);
+        CGroupPreview group(m_context.Preview());
         CPoint2D corner;
-        const int state =
-            TrackGroup(m_view, group, at, at + m_size, corner, IDS_INSERT_SCALE,
+        const InputState state =
+            TrackGroup(m_context, group, at, at + m_size, corner, IDS_INSERT_SCALE,
                        IDS_INSERT_SCALE_HELP, 0, [&](const CPoint2D& p) {
                            group.CopyFrom(Entities(), false);
                            Arrange(group.Entities(), at, ScaleFactor(p.x - at.x, m_size.x),
@@ -113,14 +113,14 @@ private:
     }
 
     bool AskRotation(const CPoint2D& at) {
-        CGroupPreview group(m_view);
+        CGroupPreview group(m_context.Preview());
         CPoint2D towards;
-        const int state =
-            TrackGroup(m_view, group, at, CPoint2D(at.x + 1.0, at.y), towards, IDS_INSERT_ROTATION,
-                       IDS_INSERT_ROTATION_HELP, PromptShowsAngle, [&](const CPoint2D& p) {
-                           group.CopyFrom(Entities(), false);
-                           Arrange(group.Entities(), at, m_sx, m_sy, AngleOf(at, p));
-                       });
+        const InputState state = TrackGroup(
+            m_context, group, at, CPoint2D(at.x + 1.0, at.y), towards, IDS_INSERT_ROTATION,
+            IDS_INSERT_ROTATION_HELP, PromptShowsAngle, [&](const CPoint2D& p) {
+                group.CopyFrom(Entities(), false);
+                Arrange(group.Entities(), at, m_sx, m_sy, AngleOf(at, p));
+            });
         if (state == DefaultTaken)
             m_angle = 0.0;
         else if (state == Accepted)
@@ -135,8 +135,7 @@ private:
     void Define() {
         m_block.Define(m_doc);
         if (m_block.IsReload())
-            if (CViewHost* host = m_view.GetHost())
-                host->Invalidate(false);
+            m_context.Preview().Repaint();
         m_source.EditAllEntities(
             [&](CEntityList& list) { Arrange(list, CPoint2D(0, 0), m_sx, m_sy, m_angle); });
     }
@@ -146,10 +145,10 @@ private:
         ref->entities.CopyAllFrom(Entities());
         m_doc.AdoptIntoTables(ref->entities);
         ref->entities.TranslateAll(at);
-        AddCreatedEntity(m_view, ref);
+        AddCreatedEntity(m_context, ref);
     }
 
-    CKorvexCADView& m_view;
+    CCommandContext& m_context;
     CKorvexCADDoc& m_doc;
     CBlockFromFile& m_block;
     CKorvexCADDoc& m_source;
@@ -159,9 +158,9 @@ private:
 
 } // namespace
 
-void RunInsertCommand(CKorvexCADView& view, const CTextInsertDialogs& dialogs) {
-    CCommandScope scope(view, ID_DRAW_INSERT);
-    CKorvexCADDoc* doc = view.GetDocument();
+void RunInsertCommand(CCommandContext& context, const CTextInsertDialogs& dialogs) {
+    CCommandScope scope(context, ID_DRAW_INSERT);
+    CKorvexCADDoc* doc = context.Document();
     if (!doc || !dialogs.makeBlockInsert)
         return;
     for (;;) {
@@ -185,7 +184,7 @@ void RunInsertCommand(CKorvexCADView& view, const CTextInsertDialogs& dialogs) {
         } else if (block.PrepareBlock(*doc, chosen) != CBlockFromFile::kReady) {
             continue;
         }
-        CInsertRun run(view, *doc, block);
+        CInsertRun run(context, *doc, block);
         if (!run.Place())
             return;
     }

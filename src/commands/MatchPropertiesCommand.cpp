@@ -3,22 +3,19 @@
 #include "commands/ModifyCommands.h"
 #include "commands/ModifySupport.h"
 #include "display/InputState.h"
-#include "display/KorvexCADView.h"
+#include "display/PointInput.h"
+#include "display/Preview.h"
 #include "drawing/document/KorvexCADDoc.h"
 #include "drawing/text/TextEntity.h"
-#include "gdi/GdiTypes.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 
 namespace {
-constexpr int kPickPixels = 10;
-
 // The entity under the pen shown highlighted, as while picking objects.
 class CCandidate {
 public:
-    CCandidate(CKorvexCADView& view, CKorvexCADDoc& doc) : m_view(view), m_doc(doc) {
-        m_radius = view.ScreenToWorld(POINT{kPickPixels, kPickPixels}).x -
-                   view.ScreenToWorld(POINT{0, 0}).x;
+    CCandidate(CCommandContext& context, CKorvexCADDoc& doc) : m_context(context), m_doc(doc) {
+        m_radius = context.Input().PickRadius();
     }
     CCandidate(const CCandidate&) = delete;
     CCandidate& operator=(const CCandidate&) = delete;
@@ -52,9 +49,9 @@ public:
     }
 
 private:
-    void Flip(CEntity* e) { e->FlipHighlight(&m_view, &m_doc.m_settings, nullptr, nullptr); }
+    void Flip(CEntity* e) { m_context.Preview().FlipHighlight(*e); }
 
-    CKorvexCADView& m_view;
+    CCommandContext& m_context;
     CKorvexCADDoc& m_doc;
     double m_radius = 0;
     CEntity* m_lit = nullptr;
@@ -74,14 +71,14 @@ void TakeAsCurrent(CKorvexCADDoc& doc, const CEntity& source) {
 enum class StepEnd { Again, End };
 
 // The target step; Again when "<done>" was taken.
-StepEnd MatchTargets(CKorvexCADView& view, CKorvexCADDoc& doc, CEntity* source) {
-    CCandidate candidate(view, doc);
+StepEnd MatchTargets(CCommandContext& context, CKorvexCADDoc& doc, CEntity* source) {
+    CCandidate candidate(context, doc);
     bool changed = false;
     StepEnd end = StepEnd::End;
     CPoint2D p;
     for (bool asking = true; asking;) {
         const bool offersSettings = source && !changed;
-        const int state = view.Input().GetPoint(
+        const InputState state = context.Input().GetPoint(
             p, p, p, offersSettings ? IDS_MATCH_TARGET_SETTINGS : IDS_MATCH_TARGET_DONE, 0,
             NoDialog);
         switch (state) {
@@ -116,7 +113,7 @@ StepEnd MatchTargets(CKorvexCADView& view, CKorvexCADDoc& doc, CEntity* source) 
                 e.selected = selected;
             });
             if (target->IsDrawable())
-                target->RenderDirect(&view, &doc.m_settings, R2_XORPEN, nullptr, nullptr);
+                context.Preview().DrawXor(*target);
             doc.MarkModified(TRUE);
             changed = true;
             break;
@@ -127,29 +124,29 @@ StepEnd MatchTargets(CKorvexCADView& view, CKorvexCADDoc& doc, CEntity* source) 
         }
     }
     if (changed)
-        if (CViewHost* host = view.GetHost())
-            host->Invalidate(false);
+        context.Preview().Repaint();
     return end;
 }
 } // namespace
 
-void RunMatchPropertiesCommand(CKorvexCADView& view) {
-    CModifyBracket bracket(view, ID_MODIFY_MATCH);
-    CKorvexCADDoc* doc = view.GetDocument();
+void RunMatchPropertiesCommand(CCommandContext& context) {
+    CCommandScope scope(context, ID_MODIFY_MATCH);
+    CKorvexCADDoc* doc = context.Document();
     if (!doc)
         return;
     struct Radius {
-        CKorvexCADView& view;
-        ~Radius() { view.Input().cursorRadius = 0; }
-    } radius{view};
+        CCommandContext& context;
+        ~Radius() { context.Input().cursorRadius = 0; }
+    } radius{context};
     for (;;) {
-        view.Input().cursorRadius = kPickPixels;
+        context.Input().cursorRadius = kPickRadiusPixels;
         CEntity* source = nullptr;
         {
-            CCandidate candidate(view, *doc);
+            CCandidate candidate(context, *doc);
             CPoint2D p;
             for (bool asking = true; asking;) {
-                const int state = view.Input().GetPoint(p, p, p, IDS_MATCH_SOURCE, 0, NoDialog);
+                const InputState state =
+                    context.Input().GetPoint(p, p, p, IDS_MATCH_SOURCE, 0, NoDialog);
                 if (state == PenDown) {
                     candidate.Follow(p);
                 } else if (state == Outside) {
@@ -169,7 +166,7 @@ void RunMatchPropertiesCommand(CKorvexCADView& view) {
                 }
             }
         }
-        if (MatchTargets(view, *doc, source) != StepEnd::Again)
+        if (MatchTargets(context, *doc, source) != StepEnd::Again)
             return;
     }
 }

@@ -1,5 +1,6 @@
 #include "commands/ModifyCommands.h"
 
+#include "commands/CommandContext.h"
 #include "commands/CommandRegistry.h"
 #include "display/KorvexCADView.h"
 #include "drawing/document/KorvexCADDoc.h"
@@ -14,7 +15,7 @@ void RegisterModifyCommands(CCommandRegistry& registry, CKorvexCADView& view) {
     };
     struct Entry {
         UINT id;
-        void (*run)(CKorvexCADView&);
+        void (*run)(CCommandContext&);
     };
     static constexpr Entry kCommands[] = {
         {ID_MODIFY_MOVE, RunMoveCommand},          {ID_MODIFY_COPY, RunCopyCommand},
@@ -24,5 +25,10 @@ void RegisterModifyCommands(CCommandRegistry& registry, CKorvexCADView& view) {
     };
     for (const Entry& c : kCommands)
         registry.Register(
-            c.id, [&view, run = c.run] { run(view); }, enabled);
+            c.id,
+            [&view, run = c.run] {
+                CCommandContext context(view);
+                run(context);
+            },
+            enabled);
 }

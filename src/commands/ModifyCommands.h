@@ -1,6 +1,7 @@
 #pragma once
 
 class CCommandRegistry;
+class CCommandContext;
 class CKorvexCADView;
 
 // Move, Copy, Rotate, Scale, Erase, Bring to Front, Send to Back and Match
@@ -8,12 +9,12 @@ class CKorvexCADView;
 // entity.
 void RegisterModifyCommands(CCommandRegistry& registry, CKorvexCADView& view);
 
-// The commands themselves, run on the view's document.
-void RunMoveCommand(CKorvexCADView& view);
-void RunCopyCommand(CKorvexCADView& view);
-void RunRotateCommand(CKorvexCADView& view);
-void RunScaleCommand(CKorvexCADView& view);
-void RunEraseCommand(CKorvexCADView& view);
-void RunBringToFrontCommand(CKorvexCADView& view);
-void RunSendToBackCommand(CKorvexCADView& view);
-void RunMatchPropertiesCommand(CKorvexCADView& view);
+// The commands themselves, run on the context's document.
+void RunMoveCommand(CCommandContext& context);
+void RunCopyCommand(CCommandContext& context);
+void RunRotateCommand(CCommandContext& context);
+void RunScaleCommand(CCommandContext& context);
+void RunEraseCommand(CCommandContext& context);
+void RunBringToFrontCommand(CCommandContext& context);
+void RunSendToBackCommand(CCommandContext& context);
+void RunMatchPropertiesCommand(CCommandContext& context);

@@ -1,43 +1,28 @@
 #pragma once
 
+#include "commands/CommandContext.h"
 #include "display/InputState.h"
-#include "display/KorvexCADView.h"
+#include "display/PointInput.h"
 #include "drawing/document/EntityList.h"
 #include "drawing/document/KorvexCADDoc.h"
 #include "geometry/Point2D.h"
 
-class CDrawingSettings;
-class CKorvexCADDoc;
-class CKorvexCADView;
-
-// The bracket of a modify command: the button shows pressed while it runs,
-// and however it ends, whatever is still selected is deselected and the view
-// repainted.
-class CModifyBracket {
-public:
-    CModifyBracket(CKorvexCADView& view, int commandId);
-    CModifyBracket(const CModifyBracket&) = delete;
-    CModifyBracket& operator=(const CModifyBracket&) = delete;
-    ~CModifyBracket();
-
-private:
-    CKorvexCADView& m_view;
-};
+class CPreview;
 
 // Picks into the selection; true when the user chose "no more" with
 // something selected.
-bool PickSelection(CKorvexCADView& view);
+bool PickSelection(CCommandContext& context);
 
 // The end of an operation: nothing selected, the view repainted, the drawing
 // modified.
-void FinishOperation(CKorvexCADView& view);
+void FinishOperation(CCommandContext& context);
 
 // Deep copies of entities following the pen in XOR mode. A drawing pass stops
 // as soon as a pen move waits; the erase pass draws again exactly the
 // entities that pass drew, so a large group never lags behind the pen.
 class CGroupPreview {
 public:
-    explicit CGroupPreview(CKorvexCADView& view);
+    explicit CGroupPreview(CPreview& preview) : m_preview(preview) {}
     CGroupPreview(const CGroupPreview&) = delete;
     CGroupPreview& operator=(const CGroupPreview&) = delete;
 
@@ -48,17 +33,17 @@ public:
     // image, which counts as drawn in full.
     void ShowInPlace();
     // The whole group counts as drawn (its image is on the screen already).
-    void MarkDrawnInFull() { m_counter = kAll; }
+    void MarkDrawnInFull() { m_shown = kWholeGroup; }
     void DrawPass();
     void ErasePass();
     // How many entities the last drawing pass drew.
-    int Shown() const { return m_counter; }
+    int Shown() const { return m_shown; }
 
 private:
-    static constexpr int kAll = 0x7FFFFFFF;
-    CKorvexCADView& m_view;
+    static constexpr int kWholeGroup = 0x7FFFFFFF;
+    CPreview& m_preview;
     CEntityList m_group{true};
-    int m_counter = 0;
+    int m_shown = 0;
 };
 
 // The second step of Move, Rotate and Scale: the group follows the pen from
@@ -66,12 +51,12 @@ private:
 // an accepted point changes every selected entity once by apply(entity, p).
 // True when the command goes back to picking, false when it ends.
 template <class Unplace, class Place, class Apply>
-bool DragSelection(CKorvexCADView& view, CGroupPreview& group, const CPoint2D& base, int prompt,
+bool DragSelection(CCommandContext& context, CGroupPreview& group, const CPoint2D& base, int prompt,
                    int help, int flags, Unplace unplace, Place place, Apply apply) {
-    CKorvexCADDoc* doc = view.GetDocument();
+    CKorvexCADDoc* doc = context.Document();
     for (;;) {
         CPoint2D p;
-        const int state = view.Input().GetPoint(base, base, p, prompt, help, flags);
+        const InputState state = context.Input().GetPoint(base, base, p, prompt, help, flags);
         group.ErasePass();
         unplace();
         if (state == PenDown) {
@@ -80,11 +65,11 @@ bool DragSelection(CKorvexCADView& view, CGroupPreview& group, const CPoint2D& b
         } else if (state == Outside) {
             group.DrawPass();
         } else if (state == Accepted) {
-            if (doc->m_selection.IsEmpty())
+            if (context.Selection().IsEmpty())
                 return false;
-            for (CEntity* e : doc->m_selection)
+            for (CEntity* e : context.Selection())
                 doc->ChangeEntity(e, [&](CEntity& x) { apply(x, p); });
-            FinishOperation(view);
+            FinishOperation(context);
             return true;
         } else {
             return false;

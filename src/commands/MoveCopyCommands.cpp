@@ -3,27 +3,28 @@
 #include "commands/ModifyCommands.h"
 #include "commands/ModifySupport.h"
 #include "display/InputState.h"
-#include "display/KorvexCADView.h"
+#include "display/PointInput.h"
+#include "display/Preview.h"
 #include "drawing/document/KorvexCADDoc.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 
-void RunMoveCommand(CKorvexCADView& view) {
-    CModifyBracket bracket(view, ID_MODIFY_MOVE);
-    CKorvexCADDoc* doc = view.GetDocument();
+void RunMoveCommand(CCommandContext& context) {
+    CCommandScope scope(context, ID_MODIFY_MOVE);
+    CKorvexCADDoc* doc = context.Document();
     if (!doc)
         return;
-    while (PickSelection(view)) {
-        CGroupPreview group(view);
+    while (PickSelection(context)) {
+        CGroupPreview group(context.Preview());
         group.CopyFrom(doc->m_selection, false);
         group.ShowInPlace();
         CPoint2D base;
-        if (view.Input().GetPointNoBase(base, IDS_MOVE_BASE, IDS_MOVE_BASE_HELP, NoDragUpdates) !=
-            Accepted)
+        if (context.Input().GetPointNoBase(base, IDS_MOVE_BASE, IDS_MOVE_BASE_HELP,
+                                           NoDragUpdates) != Accepted)
             return;
         CPoint2D offset(0, 0);
         const bool again = DragSelection(
-            view, group, base, IDS_MOVE_SECOND, IDS_MOVE_SECOND_HELP, NoDefault,
+            context, group, base, IDS_MOVE_SECOND, IDS_MOVE_SECOND_HELP, NoDefault,
             [&] {
                 group.Entities().TranslateBackAll(offset);
                 offset = CPoint2D(0, 0);
@@ -38,26 +39,26 @@ void RunMoveCommand(CKorvexCADView& view) {
     }
 }
 
-void RunCopyCommand(CKorvexCADView& view) {
-    CModifyBracket bracket(view, ID_MODIFY_COPY);
-    CKorvexCADDoc* doc = view.GetDocument();
+void RunCopyCommand(CCommandContext& context) {
+    CCommandScope scope(context, ID_MODIFY_COPY);
+    CKorvexCADDoc* doc = context.Document();
     if (!doc)
         return;
-    while (PickSelection(view)) {
+    while (PickSelection(context)) {
         CPoint2D base;
-        if (view.Input().GetPointNoBase(base, IDS_MOVE_BASE, IDS_MOVE_BASE_HELP, NoDragUpdates) !=
-            Accepted)
+        if (context.Input().GetPointNoBase(base, IDS_MOVE_BASE, IDS_MOVE_BASE_HELP,
+                                           NoDragUpdates) != Accepted)
             return;
-        CGroupPreview groupA(view);
+        CGroupPreview groupA(context.Preview());
         groupA.CopyFrom(doc->m_selection, false);
         groupA.ShowInPlace();
         doc->ClearSelection();
         // The copy at the pen, empty until the pen moves.
-        CGroupPreview groupB(view);
+        CGroupPreview groupB(context.Preview());
         for (;;) {
             CPoint2D p;
-            const int state =
-                view.Input().GetPoint(base, base, p, IDS_COPY_SECOND, IDS_MOVE_SECOND_HELP, 0);
+            const InputState state =
+                context.Input().GetPoint(base, base, p, IDS_COPY_SECOND, IDS_MOVE_SECOND_HELP, 0);
             groupB.ErasePass();
             if (state == PenDown) {
                 groupB.CopyFrom(groupA.Entities(), false);
@@ -68,8 +69,7 @@ void RunCopyCommand(CKorvexCADView& view) {
                 groupB.Entities().TranslateAll(p - base);
                 while (CEntity* e = groupB.Entities().RemoveHead())
                     doc->AppendEntity(e);
-                if (CViewHost* host = view.GetHost())
-                    host->Invalidate(false);
+                context.Preview().Repaint();
                 doc->MarkModified(TRUE);
             } else if (state == Outside) {
                 // The pen left: the copy at it is gone, the same second point is asked again.

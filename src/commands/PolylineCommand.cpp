@@ -22,9 +22,9 @@ CPoint2D Towards(const CPoint2D& p, double angle) {
 // The polyline being drawn: not part of the drawing until it is finished.
 class CPolylineRun {
 public:
-    CPolylineRun(CKorvexCADView& view, CKorvexCADDoc& doc, const CPoint2D& first)
-        : m_view(view), m_doc(doc), m_settings(doc.m_settings), m_first(first), m_current(first),
-          m_reference(first.x - 1.0, first.y),
+    CPolylineRun(CCommandContext& context, CKorvexCADDoc& doc, const CPoint2D& first)
+        : m_context(context), m_doc(doc), m_settings(doc.m_settings), m_first(first),
+          m_current(first), m_reference(first.x - 1.0, first.y),
           m_polyline(std::make_unique<CPolylineEntity>(doc.m_settings)) {
         Options().polyline = m_polyline.get();
     }
@@ -61,7 +61,7 @@ public:
         if (!segment)
             return;
         m_polyline->AppendSegment(segment);
-        DrawXor(m_view, *m_polyline);
+        m_context.Preview().DrawXor(*m_polyline);
         delete m_polyline->RemoveLastSegment();
     }
 
@@ -70,16 +70,13 @@ public:
     Next SegmentStep();
     // Puts a polyline with at least one segment into the drawing.
     void Finish();
-    void Discard() {
-        if (CViewHost* host = m_view.GetHost())
-            host->Invalidate(false);
-    }
+    void Discard() { m_context.Preview().Repaint(); }
 
 private:
     Next AddSegment(int mode, CPoint2D point);
     Next CenterArcEnd(const CPoint2D& center);
 
-    CKorvexCADView& m_view;
+    CCommandContext& m_context;
     CKorvexCADDoc& m_doc;
     CDrawingSettings& m_settings;
     CPoint2D m_first, m_current, m_reference;
@@ -95,7 +92,7 @@ CPolylineRun::Next CPolylineRun::SegmentStep() {
         const bool centre = mode == CPolylineOptionsDlg::kCenterArc;
         SetPendingEmbeddedPanel(&o);
         CPoint2D point;
-        const int state = m_view.Input().GetPoint(
+        const InputState state = m_context.Input().GetPoint(
             m_current, m_current, point, centre ? IDS_ARC_CENTER : IDS_POLYLINE_END,
             centre
                 ? IDS_ARC_CENTER_HELP
@@ -165,8 +162,8 @@ CPolylineRun::Next CPolylineRun::CenterArcEnd(const CPoint2D& center) {
     });
     for (;;) {
         CPoint2D point;
-        const int state = TrackPoint(m_view, band, center, m_current, point, IDS_POLYLINE_END,
-                                     IDS_ARC_END_HELP, NoDefault);
+        const InputState state = TrackPoint(m_context.Input(), band, center, m_current, point,
+                                            IDS_POLYLINE_END, IDS_ARC_END_HELP, NoDefault);
         if (state == Cancelled) {
             Discard();
             return kEndCommand;
@@ -224,22 +221,22 @@ void CPolylineRun::Finish() {
     for (const CEntity* segment : m_polyline->entities)
         made->AppendSegment(CloneEntity(*segment));
     made->closed = m_polyline->closed;
-    AddCreatedEntity(m_view, made);
+    AddCreatedEntity(m_context, made);
 }
 
 } // namespace
 
-void RunPolylineCommand(CKorvexCADView& view) {
-    CCommandScope scope(view, ID_DRAW_POLYLINE);
-    CKorvexCADDoc* doc = view.GetDocument();
+void RunPolylineCommand(CCommandContext& context) {
+    CCommandScope scope(context, ID_DRAW_POLYLINE);
+    CKorvexCADDoc* doc = context.Document();
     if (!doc)
         return;
     for (;;) {
         CPoint2D first;
-        if (view.Input().GetPointNoBase(first, IDS_LINE_START, IDS_LINE_START_HELP,
-                                        NoDragUpdates) != Accepted)
+        if (context.Input().GetPointNoBase(first, IDS_LINE_START, IDS_LINE_START_HELP,
+                                           NoDragUpdates) != Accepted)
             return;
-        CPolylineRun run(view, *doc, first);
+        CPolylineRun run(context, *doc, first);
         CPolylineRun::Next next;
         do
             next = run.SegmentStep();

@@ -3,7 +3,8 @@
 #include "commands/ModifyCommands.h"
 #include "commands/ModifySupport.h"
 #include "display/InputState.h"
-#include "display/KorvexCADView.h"
+#include "display/PointInput.h"
+#include "display/Preview.h"
 #include "drawing/document/KorvexCADDoc.h"
 #include "geometry/Geometry.h"
 #include "resources/CommandIds.h"
@@ -17,24 +18,24 @@ double FactorOf(const CPoint2D& base, const CPoint2D& p) {
 }
 } // namespace
 
-void RunRotateCommand(CKorvexCADView& view) {
-    CModifyBracket bracket(view, ID_MODIFY_ROTATE);
-    CKorvexCADDoc* doc = view.GetDocument();
+void RunRotateCommand(CCommandContext& context) {
+    CCommandScope scope(context, ID_MODIFY_ROTATE);
+    CKorvexCADDoc* doc = context.Document();
     if (!doc)
         return;
-    while (PickSelection(view)) {
+    while (PickSelection(context)) {
         CPoint2D base;
-        if (view.Input().GetPointNoBase(base, IDS_ROTATE_BASE, IDS_ROTATE_BASE_HELP,
-                                        NoDragUpdates) != Accepted)
+        if (context.Input().GetPointNoBase(base, IDS_ROTATE_BASE, IDS_ROTATE_BASE_HELP,
+                                           NoDragUpdates) != Accepted)
             return;
         // The copies lie on the highlighted entities: the first erase pass
         // takes those off the screen.
-        CGroupPreview group(view);
+        CGroupPreview group(context.Preview());
         group.CopyFrom(doc->m_selection, true);
         group.MarkDrawnInFull();
         CRotation2D shown(CPoint2D(0, 0), 0.0);
         const bool again = DragSelection(
-            view, group, base, IDS_ROTATE_ANGLE, IDS_ROTATE_ANGLE_HELP,
+            context, group, base, IDS_ROTATE_ANGLE, IDS_ROTATE_ANGLE_HELP,
             NoDefault | PromptShowsAngle,
             [&] {
                 group.Entities().RotateAll(shown.Inverse());
@@ -52,21 +53,21 @@ void RunRotateCommand(CKorvexCADView& view) {
     }
 }
 
-void RunScaleCommand(CKorvexCADView& view) {
-    CModifyBracket bracket(view, ID_MODIFY_SCALE);
-    CKorvexCADDoc* doc = view.GetDocument();
+void RunScaleCommand(CCommandContext& context) {
+    CCommandScope scope(context, ID_MODIFY_SCALE);
+    CKorvexCADDoc* doc = context.Document();
     if (!doc)
         return;
-    while (PickSelection(view)) {
+    while (PickSelection(context)) {
         CPoint2D base;
-        if (view.Input().GetPointNoBase(base, IDS_SCALE_BASE, IDS_SCALE_BASE_HELP, NoDragUpdates) !=
-            Accepted)
+        if (context.Input().GetPointNoBase(base, IDS_SCALE_BASE, IDS_SCALE_BASE_HELP,
+                                           NoDragUpdates) != Accepted)
             return;
-        CGroupPreview group(view);
+        CGroupPreview group(context.Preview());
         group.CopyFrom(doc->m_selection, true);
         group.MarkDrawnInFull();
         const bool again = DragSelection(
-            view, group, base, IDS_SCALE_FACTOR, IDS_SCALE_FACTOR_HELP,
+            context, group, base, IDS_SCALE_FACTOR, IDS_SCALE_FACTOR_HELP,
             NoDefault | PromptShowsDistance,
             // Scaling back would gather rounding: start again from the entities.
             [&] { group.CopyFrom(doc->m_selection, true); },

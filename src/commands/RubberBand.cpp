@@ -1,11 +1,11 @@
 #include "commands/RubberBand.h"
 
+#include "commands/CommandContext.h"
 #include "display/InputState.h"
-#include "display/KorvexCADView.h"
+#include "display/Preview.h"
 #include "drawing/document/KorvexCADDoc.h"
-#include "gdi/GdiTypes.h"
 
-void CRubberBand::Update(int state, const CPoint2D& point) {
+void CRubberBand::Update(InputState state, const CPoint2D& point) {
     Erase();
     if (state == PenDown) {
         m_draw(point);
@@ -20,13 +20,13 @@ void CRubberBand::Erase() {
     m_drawn = false;
 }
 
-void AddCreatedEntity(CKorvexCADView& view, CEntity* entity) {
-    CKorvexCADDoc* doc = view.GetDocument();
+void AddCreatedEntity(CCommandContext& context, CEntity* entity) {
+    CKorvexCADDoc* doc = context.Document();
     if (!doc) {
         delete entity;
         return;
     }
-    entity->RenderDirect(&view, &doc->m_settings, R2_COPYPEN, nullptr, nullptr);
+    context.Preview().DrawCopy(*entity);
     doc->AppendEntity(entity);
     doc->MarkModified(TRUE);
 }

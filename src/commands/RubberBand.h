@@ -1,11 +1,12 @@
 #pragma once
 
+#include "display/InputState.h"
 #include "geometry/Point2D.h"
 
 #include <functional>
 
 class CEntity;
-class CKorvexCADView;
+class CCommandContext;
 
 // The rubber band of one step of a command: after each GetPoint return, the
 // preview of the point before is drawn again in XOR mode (which erases it),
@@ -22,7 +23,7 @@ public:
     ~CRubberBand() { Erase(); }
 
     // Call with every result of GetPoint and its point.
-    void Update(int state, const CPoint2D& point);
+    void Update(InputState state, const CPoint2D& point);
     void Erase();
     bool IsDrawn() const { return m_drawn; }
 
@@ -35,4 +36,4 @@ private:
 // The end of a draw step: the new entity is drawn once onto the screen,
 // joins the drawing (which owns it from then on) and the drawing is marked
 // modified.
-void AddCreatedEntity(CKorvexCADView& view, CEntity* entity);
+void AddCreatedEntity(CCommandContext& context, CEntity* entity);

@@ -42,13 +42,13 @@ struct TextPlacement {
 
 class CTextRun {
 public:
-    CTextRun(CKorvexCADView& view, CKorvexCADDoc& doc) : m_view(view), m_doc(doc) {}
+    CTextRun(CCommandContext& context, CKorvexCADDoc& doc) : m_context(context), m_doc(doc) {}
 
     // The text at p with the placement's values, in XOR mode.
     void DrawPreview(const CPoint2D& p, double height, double rotation) {
         CTextEntity preview(p, height, rotation, m_place.widthFactor, m_place.oblique, m_place.text,
                             m_doc.m_settings);
-        DrawXor(m_view, preview);
+        m_context.Preview().DrawXor(preview);
     }
 
     // The start point, then on the first placement the height and rotation
@@ -61,9 +61,9 @@ public:
                 [&](const CPoint2D& at) { DrawPreview(at, m_place.height, m_place.rotation); });
             const CPoint2D last = m_start;
             CPoint2D at;
-            const int state =
-                TrackPoint(m_view, band, last, last, at, IDS_TEXT_START, IDS_TEXT_START_HELP,
-                           PromptShowsDefault | (first ? NoDefault : 0));
+            const InputState state =
+                TrackPoint(m_context.Input(), band, last, last, at, IDS_TEXT_START,
+                           IDS_TEXT_START_HELP, PromptShowsDefault | (first ? NoDefault : 0));
             if (state == DefaultTaken) {
                 again = true;
                 return false;
@@ -80,8 +80,8 @@ public:
             CRubberBand band(
                 [&](const CPoint2D& at) { DrawPreview(p, Distance(p, at), m_place.rotation); });
             CPoint2D h;
-            const int state =
-                TrackPoint(m_view, band, p, CPoint2D(p.x, p.y + m_place.height), h,
+            const InputState state =
+                TrackPoint(m_context.Input(), band, p, CPoint2D(p.x, p.y + m_place.height), h,
                            none ? IDS_TEXT_HEIGHT : IDS_TEXT_HEIGHT_DEFAULT, IDS_TEXT_HEIGHT_HELP,
                            PromptShowsDistance | (none ? NoDefault : 0));
             if (state != Accepted && state != DefaultTaken)
@@ -92,8 +92,9 @@ public:
             CRubberBand band(
                 [&](const CPoint2D& at) { DrawPreview(p, m_place.height, AngleOf(p, at)); });
             CPoint2D r;
-            const int state = TrackPoint(m_view, band, p, CPoint2D(p.x + 1.0, p.y), r,
-                                         IDS_TEXT_ANGLE, IDS_TEXT_ANGLE_HELP, PromptShowsAngle);
+            const InputState state =
+                TrackPoint(m_context.Input(), band, p, CPoint2D(p.x + 1.0, p.y), r, IDS_TEXT_ANGLE,
+                           IDS_TEXT_ANGLE_HELP, PromptShowsAngle);
             if (state != Accepted && state != DefaultTaken)
                 return false;
             m_place.rotation = AngleOf(p, r);
@@ -110,9 +111,10 @@ public:
         const double down = m_place.rotation - kPi / 2;
         for (const CString& line : PlacedLines(m_place.text)) {
             if (!line.IsEmpty())
-                AddCreatedEntity(m_view, new CTextEntity(m_start, m_place.height, m_place.rotation,
-                                                         m_place.widthFactor, m_place.oblique, line,
-                                                         m_doc.m_settings));
+                AddCreatedEntity(m_context,
+                                 new CTextEntity(m_start, m_place.height, m_place.rotation,
+                                                 m_place.widthFactor, m_place.oblique, line,
+                                                 m_doc.m_settings));
             m_start += CPoint2D(step * std::cos(down), step * std::sin(down));
         }
     }
@@ -120,7 +122,7 @@ public:
     TextPlacement& Placement() { return m_place; }
 
 private:
-    CKorvexCADView& m_view;
+    CCommandContext& m_context;
     CKorvexCADDoc& m_doc;
     TextPlacement m_place;
     CPoint2D m_start{0, 0};
@@ -128,16 +130,16 @@ private:
 
 } // namespace
 
-void RunTextCommand(CKorvexCADView& view, const CTextInsertDialogs& dialogs) {
-    CCommandScope scope(view, ID_DRAW_TEXT);
-    CKorvexCADDoc* doc = view.GetDocument();
+void RunTextCommand(CCommandContext& context, const CTextInsertDialogs& dialogs) {
+    CCommandScope scope(context, ID_DRAW_TEXT);
+    CKorvexCADDoc* doc = context.Document();
     if (!doc || !dialogs.makeTextEntry)
         return;
     std::unique_ptr<CTextEntryChoice> dlg =
         dialogs.makeTextEntry(doc->m_textStyles, doc->m_settings.currentTextStyle);
     if (!dlg)
         return;
-    CTextRun run(view, *doc);
+    CTextRun run(context, *doc);
     bool reopened = false;
     for (;;) {
         if (reopened)

@@ -1,5 +1,6 @@
 #include "commands/TextInsertCommands.h"
 
+#include "commands/CommandContext.h"
 #include "commands/CommandRegistry.h"
 #include "display/KorvexCADView.h"
 #include "msg/CmdUI.h"
@@ -13,7 +14,17 @@ void RegisterTextInsertCommands(CCommandRegistry& registry, CKorvexCADView& view
     auto shared = std::make_shared<const CTextInsertDialogs>(std::move(dialogs));
     auto enabled = [v](CCmdUI& ui) { ui.Enable(v->GetDocument() != nullptr); };
     registry.Register(
-        ID_DRAW_TEXT, [v, shared] { RunTextCommand(*v, *shared); }, enabled);
+        ID_DRAW_TEXT,
+        [v, shared] {
+            CCommandContext context(*v);
+            RunTextCommand(context, *shared);
+        },
+        enabled);
     registry.Register(
-        ID_DRAW_INSERT, [v, shared] { RunInsertCommand(*v, *shared); }, enabled);
+        ID_DRAW_INSERT,
+        [v, shared] {
+            CCommandContext context(*v);
+            RunInsertCommand(context, *shared);
+        },
+        enabled);
 }

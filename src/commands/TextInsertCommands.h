@@ -7,6 +7,7 @@
 
 class CBlockTable;
 class CCommandRegistry;
+class CCommandContext;
 class CKorvexCADView;
 class CTextStyle;
 class CTextStyleTable;
@@ -54,10 +55,10 @@ struct CTextInsertDialogs {
 
 // Text: lines typed in the dialog, placed with the pen as often as the user
 // taps; "no more" opens the dialog again.
-void RunTextCommand(CKorvexCADView& view, const CTextInsertDialogs& dialogs);
+void RunTextCommand(CCommandContext& context, const CTextInsertDialogs& dialogs);
 // Insert: a block of the drawing or another drawing file, placed with a scale
 // and a rotation fixed at the first reference; "done" opens the dialog again.
-void RunInsertCommand(CKorvexCADView& view, const CTextInsertDialogs& dialogs);
+void RunInsertCommand(CCommandContext& context, const CTextInsertDialogs& dialogs);
 
 // Registers Text and Insert, enabled while the view has a drawing.
 void RegisterTextInsertCommands(CCommandRegistry& registry, CKorvexCADView& view,

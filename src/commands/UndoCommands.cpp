@@ -1,21 +1,23 @@
 #include "commands/UndoCommands.h"
 
+#include "commands/CommandContext.h"
 #include "commands/CommandRegistry.h"
 #include "display/KorvexCADView.h"
+#include "display/Preview.h"
 #include "drawing/document/KorvexCADDoc.h"
 #include "msg/CmdUI.h"
 #include "resources/CommandIds.h"
 
 void RegisterUndoCommands(CCommandRegistry& registry, CKorvexCADView& view) {
     auto replay = [&view](bool undo) {
-        CKorvexCADDoc* doc = view.GetDocument();
+        CCommandContext context(view);
+        CKorvexCADDoc* doc = context.Document();
         if (!doc)
             return;
         CUndoHistory& history = doc->GetHistory();
         if (!(undo ? history.Undo() : history.Redo()))
             return;
-        if (CViewHost* host = view.GetHost())
-            host->Invalidate(false);
+        context.Preview().Repaint();
     };
     registry.Register(
         ID_EDIT_UNDO, [replay] { replay(true); },

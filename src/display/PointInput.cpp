@@ -449,13 +449,17 @@ void CPointInput::KeyCursorStep(UINT key) {
 
 // --- picking -------------------------------------------------------------------
 
+double CPointInput::PickRadius() const {
+    return m_view.ScreenToWorld(POINT{kPickRadiusPixels, kPickRadiusPixels}).x -
+           m_view.ScreenToWorld(POINT{0, 0}).x;
+}
+
 InputState CPointInput::PickObjects() {
     CKorvexCADDoc* doc = m_view.GetDocument();
     if (!doc)
         return Cancelled;
     cursorRadius = kPickRadiusPixels;
-    const double radius = m_view.ScreenToWorld(POINT{kPickRadiusPixels, kPickRadiusPixels}).x -
-                          m_view.ScreenToWorld(POINT{0, 0}).x;
+    const double radius = PickRadius();
     CEntity* lit = nullptr;
     auto flip = [&](CEntity* e) { m_view.Preview().FlipHighlight(*e); };
     CPoint2D p;

@@ -38,6 +38,8 @@ public:
     // Tapping toggles the selection of the entity under the pen until a
     // result other than a pen move, tap or leaving the view ends it.
     InputState PickObjects();
+    // The world distance of the pick disc's radius.
+    double PickRadius() const;
 
     // Draws or erases the XOR cursor; returns whether it was shown before.
     bool ShowInputCursor(bool on, POINT p = POINT{});

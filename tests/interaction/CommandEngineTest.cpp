@@ -1,8 +1,9 @@
 #include "InputFixture.h"
 
+#include "commands/CommandContext.h"
 #include "commands/CommandRegistry.h"
 #include "commands/RubberBand.h"
-#include "gdi/GdiTypes.h"
+#include "display/Preview.h"
 
 namespace {
 
@@ -19,25 +20,26 @@ protected:
         registry.Register(kTwoPointLine, [this] { TwoPointLine(); });
     }
     void TwoPointLine() {
-        view.BeginCommand(kTwoPointLine);
+        CCommandContext context(view);
+        CCommandScope scope(context, kTwoPointLine);
         CPoint2D start;
-        int state = view.Input().GetPointNoBase(start, IDS_ZOOM_CORNER1, 0, NoDragUpdates);
+        InputState state =
+            context.Input().GetPointNoBase(start, IDS_ZOOM_CORNER1, 0, NoDragUpdates);
         if (state == Accepted) {
             CDrawingSettings& s = doc.m_settings;
             CRubberBand band([&](const CPoint2D& to) {
                 ++previews;
                 CLineEntity preview(s, start, to);
-                preview.RenderDirect(&view, &s, R2_XORPEN, nullptr, nullptr);
+                context.Preview().DrawXor(preview);
             });
             CPoint2D end;
             do {
-                state = view.Input().GetPoint(start, start, end, IDS_ZOOM_CORNER2, 0, NoDefault);
+                state = context.Input().GetPoint(start, start, end, IDS_ZOOM_CORNER2, 0, NoDefault);
                 band.Update(state, end);
             } while (state == PenDown || state == Outside);
             if (state == Accepted)
-                AddCreatedEntity(view, new CLineEntity(s, start, end));
+                AddCreatedEntity(context, new CLineEntity(s, start, end));
         }
-        view.EndCommand();
     }
 
     CCommandRegistry registry;

@@ -39,7 +39,7 @@ protected:
         return host.screenDC.lines - before;
     }
 
-    CGroupPreview group{view};
+    CGroupPreview group{view.Preview()};
     PenQueue queue;
 };
 
