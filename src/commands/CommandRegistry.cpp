@@ -1,7 +1,5 @@
 #include "commands/CommandRegistry.h"
 
-#include "msg/CmdUI.h"
-
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -11,18 +9,8 @@ void CCommandRegistry::Register(UINT id, CommandHandler run, UpdateHandler updat
         throw std::logic_error("command " + std::to_string(id) + " is registered twice");
     m_ids.push_back(id);
     MapCommand(id, std::move(run));
-    const CCommandInfo* command = FindCommand(id);
-    if (!command || command->needs == CommandNeeds::nothing) {
-        if (update)
-            MapUpdate(id, std::move(update));
-        return;
-    }
-    MapUpdate(id, [this, needs = command->needs, update = std::move(update)](CCmdUI& ui) {
-        if (m_needsMet && !m_needsMet(needs))
-            ui.Enable(false);
-        else if (update)
-            update(ui);
-    });
+    if (update)
+        MapUpdate(id, std::move(update));
 }
 
 bool CCommandRegistry::IsRegistered(UINT id) const {

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "msg/CmdTarget.h"
-#include "resources/CommandCatalogue.h"
 
-#include <functional>
 #include <vector>
 
 // The drawing and modifying commands, each registered under its command id
@@ -20,22 +18,15 @@
 // afresh at its next point. Every change a command makes goes through the
 // document's operations, which tell the views, the spatial index and the
 // undo history.
-//
-// What a command needs (a drawing, entities, a selection) is its catalogue
-// row's; update only narrows that down.
 class CCommandRegistry : public CCmdTarget {
 public:
     // An id is registered once: a second registration throws std::logic_error,
     // since two commands answering one menu item is a mistake in the code.
     void Register(UINT id, CommandHandler run, UpdateHandler update = nullptr);
-    // Whether the program meets a need now; without it only the update
-    // handlers decide.
-    void SetNeedsMet(std::function<bool(CommandNeeds)> query) { m_needsMet = std::move(query); }
     bool IsRegistered(UINT id) const;
     // In the order of registration.
     const std::vector<UINT>& Ids() const { return m_ids; }
 
 private:
     std::vector<UINT> m_ids;
-    std::function<bool(CommandNeeds)> m_needsMet;
 };

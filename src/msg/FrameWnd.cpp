@@ -5,6 +5,10 @@
 #include <algorithm>
 
 bool CFrameWnd::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
+    if (code == CN_UPDATE_COMMAND_UI && ui && m_precondition && !m_precondition(id)) {
+        ui->Enable(false);
+        return true;
+    }
     // The commands work on the active view's drawing; without one they are not asked.
     if (m_view && m_commands && m_commands->OnCmdMsg(id, code, ui))
         return true;

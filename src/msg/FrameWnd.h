@@ -33,6 +33,10 @@ public:
     // the undo history makes each run one step.
     void SetRunBracket(std::function<void()> begin, std::function<void()> end);
 
+    // Whether a command may be enabled at all now; one it refuses is disabled
+    // on every route, whatever its handlers say.
+    void SetPrecondition(std::function<bool(UINT id)> met) { m_precondition = std::move(met); }
+
     // Fills ui from the command handlers of the whole route.
     void UpdateCmdUI(CCmdUI& ui) { UpdateCmdUIOf(ui); }
 
@@ -46,6 +50,7 @@ private:
     CCmdTarget* m_view = nullptr;
     CCmdTarget* m_document = nullptr;
     CCmdTarget* m_app = nullptr;
+    std::function<bool(UINT)> m_precondition;
     std::function<void()> m_runBegins;
     std::function<void()> m_runEnds;
     std::vector<UINT> m_replacing;

@@ -8,9 +8,7 @@
 #include "msg/Accelerator.h"
 #include "msg/MessagePump.h"
 #include "msg/MessageQueue.h"
-#include "resources/CommandIds.h"
 #include "resources/ShellTables.h"
-#include "shell/CommandBar.h"
 #include "shell/DialogCommands.h"
 #include "shell/KorvexToolBar.h"
 #include "shell/MainFrame.h"
@@ -49,20 +47,6 @@ bool CKorvexCADApp::InitInstance(const QStringList& arguments) {
     m_frame->openedWithFile = openedWithFile;
     m_frame->SetApplication(this);
     m_frame->SetCommands(&commands);
-    commands.SetNeedsMet([this](CommandNeeds needs) {
-        const CKorvexCADDoc* drawing = view.GetDocument();
-        switch (needs) {
-        case CommandNeeds::nothing:
-            return true;
-        case CommandNeeds::drawing:
-            return drawing != nullptr;
-        case CommandNeeds::entities:
-            return drawing && !drawing->GetEntities().IsEmpty();
-        case CommandNeeds::selection:
-            return drawing && !drawing->m_selection.IsEmpty();
-        }
-        return false;
-    });
     RegisterDrawCommands(commands, view);
     RegisterTextInsertCommands(commands, view,
                                {[this](CTextStyleTable& styles, CTextStyle* current) {

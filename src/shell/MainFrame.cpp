@@ -41,6 +41,7 @@ CMainFrame::CMainFrame(CKorvexCADDoc* doc, CKorvexCADView* view, bool large)
     setObjectName(QStringLiteral("mainFrame"));
     setWindowTitle(QStringLiteral("korvexCAD"));
     SetReplacementList(ReplacingCommands(), ID_PROMPT_CANCEL);
+    SetPrecondition([this](UINT id) { return NeedsMet(id); });
     MapCommands();
     // The process-wide main window: messages posted without a window come here.
     ThreadMessagePump().SetMainWnd(this);
@@ -143,18 +144,15 @@ void CMainFrame::MapCommands() {
     MapCommand(ID_FILE_NEW, [this] { NewDocument(); });
     MapCommand(ID_FILE_OPEN, [this] { OpenWithDialog(); });
     MapCommand(ID_FILE_SAVE, [this] { SaveDocument(); });
-    MapUpdate(ID_FILE_SAVE, [this](CCmdUI& ui) { ui.Enable(!IsDocumentListShown()); });
     MapCommand(ID_FILE_SAVE_AS, [this] {
         // A waiting request is cancelled first; the command comes back.
         if (!m_view || !m_view->Input().EndRequestForSaveAs())
             SaveDocumentAs();
     });
-    MapUpdate(ID_FILE_SAVE_AS, [this](CCmdUI& ui) { ui.Enable(!IsDocumentListShown()); });
     MapCommand(ID_FILE_PRINT, [this] {
         if (m_doc)
             PrintDrawing(this, *m_doc);
     });
-    MapUpdate(ID_FILE_PRINT, [this](CCmdUI& ui) { ui.Enable(!IsDocumentListShown()); });
     MapCommand(ID_APP_EXIT, [this] { PostMessage(WM_CLOSE); });
     MapCommand(ID_APP_ABOUT, [this] { ShowAboutBox(this); });
     MapCommand(ID_CONTACT, [] { ShowHelp(CString("*korvexCAD_SM2DT.HTM")); });
@@ -164,9 +162,24 @@ void CMainFrame::MapCommands() {
     MapCommand(ID_FILE_RENAME_MOVE, [this] { RenameOrMoveSelected(); });
     MapUpdate(ID_FILE_RENAME_MOVE,
               [this](CCmdUI& ui) { ui.Enable(m_docList && m_docList->SelectedCount() >= 1); });
-    // On the document list there is no drawing to close.
-    MapCommand(ID_OK, [] {});
-    MapUpdate(ID_OK, [this](CCmdUI& ui) { ui.Enable(!IsDocumentListShown()); });
+}
+
+bool CMainFrame::NeedsMet(UINT id) const {
+    const CCommandInfo* command = FindCommand(id);
+    if (!command)
+        return true;
+    const bool drawing = m_pages && !IsDocumentListShown();
+    switch (command->needs) {
+    case CommandNeeds::nothing:
+        return true;
+    case CommandNeeds::drawing:
+        return drawing;
+    case CommandNeeds::entities:
+        return drawing && !m_doc->GetEntities().IsEmpty();
+    case CommandNeeds::selection:
+        return drawing && !m_doc->m_selection.IsEmpty();
+    }
+    return false;
 }
 
 void CMainFrame::OnButtonState(WPARAM wParam, LPARAM lParam) {

@@ -100,27 +100,25 @@ TEST_F(RegistryTest, AListedCommandReplacesTheRegisteredOneThatWaits) {
     EXPECT_EQ(frame.runningCommandId, 0u);
 }
 
-// The catalogue says what a command needs; its own update handler only
-// narrows that down.
-TEST_F(RegistryTest, ACommandIsDisabledWhileItsCatalogueNeedsAreNotMet) {
+// The frame's precondition (the catalogue's needs, in the program) comes
+// before every handler of the route.
+TEST_F(RegistryTest, APreconditionDisablesACommandWhateverItsHandlersSay) {
     bool entities = false;
-    commands.SetNeedsMet(
-        [&](CommandNeeds needs) { return needs != CommandNeeds::entities || entities; });
+    frame.SetPrecondition([&](UINT id) { return id == ID_DRAW_SOLID || entities; });
     commands.Register(ID_MODIFY_ERASE, [this] { log.push_back("erase"); });
     commands.Register(
         ID_MODIFY_MOVE, [this] { log.push_back("move"); }, [](CCmdUI& ui) { ui.Enable(true); });
-    bool clipboard = false;
-    commands.Register(
-        ID_EDIT_PASTE, [this] { log.push_back("paste"); },
-        [&](CCmdUI& ui) { ui.Enable(clipboard); });
+    commands.Register(ID_DRAW_SOLID, [this] { log.push_back("solid"); });
     EXPECT_FALSE(EnabledOnTheMenu(ID_MODIFY_ERASE));
     EXPECT_FALSE(EnabledOnTheMenu(ID_MODIFY_MOVE));
-    EXPECT_FALSE(EnabledOnTheMenu(ID_EDIT_PASTE)); // a drawing, but nothing to paste
+    EXPECT_FALSE(EnabledOnTheMenu(ID_ZOOM_ALL)); // the view's own
+    EXPECT_TRUE(EnabledOnTheMenu(ID_DRAW_SOLID));
     frame.SendMessage(WM_COMMAND, ID_MODIFY_ERASE, 0);
-    entities = clipboard = true;
+    frame.SendMessage(WM_COMMAND, ID_ZOOM_ALL, 0);
+    entities = true;
     EXPECT_TRUE(EnabledOnTheMenu(ID_MODIFY_ERASE));
     EXPECT_TRUE(EnabledOnTheMenu(ID_MODIFY_MOVE));
-    EXPECT_TRUE(EnabledOnTheMenu(ID_EDIT_PASTE));
+    EXPECT_TRUE(EnabledOnTheMenu(ID_ZOOM_ALL));
     frame.SendMessage(WM_COMMAND, ID_MODIFY_ERASE, 0);
     EXPECT_EQ(log, (std::vector<std::string>{"erase"}));
 }

@@ -39,8 +39,8 @@ TEST_F(CommandBindingTest, EveryCommandHasOneRoutineAndEveryRoutineACatalogueRow
             bound[id].push_back(t.name);
     for (const auto& [id, where] : bound)
         EXPECT_NE(FindCommand(id), nullptr) << id << " is bound in " << Join(where);
-    // OK and Exit keep a routine on the frame for the document list, where
-    // the view is not asked.
+    // Exit keeps a routine on the frame for the document list, where the
+    // view is not asked.
     const std::vector<std::string> viewThenList = {"view", "frame"};
     for (const CCommandInfo& c : Commands()) {
         const std::vector<std::string>& where = bound[c.id];
