@@ -96,20 +96,15 @@ void RunClipboardPasteCommand(CCommandContext& context, CClipboardService& clipb
 
 void RegisterClipboardCommands(CCommandRegistry& registry, CKorvexCADView& view,
                                CClipboardService& clipboard) {
-    auto hasEntities = [&view](CCmdUI& ui) {
-        const CKorvexCADDoc* doc = view.GetDocument();
-        ui.Enable(doc && !doc->GetEntities().IsEmpty());
-    };
     auto run = [&view, &clipboard](void (*command)(CCommandContext&, CClipboardService&)) {
         return [&view, &clipboard, command] {
             CCommandContext context(view);
             command(context, clipboard);
         };
     };
-    registry.Register(ID_EDIT_COPY, run(RunClipboardCopyCommand), hasEntities);
-    registry.Register(ID_EDIT_CUT, run(RunClipboardCutCommand), hasEntities);
+    registry.Register(ID_EDIT_COPY, run(RunClipboardCopyCommand));
+    registry.Register(ID_EDIT_CUT, run(RunClipboardCutCommand));
+    // Beside the drawing its row needs, something to paste.
     registry.Register(ID_EDIT_PASTE, run(RunClipboardPasteCommand),
-                      [&view, &clipboard](CCmdUI& ui) {
-                          ui.Enable(view.GetDocument() && clipboard.HoldsAnything());
-                      });
+                      [&clipboard](CCmdUI& ui) { ui.Enable(clipboard.HoldsAnything()); });
 }

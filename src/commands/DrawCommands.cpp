@@ -3,14 +3,12 @@
 #include "commands/CommandContext.h"
 #include "commands/CommandRegistry.h"
 #include "display/KorvexCADView.h"
-#include "msg/CmdUI.h"
 #include "resources/CommandIds.h"
 
 #include <functional>
 
 void RegisterDrawCommands(CCommandRegistry& registry, CKorvexCADView& view) {
     CKorvexCADView* v = &view;
-    auto enabled = [v](CCmdUI& ui) { ui.Enable(v->GetDocument() != nullptr); };
     const std::pair<UINT, std::function<void(CCommandContext&)>> commands[] = {
         {ID_DRAW_LINE, RunLineCommand},
         {ID_DRAW_SOLID, RunSolidCommand},
@@ -27,12 +25,9 @@ void RegisterDrawCommands(CCommandRegistry& registry, CKorvexCADView& view) {
     // Not a structured binding: clang before 16 cannot capture one.
     for (const auto& command : commands) {
         const auto run = command.second;
-        registry.Register(
-            command.first,
-            [v, run] {
-                CCommandContext context(*v);
-                run(context);
-            },
-            enabled);
+        registry.Register(command.first, [v, run] {
+            CCommandContext context(*v);
+            run(context);
+        });
     }
 }

@@ -4,15 +4,9 @@
 #include "commands/CommandRegistry.h"
 #include "display/KorvexCADView.h"
 #include "drawing/document/KorvexCADDoc.h"
-#include "msg/CmdUI.h"
 #include "resources/CommandIds.h"
 
 void RegisterModifyCommands(CCommandRegistry& registry, CKorvexCADView& view) {
-    // With nothing drawn there is nothing to modify.
-    auto enabled = [&view](CCmdUI& ui) {
-        const CKorvexCADDoc* doc = view.GetDocument();
-        ui.Enable(doc && !doc->GetEntities().IsEmpty());
-    };
     struct Entry {
         UINT id;
         void (*run)(CCommandContext&);
@@ -24,11 +18,8 @@ void RegisterModifyCommands(CCommandRegistry& registry, CKorvexCADView& view) {
         {ID_MODIFY_TO_BACK, RunSendToBackCommand}, {ID_MODIFY_MATCH, RunMatchPropertiesCommand},
     };
     for (const Entry& c : kCommands)
-        registry.Register(
-            c.id,
-            [&view, run = c.run] {
-                CCommandContext context(view);
-                run(context);
-            },
-            enabled);
+        registry.Register(c.id, [&view, run = c.run] {
+            CCommandContext context(view);
+            run(context);
+        });
 }

@@ -3,7 +3,6 @@
 #include "commands/CommandContext.h"
 #include "commands/CommandRegistry.h"
 #include "display/KorvexCADView.h"
-#include "msg/CmdUI.h"
 #include "resources/CommandIds.h"
 
 #include <utility>
@@ -12,19 +11,12 @@ void RegisterTextInsertCommands(CCommandRegistry& registry, CKorvexCADView& view
                                 CTextInsertDialogs dialogs) {
     CKorvexCADView* v = &view;
     auto shared = std::make_shared<const CTextInsertDialogs>(std::move(dialogs));
-    auto enabled = [v](CCmdUI& ui) { ui.Enable(v->GetDocument() != nullptr); };
-    registry.Register(
-        ID_DRAW_TEXT,
-        [v, shared] {
-            CCommandContext context(*v);
-            RunTextCommand(context, *shared);
-        },
-        enabled);
-    registry.Register(
-        ID_DRAW_INSERT,
-        [v, shared] {
-            CCommandContext context(*v);
-            RunInsertCommand(context, *shared);
-        },
-        enabled);
+    registry.Register(ID_DRAW_TEXT, [v, shared] {
+        CCommandContext context(*v);
+        RunTextCommand(context, *shared);
+    });
+    registry.Register(ID_DRAW_INSERT, [v, shared] {
+        CCommandContext context(*v);
+        RunInsertCommand(context, *shared);
+    });
 }

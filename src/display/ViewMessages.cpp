@@ -6,7 +6,6 @@
 #include "msg/CmdUI.h"
 #include "msg/MessagePump.h"
 #include "msg/MsgWnd.h"
-#include "resources/CommandCatalogue.h"
 
 namespace {
 POINT PointOf(LPARAM l) {
@@ -93,16 +92,4 @@ void MapViewMessages(CMsgWnd& wnd, CKorvexCADView& view, std::function<void()> o
     wnd.MapCommand(kCmdIntersectionSnap, [v] { v->OnToggleIntersectionSnap(); });
     wnd.MapCommand(kCmdZoomAll, [nav] { nav->OnZoomAll(); });
     wnd.MapCommand(kCmdZoomWindow, [nav] { nav->OnZoomWindow(); });
-
-    // Left undecided on a drawing with entities: there the route says
-    // whether some handler runs the command.
-    for (const CCommandInfo& command : Commands()) {
-        if (command.needs != CommandNeeds::entities)
-            continue;
-        wnd.MapUpdate(command.id, [v](CCmdUI& ui) {
-            const CKorvexCADDoc* doc = v->GetDocument();
-            if (!doc || doc->GetEntities().IsEmpty())
-                ui.Enable(false);
-        });
-    }
 }

@@ -1,5 +1,6 @@
 #include "shell/MainFrame.h"
 
+#include "commands/CommandNeeds.h"
 #include "core/Numbers.h"
 #include "core/UserMessages.h"
 #include "display/KorvexCADView.h"
@@ -41,7 +42,9 @@ CMainFrame::CMainFrame(CKorvexCADDoc* doc, CKorvexCADView* view, bool large)
     setObjectName(QStringLiteral("mainFrame"));
     setWindowTitle(QStringLiteral("korvexCAD"));
     SetReplacementList(ReplacingCommands(), ID_PROMPT_CANCEL);
-    SetPrecondition([this](UINT id) { return NeedsMet(id); });
+    SetPrecondition([this](UINT id) {
+        return CommandNeedsMet(id, m_pages && !IsDocumentListShown() ? m_doc : nullptr);
+    });
     MapCommands();
     // The process-wide main window: messages posted without a window come here.
     ThreadMessagePump().SetMainWnd(this);
@@ -162,24 +165,6 @@ void CMainFrame::MapCommands() {
     MapCommand(ID_FILE_RENAME_MOVE, [this] { RenameOrMoveSelected(); });
     MapUpdate(ID_FILE_RENAME_MOVE,
               [this](CCmdUI& ui) { ui.Enable(m_docList && m_docList->SelectedCount() >= 1); });
-}
-
-bool CMainFrame::NeedsMet(UINT id) const {
-    const CCommandInfo* command = FindCommand(id);
-    if (!command)
-        return true;
-    const bool drawing = m_pages && !IsDocumentListShown();
-    switch (command->needs) {
-    case CommandNeeds::nothing:
-        return true;
-    case CommandNeeds::drawing:
-        return drawing;
-    case CommandNeeds::entities:
-        return drawing && !m_doc->GetEntities().IsEmpty();
-    case CommandNeeds::selection:
-        return drawing && !m_doc->m_selection.IsEmpty();
-    }
-    return false;
 }
 
 void CMainFrame::OnButtonState(WPARAM wParam, LPARAM lParam) {

@@ -91,8 +91,6 @@ protected:
 
 private:
     void MapCommands();
-    // Whether what the command's catalogue row needs is there.
-    bool NeedsMet(UINT id) const;
     void ShowMenuBar(bool docList);
     void OnButtonState(WPARAM wParam, LPARAM lParam);
     void SendSelectedByMail();

@@ -2,6 +2,7 @@
 
 #include "ScriptFixture.h"
 
+#include "commands/CommandNeeds.h"
 #include "display/KorvexCADView.h"
 #include "display/ViewMessages.h"
 #include "drawing/document/KorvexCADDoc.h"
@@ -66,6 +67,8 @@ protected:
         });
         frame.SetActiveView(&viewWnd, nullptr);
         frame.SetReplacementList(ReplacingCommands(), ID_PROMPT_CANCEL);
+        // As the main frame does: what a command needs comes before its handlers.
+        frame.SetPrecondition([this](UINT id) { return CommandNeedsMet(id, &doc); });
         ThreadMessagePump().SetMainWnd(&frame);
         CDrawingSettings& s = doc.m_settings;
         s.limitsMin = CPoint2D(0, 0);

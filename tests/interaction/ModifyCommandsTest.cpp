@@ -452,13 +452,14 @@ TEST_F(MatchTest, SettingsAtTheTargetMakesTheSourcesPropertiesCurrent) {
     EXPECT_EQ(view.activeCommandId, 0);
 }
 
+// Their catalogue rows need entities, which the frame checks before the registry.
 TEST_F(ModifyCommandsTest, TheCommandsAreEnabledOnlyWithEntities) {
     CCmdUI empty(ID_MODIFY_MOVE);
-    empty.DoUpdate(registry, true);
+    frame.UpdateCmdUI(empty);
     EXPECT_FALSE(empty.IsEnabled());
     AddLine(10, 10, 20, 20);
     CCmdUI full(ID_MODIFY_MOVE);
-    full.DoUpdate(registry, true);
+    frame.UpdateCmdUI(full);
     EXPECT_TRUE(full.IsEnabled());
     EXPECT_EQ(registry.Ids().size(), 8u);
 }
