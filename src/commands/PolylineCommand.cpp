@@ -23,8 +23,8 @@ CPoint2D Towards(const CPoint2D& p, double angle) {
 class CPolylineRun {
 public:
     CPolylineRun(CCommandContext& context, CKorvexCADDoc& doc, const CPoint2D& first)
-        : m_context(context), m_doc(doc), m_settings(doc.m_settings), m_first(first),
-          m_current(first), m_reference(first.x - 1.0, first.y),
+        : m_context(context), m_settings(doc.m_settings), m_first(first), m_current(first),
+          m_reference(first.x - 1.0, first.y),
           m_polyline(std::make_unique<CPolylineEntity>(doc.m_settings)) {
         Options().polyline = m_polyline.get();
     }
@@ -77,7 +77,6 @@ private:
     Next CenterArcEnd(const CPoint2D& center);
 
     CCommandContext& m_context;
-    CKorvexCADDoc& m_doc;
     CDrawingSettings& m_settings;
     CPoint2D m_first, m_current, m_reference;
     std::unique_ptr<CPolylineEntity> m_polyline;

@@ -235,11 +235,11 @@ std::u16string FormatInteger(const CString::FormatArg& arg, const Conversion& co
     }
     std::string prefix;
     if (negative)
-        prefix = "-";
+        prefix = '-';
     else if (isSigned && conv_.plus)
-        prefix = "+";
+        prefix = '+';
     else if (isSigned && conv_.space)
-        prefix = " ";
+        prefix = ' ';
     if (conv_.alt && base == 16 && magnitude != 0)
         prefix += conv_.kind == 'X' ? "0X" : "0x";
     Conversion padConv = conv_;
@@ -259,9 +259,9 @@ std::u16string FormatFloat(const CString::FormatArg& arg, const Conversion& conv
     std::string body = kvx::FormatDouble(v, conv_.kind, conv_.precision < 0 ? 6 : conv_.precision);
     if (body[0] != '-') {
         if (conv_.plus)
-            body.insert(0, "+");
+            body.insert(body.begin(), '+');
         else if (conv_.space)
-            body.insert(0, " ");
+            body.insert(body.begin(), ' ');
     }
     return Pad(Widen(body), conv_, true);
 }

@@ -175,7 +175,9 @@ CString CDxfImportReport::Summary() const {
         for (size_t i = 0; i < cutBlocks.size(); ++i) {
             if (i > 0)
                 text += i + 1 == cutBlocks.size() ? " and " : ", ";
-            text += "\"" + cutBlocks[i].ToUtf8() + "\"";
+            text += '"';
+            text += cutBlocks[i].ToUtf8();
+            text += '"';
         }
         text += cutBlocks.size() == 1 ? " inserts itself; that reference was left out."
                                       : " insert themselves; those references were left out.";

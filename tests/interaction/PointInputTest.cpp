@@ -176,8 +176,9 @@ TEST_P(EnterTest, EnterWithoutMovingTakesTheDefaultOnlyWhenOffered) {
     script.Command(&frame, ID_PROMPT_CANCEL);
     RunScript();
     EXPECT_EQ(answer.state, GetParam().expected);
-    if (answer.state == DefaultTaken)
+    if (answer.state == DefaultTaken) {
         EXPECT_EQ(answer.point, CPoint2D(7, 8));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, EnterTest,
@@ -437,8 +438,9 @@ TEST_P(DialogTest, ThePanelRunsOnOurLoopAndItsAnswerEndsTheRequest) {
     TapAt(30, 40); // ends a request the panel left waiting
     RunScript();
     EXPECT_EQ(answer.state, c.expected);
-    if (c.expected == Accepted)
+    if (c.expected == Accepted) {
         EXPECT_EQ(answer.point, c.flags & NoDragUpdates ? CPoint2D(30, 40) : CPoint2D(4, 6));
+    }
     EXPECT_EQ(view.Input().inputState, Idle);
     EXPECT_EQ(CDialog::ActiveDialog(), nullptr);
 }

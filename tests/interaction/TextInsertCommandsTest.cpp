@@ -613,12 +613,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, InsertFailureTest,
 
 TEST_F(InsertCommandTest, AnEmptyChoiceReturnsToTheDialog) {
     Start(ID_DRAW_INSERT);
-    script.Call([this] {
+    script.Call([] {
         ASSERT_NE(BlockDialog(), nullptr);
         EXPECT_TRUE(BlockDialog()->items.empty());
     });
     script.AnswerDialog(IDOK);
-    script.Call([this] { EXPECT_NE(BlockDialog(), nullptr); });
+    script.Call([] { EXPECT_NE(BlockDialog(), nullptr); });
     script.AnswerDialog(IDCANCEL);
     RunScript();
     EXPECT_EQ(blockDialogsMade, 2);

@@ -42,8 +42,11 @@ std::string Quoted(const std::string& s) {
 // A shell command, its stderr joined to its stdout.
 CommandResult RunCommand(const std::vector<std::string>& words) {
     std::string command;
-    for (const std::string& w : words)
-        command += (command.empty() ? "" : " ") + Quoted(w);
+    for (const std::string& w : words) {
+        if (!command.empty())
+            command += ' ';
+        command += Quoted(w);
+    }
     command += " 2>&1";
     CommandResult run;
     std::FILE* pipe = popen(command.c_str(), "r");

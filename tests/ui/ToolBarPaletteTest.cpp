@@ -120,10 +120,12 @@ TEST_F(ToolBarPaletteTest, WithAnEmptyDrawingTheModifyCellsAreDisabledAndCannotB
         for (const auto& cell : palette->Cells()) {
             bool modify =
                 std::find(kModifyCells.begin(), kModifyCells.end(), cell.id) != kModifyCells.end();
-            if (modify)
+            if (modify) {
                 EXPECT_FALSE(cell.enabled) << cell.id;
-            if (cell.id != 0)
+            }
+            if (cell.id != 0) {
                 EXPECT_EQ(cell.enabled, FrameEnables(cell.id)) << cell.id;
+            }
         }
     });
     Tap(ID_MODIFY_MOVE);
@@ -144,19 +146,23 @@ TEST_F(ToolBarPaletteTest, ACommandThatCannotRunIsDisabledInThePaletteTheToolBar
     script.Command(frame, ID_COMMAND_PALETTE);
     script.Call([this] {
         for (const auto& cell : palette->Cells()) {
-            if (cell.id == ID_MODIFY_ERASE)
+            if (cell.id == ID_MODIFY_ERASE) {
                 EXPECT_FALSE(cell.enabled);
-            if (cell.id == ID_DRAW_TEXT || cell.id == ID_ZOOM_WINDOW || cell.id == ID_GRID)
+            }
+            if (cell.id == ID_DRAW_TEXT || cell.id == ID_ZOOM_WINDOW || cell.id == ID_GRID) {
                 EXPECT_TRUE(cell.enabled) << cell.id;
+            }
         }
     });
     Tap(ID_MODIFY_ERASE);
     Pump();
     for (QAction* action : frame->toolBar->actions()) {
-        if (action->data().toUInt() == ID_MODIFY_ERASE)
+        if (action->data().toUInt() == ID_MODIFY_ERASE) {
             EXPECT_FALSE(action->isEnabled());
-        if (action->data().toUInt() == ID_ZOOM_WINDOW)
+        }
+        if (action->data().toUInt() == ID_ZOOM_WINDOW) {
             EXPECT_TRUE(action->isEnabled());
+        }
     }
     EXPECT_EQ(Ids(), kInitialButtons);
 }

@@ -3,8 +3,8 @@
 #include "geometry/Geometry.h"
 #include "geometry/Rotation2D.h"
 
-#include <algorithm>
 #include <cmath>
+#include <utility>
 
 CRotation2D CEllipseFrame::Turn() const {
     // A rotation of -0 keeps its own sine, -0, which can turn the sign of a zero.
@@ -239,7 +239,11 @@ void ExtendByTaperedArc(CBox2D& box, const CEllipseFrame& f, double a0, double a
                 cuts[n++] = t;
         }
         cuts[n++] = a1;
-        std::sort(cuts, cuts + n);
+        // Only the zero of r(t) can be out of order; an insertion sort also
+        // keeps gcc from seeing std::sort's larger paths walk past the array.
+        for (int i = 1; i < n; ++i)
+            for (int j = i; j > 0 && cuts[j] < cuts[j - 1]; --j)
+                std::swap(cuts[j], cuts[j - 1]);
         auto g = [&](double t) {
             return radiusAt(t) * std::sin(t + w.psi) - slope * std::cos(t + w.psi);
         };

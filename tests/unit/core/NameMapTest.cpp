@@ -91,7 +91,8 @@ TEST(CNameMap, ManyNamesKeepTheChainOrder) {
     const auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
     for (int step = 0; step < 20000; ++step) {
         const int id = static_cast<int>((next() >> 8) % values.size());
-        const std::string key = "L" + std::to_string(id);
+        std::string key = "L";
+        key += std::to_string(id);
         const bool present = m.Find(CString(key)) != nullptr;
         switch ((next() >> 8) % 4) {
         case 0:

@@ -146,8 +146,9 @@ TEST_F(TextDialogsTest, EmptyNamesAndOutOfRangeNumbersAreRefused) {
         messages.texts.clear();
         dlg.OnNew();
         ASSERT_EQ(messages.texts.size(), 1u) << c.name;
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(messages.texts[0], CString(c.message));
+        }
         EXPECT_EQ(dlg.Working().GetCount(), 2) << c.name;
     }
 }

@@ -121,8 +121,9 @@ TEST(EntityBodies, StoreThenLoadGivesTheSameBody) {
     };
     for (const Case& c : cases) {
         const std::vector<std::uint8_t> bytes = Body(*c.entity, r.doc);
-        if (c.size)
+        if (c.size) {
             EXPECT_EQ(bytes.size(), c.size) << c.name;
+        }
         std::unique_ptr<CEntity> back = Reload(bytes, c.entity->GetTypeCode(), r.doc);
         EXPECT_EQ(Body(*back, r.doc), bytes) << c.name;
     }

@@ -67,8 +67,9 @@ TEST(CInsertEntity, ByBlockColourComesDownThroughNestedReferences) {
         ASSERT_EQ(scene.dc.shapes.size(), 1u) << c.name;
         EXPECT_EQ(scene.dc.shapes[0].color, c.drawn) << c.name;
         EXPECT_EQ(scene.rc.currentInsert, nullptr) << c.name;
-        if (inner)
+        if (inner) {
             EXPECT_EQ(inner->colorIndex, c.inner) << c.name << ": restored";
+        }
     }
 }
 

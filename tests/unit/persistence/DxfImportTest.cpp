@@ -499,8 +499,9 @@ TEST_P(DxfHostileTest, FailsCleanlyOrImportsWhatIsSound) {
     }
     ASSERT_NO_THROW(ImportDxf(c.bytes, *doc, report));
     EXPECT_EQ(doc->GetEntities().GetCount(), c.entities);
-    if (*c.leftOut)
+    if (*c.leftOut) {
         EXPECT_EQ(report.LeftOut(c.leftOut), 1) << report.Summary().ToUtf8();
+    }
     if (*c.cutBlock) {
         ASSERT_EQ(report.cutBlocks.size(), 1u);
         EXPECT_EQ(report.cutBlocks[0].ToUtf8(), c.cutBlock);
@@ -508,11 +509,19 @@ TEST_P(DxfHostileTest, FailsCleanlyOrImportsWhatIsSound) {
     }
 }
 
+// Appended rather than "B" + std::to_string(i), which gcc 12 at -O3 takes for
+// an overlapping copy (-Wrestrict).
+std::string Numbered(const char* prefix, int i) {
+    std::string name = prefix;
+    name += std::to_string(i);
+    return name;
+}
+
 std::string DeepBlocks(int depth) {
     std::string blocks;
     for (int i = 0; i < depth; ++i)
-        blocks += Block("B" + std::to_string(i), InsertOf("B" + std::to_string(i + 1)));
-    blocks += Block("B" + std::to_string(depth), "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n");
+        blocks += Block(Numbered("B", i), InsertOf(Numbered("B", i + 1)));
+    blocks += Block(Numbered("B", depth), "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n");
     return blocks;
 }
 
@@ -520,7 +529,7 @@ std::string ExplodingArrays() {
     // Each level arrays the one below a thousand times over.
     std::string blocks;
     for (int i = 0; i < 4; ++i)
-        blocks += Block("X" + std::to_string(i), InsertOf("X" + std::to_string(i + 1), 100, 10));
+        blocks += Block(Numbered("X", i), InsertOf(Numbered("X", i + 1), 100, 10));
     blocks += Block("X4", "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n");
     return Dxf(InsertOf("X0"), blocks);
 }
