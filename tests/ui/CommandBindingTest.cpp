@@ -59,9 +59,11 @@ TEST_F(CommandBindingTest, ACommandIsDisabledWhereItsNeedsAreNotMet) {
         return ui.IsEnabled();
     };
     auto expectDisabledUnless = [&](const char* state, auto met) {
-        for (const CCommandInfo& c : Commands())
-            if (!met(c.needs))
+        for (const CCommandInfo& c : Commands()) {
+            if (!met(c.needs)) {
                 EXPECT_FALSE(enabled(c.id)) << c.name << " with " << state;
+            }
+        }
     };
     ASSERT_TRUE(frame->IsDocumentListShown());
     expectDisabledUnless("the document list",
