@@ -3,6 +3,7 @@
 #include "app/QtMessages.h"
 #include "core/Archive.h"
 #include "core/Exceptions.h"
+#include "core/MappedFile.h"
 #include "core/OsPath.h"
 #include "core/String.h"
 #include "display/KorvexCADView.h"
@@ -12,6 +13,7 @@
 #include "persistence/DrawingFile.h"
 #include "persistence/DxfDrawingExport.h"
 #include "persistence/DxfImport.h"
+#include "persistence/DxfReader.h"
 #include "persistence/SafeFileWriter.h"
 #include "qt/ImageDC.h"
 #include "qt/PageExport.h"
@@ -142,8 +144,18 @@ int Resave(const std::string& in, const std::string& out) {
 int ImportDxfFile(const std::string& in, const std::string& out) {
     if (IsTheInput(in, out))
         return kExitFailure;
-    if (!IsDxfFile(in)) {
-        Tell(in, "Not a DXF file.");
+    // A file that cannot be read says why, as for the other subcommands.
+    try {
+        const CMappedFile file(in);
+        if (!LooksLikeDxf(file.Bytes())) {
+            Tell(in, "Not a DXF file.");
+            return kExitFailure;
+        }
+    } catch (const CFileException& e) {
+        std::string text = "Failed to open document.";
+        if (e.m_osError)
+            text += std::string(" (") + std::strerror(e.m_osError) + ")";
+        Tell(in, CString(text));
         return kExitFailure;
     }
     CKorvexCADDoc doc;

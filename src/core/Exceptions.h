@@ -25,8 +25,11 @@ public:
         badSchema
     };
     explicit CArchiveException(Cause cause) : m_cause(cause) {}
+    CArchiveException(Cause cause, CString reason) : m_cause(cause), m_reason(std::move(reason)) {}
     const char* what() const noexcept override;
     Cause m_cause;
+    // What the reader met, in words, where it can say ("" otherwise).
+    CString m_reason;
 };
 
 class CInvalidArgException : public CException {

@@ -112,8 +112,9 @@ BOOL ReadDrawingFile(CKorvexCADDoc& doc, const CString& path, CString* message, 
         for (CView* v : doc.GetViews())
             v->DropBackBuffer();
         return TRUE;
-    } catch (const CArchiveException&) {
-        return fail(kUnexpectedFormat);
+    } catch (const CArchiveException& e) {
+        // A DXF refusal says what it met, as the system's reason would.
+        return fail(kUnexpectedFormat, e.m_reason);
     } catch (const CFileException& e) {
         return fail(kFailedToOpen, ReasonOf(e));
     } catch (const std::exception&) {

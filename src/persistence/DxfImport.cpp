@@ -6,7 +6,32 @@
 #include "persistence/DxfReader.h"
 #include "persistence/DxfTextDecoding.h"
 
+#include <algorithm>
+#include <string>
+
 namespace kvx::dxfimport {
+
+void CImporter::BrokenAt(const std::string& what, size_t line) const {
+    Broken("line " + std::to_string(line ? line : m_reader.Line()) + ": " + what);
+}
+
+void CImporter::TooManyPlaced(long long placed) const {
+    Broken("blocks nest or repeat too deeply: " + std::to_string(placed) +
+           " entities would be placed");
+}
+
+void CImporter::TooDeep() const {
+    Broken("blocks nest deeper than " + std::to_string(kMaxNesting) + " levels");
+}
+
+long long CImporter::PlacedBudget(bool whileReading) const {
+    // Every entity record takes at least "0", its name and their line ends.
+    const long long own =
+        m_ownEntities + (whileReading ? static_cast<long long>(m_reader.Left() / 4) : 0);
+    if (own >= (kMaxPlacedEntities - kPlacedFloor) / kPlacedPerOwnEntity)
+        return kMaxPlacedEntities;
+    return std::min(kMaxPlacedEntities, kPlacedFloor + kPlacedPerOwnEntity * own);
+}
 
 bool CImporter::ReadRecord(CRecord& r) {
     r.pairs.clear();
@@ -18,6 +43,7 @@ bool CImporter::ReadRecord(CRecord& r) {
                 return true;
             }
             r.type = TrimmedName(m_reader.Value());
+            r.line = m_reader.Line();
             continue;
         }
         if (!r.type.data() || m_reader.Code() >= 1000)
@@ -41,14 +67,17 @@ void CImporter::Run() {
         if (m_reader.Code() == 999)
             continue;
         if (m_reader.Code() != 0)
-            Broken();
+            BrokenAt("a group " + std::to_string(m_reader.Code()) +
+                     " where a section should begin");
         const std::string_view type = TrimmedName(m_reader.Value());
         if (type == "EOF") {
             sawEof = true;
             break;
         }
-        if (type != "SECTION" || !m_reader.Next() || m_reader.Code() != 2)
-            Broken();
+        if (type != "SECTION")
+            BrokenAt("\"" + std::string(type) + "\" where a section should begin");
+        if (!m_reader.Next() || m_reader.Code() != 2)
+            BrokenAt("a section without its name");
         sawSection = true;
         const std::string_view name = TrimmedName(m_reader.Value());
         if (name == "HEADER")
@@ -60,15 +89,17 @@ void CImporter::Run() {
         else if (name == "ENTITIES")
             ReadEntities(m_entities, "ENDSEC", false);
         else
-            SkipSection();
+            SkipSection(name);
     }
     // A file cut short is not a drawing: nothing of it is taken.
-    if (!sawEof || !sawSection)
-        Broken();
+    if (!sawSection)
+        Broken("no section");
+    if (!sawEof)
+        Broken("the file ends without its EOF");
 
     // What the references will place is counted before anything is copied.
-    if (Needed(m_entities, 0) > kMaxPlacedEntities)
-        Broken();
+    if (const long long placed = Needed(m_entities, 0); placed > PlacedBudget(false))
+        TooManyPlaced(placed);
     PlaceAll(m_entities, 0);
 
     CDrawingSettings& s = m_doc.m_settings;
@@ -98,11 +129,11 @@ void CImporter::Run() {
     m_doc.ReplaceEntities(m_entities);
 }
 
-void CImporter::SkipSection() {
+void CImporter::SkipSection(std::string_view name) {
     while (m_reader.Next())
         if (m_reader.Code() == 0 && TrimmedName(m_reader.Value()) == "ENDSEC")
             return;
-    Broken();
+    Broken("the file ends inside the " + std::string(name) + " section");
 }
 
 void CImporter::ReadHeader() {
@@ -112,7 +143,8 @@ void CImporter::ReadHeader() {
         if (code == 0) {
             if (TrimmedName(m_reader.Value()) == "ENDSEC")
                 return;
-            Broken();
+            BrokenAt("\"" + std::string(TrimmedName(m_reader.Value())) +
+                     "\" inside the HEADER section");
         }
         if (code == 9) {
             variable = TrimmedName(m_reader.Value());
@@ -132,7 +164,7 @@ void CImporter::ReadHeader() {
                 m_doc.m_settings.linetypeScale = v;
         }
     }
-    Broken();
+    Broken("the file ends inside the HEADER section");
 }
 
 } // namespace kvx::dxfimport

@@ -32,7 +32,7 @@ void CImporter::ReadBlocks() {
         m_doc.m_blocks.DeleteBlock(upper);
         m_doc.m_blocks.SetAt(upper, def.release());
     }
-    Broken();
+    Broken("the file ends inside the BLOCKS section");
 }
 
 // The definition's own references placed first; false when it is on the path
@@ -67,11 +67,12 @@ long long CImporter::DefinitionSize(CBlockDef& def) {
 }
 
 // The entities the list holds once every reference in it is placed, counted
-// from the definitions (a cycle counts nothing; it is cut), at most one past
-// the bound.
+// from the definitions (a cycle counts nothing; it is cut), at most
+// kCountCeiling.
 long long CImporter::Needed(const CEntityList& list, int depth) {
+    constexpr long long kCountCeiling = 1'000'000'000'000'000'000;
     if (depth > kMaxNesting)
-        Broken();
+        TooDeep();
     long long n = 0;
     for (const CEntity* e : list) {
         ++n;
@@ -88,9 +89,7 @@ long long CImporter::Needed(const CEntityList& list, int depth) {
             m_counting.erase(def);
             it = m_needed.emplace(def, inner).first;
         }
-        n += it->second;
-        if (n > kMaxPlacedEntities)
-            return kMaxPlacedEntities + 1;
+        n = std::min(kCountCeiling, n + it->second);
     }
     return n;
 }
@@ -100,12 +99,12 @@ void CImporter::Place(CInsertEntity& insert, int depth) {
     if (!def)
         return;
     if (depth >= kMaxNesting)
-        Broken();
+        TooDeep();
     if (!ResolveBlock(*def, depth))
         return;
     m_placed += DefinitionSize(*def);
-    if (m_placed > kMaxPlacedEntities)
-        Broken();
+    if (m_placed > PlacedBudget(false))
+        TooManyPlaced(m_placed);
     const CPoint2D origin(0, 0);
     insert.entities.CopyAllFrom(def->entities);
     insert.entities.TransformAll(CTransform2D(origin, insert.xScale, insert.yScale));

@@ -124,16 +124,18 @@ void CImporter::ReadEntities(CEntityList& into, std::string_view endType, bool p
     while (ReadRecord(r)) {
         if (r.type == endType || r.type == "ENDSEC") {
             if (r.type != endType)
-                Broken();
+                BrokenAt("the section ends inside a block");
             m_polyline.reset();
             m_inAttributes = false;
             return;
         }
         AddEntity(r, into, paperSpace);
+        ++m_ownEntities;
         if (m_passed && ++m_records % 65536 == 0)
             m_passed(m_reader.Position());
     }
-    Broken();
+    Broken(endType == "ENDBLK" ? "the file ends inside a block"
+                               : "the file ends inside the ENTITIES section");
 }
 
 void CImporter::AddEntity(const CRecord& r, CEntityList& into, bool paperSpace) {
@@ -309,9 +311,12 @@ void CImporter::Inserts(const CRecord& r, const Props& p, CEntityList& into) {
         m_report.LeaveOut("INSERT");
         return;
     }
-    if (columns * rows > kMaxPlacedEntities || columns > kMaxPlacedEntities ||
-        rows > kMaxPlacedEntities)
-        Broken();
+    if (columns > kMaxPlacedEntities || rows > kMaxPlacedEntities ||
+        columns * rows > PlacedBudget(true) - m_placed)
+        BrokenAt("an insert arrayed in " + std::to_string(columns) + " columns and " +
+                     std::to_string(rows) + " rows would place " + std::to_string(columns * rows) +
+                     " entities",
+                 r.line);
     const CString blockName = DecodeText(name, false);
     const double c = std::cos(rotation), s = std::sin(rotation);
     for (long long row = 0; row < rows; ++row)
@@ -320,8 +325,7 @@ void CImporter::Inserts(const CRecord& r, const Props& p, CEntityList& into) {
             const CPoint2D place(at.x + ox * c - oy * s, at.y + ox * s + oy * c);
             auto* insert = new CInsertEntity(m_blank, blockName, place, sx, sy, rotation);
             Finish(insert, p, into, "INSERT");
-            if (++m_placed > kMaxPlacedEntities)
-                Broken();
+            ++m_placed;
         }
 }
 

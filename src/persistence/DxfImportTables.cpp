@@ -26,7 +26,7 @@ void CImporter::ReadTables() {
         else if (r.type == "STYLE" && table == "STYLE")
             ReadStyle(r);
     }
-    Broken();
+    Broken("the file ends inside the TABLES section");
 }
 
 void CImporter::ReadLinetype(const CRecord& r) {

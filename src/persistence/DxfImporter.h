@@ -26,8 +26,15 @@ constexpr long long kMaxPlacedEntities = 10'000'000;
 constexpr int kMaxSplineDegree = 25;
 constexpr size_t kMaxSplinePoints = 100'000;
 
-[[noreturn]] inline void Broken() {
-    throw CArchiveException(CArchiveException::badClass);
+// Placed entities (block contents copied into their references, arrayed
+// cells) are bounded in proportion to the entities the file holds itself: a
+// few kilobytes of nested blocks must not become gigabytes.
+constexpr long long kPlacedFloor = 2'000'000;
+constexpr long long kPlacedPerOwnEntity = 100;
+
+// A refusal that says what the import met.
+[[noreturn]] inline void Broken(const std::string& what) {
+    throw CArchiveException(CArchiveException::badClass, CString(what));
 }
 
 struct Vertex {
@@ -51,8 +58,16 @@ private:
         double lineweight = kLineweightByLayer;
     };
 
+    // At the line given, else at the reader's.
+    [[noreturn]] void BrokenAt(const std::string& what, size_t line = 0) const;
+    [[noreturn]] void TooManyPlaced(long long placed) const;
+    [[noreturn]] void TooDeep() const;
+    // The most entities references may place: from the file's own entities,
+    // or while reading from the most the rest of the file could still hold.
+    long long PlacedBudget(bool whileReading) const;
+
     bool ReadRecord(CRecord& r);
-    void SkipSection();
+    void SkipSection(std::string_view name);
     void ReadHeader();
     void ReadTables();
     void ReadLinetype(const CRecord& r);
@@ -97,6 +112,7 @@ private:
     CDxfImportReport& m_report;
     const std::function<void(size_t)>& m_passed;
     size_t m_records = 0;
+    long long m_ownEntities = 0;
     CDrawingSettings m_blank;
     std::unordered_map<std::string, CLayer*> m_layers;
     std::unordered_map<std::string, CLinetype*> m_linetypes;

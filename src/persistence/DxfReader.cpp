@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -42,8 +43,15 @@ bool CDxfReader::Next() {
             continue;
         int value = 0;
         const auto [end, ec] = std::from_chars(code.data(), code.data() + code.size(), value);
-        if (ec != std::errc() || end != code.data() + code.size() || m_pos >= m_bytes.size())
-            throw CArchiveException(CArchiveException::badClass);
+        if (ec != std::errc() || end != code.data() + code.size())
+            throw CArchiveException(
+                CArchiveException::badClass,
+                CString("line " + std::to_string(m_line) + ": the group code \"" +
+                        std::string(code.substr(0, 40)) + "\" is not a number"));
+        if (m_pos >= m_bytes.size())
+            throw CArchiveException(CArchiveException::badClass,
+                                    CString("line " + std::to_string(m_line) + ": the group code " +
+                                            std::to_string(value) + " has no value line"));
         m_code = value;
         m_value = TakeLine();
         return true;

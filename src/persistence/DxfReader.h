@@ -11,7 +11,8 @@ public:
     explicit CDxfReader(std::string_view bytes) : m_bytes(bytes) {}
 
     // The next pair; false at the end of the bytes. A code that is not a whole
-    // number, or a code without its value line, raises CArchiveException.
+    // number, or a code without its value line, raises CArchiveException
+    // saying so, with the line.
     bool Next();
     // Steps back one pair, so that the next Next() gives the current pair again.
     void PutBack() { m_again = true; }
@@ -26,6 +27,7 @@ public:
     size_t Line() const { return m_line; }
     // How far into the bytes the reader has come.
     size_t Position() const { return m_pos; }
+    size_t Left() const { return m_bytes.size() - m_pos; }
 
 private:
     std::string_view TakeLine();

@@ -18,6 +18,8 @@ class CRecord {
 public:
     std::string_view type;
     std::vector<Pair> pairs;
+    // The line of its type's name.
+    size_t line = 0;
 
     const Pair* Find(int code) const {
         for (const Pair& p : pairs)

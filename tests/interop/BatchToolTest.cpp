@@ -553,3 +553,44 @@ TEST(BatchToolTest, ANameThatIsNotUtf8IsReadBack) {
 }
 
 } // namespace
+
+// import-dxf tells why an input cannot be read as the other subcommands do,
+// and names the limit a DXF file breaks.
+TEST(BatchToolTest, ImportDxfRefusalsSayWhatTheyMet) {
+    CTempFolder folder;
+    const std::string fifo = folder / "pipe.dxf";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string dangling = folder / "dangling.dxf", loop = folder / "loop.dxf";
+    std::filesystem::create_symlink(folder / "nowhere.dxf", dangling);
+    std::filesystem::create_symlink(loop, loop);
+    const std::string deep = folder / "deep.dxf";
+    std::string blocks;
+    for (int i = 0; i < 65; ++i)
+        blocks += "0\nBLOCK\n2\nB" + std::to_string(i) + "\n0\nINSERT\n2\nB" +
+                  std::to_string(i + 1) + "\n0\nENDBLK\n";
+    blocks += "0\nBLOCK\n2\nB65\n0\nLINE\n11\n1\n0\nENDBLK\n";
+    const std::string text = "0\nSECTION\n2\nBLOCKS\n" + blocks +
+                             "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nB0\n"
+                             "0\nENDSEC\n0\nEOF\n";
+    WriteFileBytes(deep, Bytes(text.begin(), text.end()));
+    const std::string notDxf = folder / "text.dxf";
+    WriteFileBytes(notDxf, Bytes{'h', 'e', 'l', 'l', 'o', '\n'});
+    struct Case {
+        std::string in;
+        std::string message;
+    };
+    for (const Case& c :
+         {Case{folder / "missing.dxf", "Failed to open document. (No such file or directory)"},
+          Case{folder / "", "Failed to open document. (Is a directory)"},
+          Case{fifo, "Failed to open document. (Invalid argument)"},
+          Case{"/dev/zero", "Failed to open document. (Invalid argument)"},
+          Case{dangling, "Failed to open document. (No such file or directory)"},
+          Case{loop, "Failed to open document. (Too many levels of symbolic links)"},
+          Case{notDxf, "Not a DXF file."},
+          Case{deep, "Unexpected file format. (blocks nest deeper than 64 levels)"}}) {
+        const CommandResult run = Korvexcad({"import-dxf", c.in, folder / "out.korvexDWG"});
+        EXPECT_EQ(run.exitCode, 1) << c.in;
+        EXPECT_EQ(run.err, "korvexcad: " + c.in + ": " + c.message + "\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "out.korvexDWG"));
+}

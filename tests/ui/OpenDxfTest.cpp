@@ -90,7 +90,10 @@ TEST_F(OpenDxfTest, ADamagedDxfIsReportedAndTheOpenDrawingStays) {
     const QString path = Write("damaged.dxf", damaged);
     Start({kept});
     Open(path);
-    EXPECT_EQ(messages.told, std::vector<std::string>{"Unexpected file format."});
+    // What the import met stands under the message, as a system's reason would.
+    EXPECT_EQ(messages.told,
+              std::vector<std::string>{"Unexpected file format.\n" + path.toStdString() +
+                                       ": the file ends inside the ENTITIES section"});
     EXPECT_EQ(QString::fromStdU16String(app->doc.GetPathName().str()), kept);
     EXPECT_EQ(app->doc.GetEntities().GetCount(), 0);
     EXPECT_FALSE(frame->IsDocumentListShown());

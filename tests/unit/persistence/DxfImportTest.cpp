@@ -475,6 +475,78 @@ TEST(DxfImportTest, SplineWithinTheChordTolerance) {
     }
 }
 
+std::string DeepBlocks(int depth);
+
+// Blocks that each insert the next one `fanOut` times, `levels` deep.
+std::string FanningBlocks(int levels, int fanOut) {
+    std::string blocks;
+    for (int i = 0; i < levels; ++i) {
+        std::string body;
+        for (int k = 0; k < fanOut; ++k)
+            body += InsertOf("F" + std::to_string(i + 1));
+        blocks += Block("F" + std::to_string(i), body);
+    }
+    return Dxf(InsertOf("F0"), blocks + Block("F" + std::to_string(levels),
+                                              "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n"));
+}
+
+// A refusal says what the file holds that the import will not take.
+TEST(DxfImportTest, RefusalsNameTheirReason) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string reason;
+    } cases[] = {
+        // 3 kB that would place 3^14 lines and the references that hold them.
+        {"fan-out", FanningBlocks(14, 3),
+         "blocks nest or repeat too deeply: 11957422 entities would be placed"},
+        {"nesting", Dxf(InsertOf("B0"), DeepBlocks(65)), "blocks nest deeper than 64 levels"},
+        {"array", "0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nB\n70\n32767\n71\n32767\n0\nENDSEC\n",
+         "line 6: an insert arrayed in 32767 columns and 32767 rows would place 1073676289 "
+         "entities"},
+        {"code", "0\nSECTION\n2\nENTITIES\nx1\nLINE\n0\nENDSEC\n0\nEOF\n",
+         "line 5: the group code \"x1\" is not a number"},
+        {"value", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10",
+         "line 7: the group code 10 has no value line"},
+        {"cut", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n",
+         "the file ends inside the ENTITIES section"},
+        {"cut block", Dxf("", "0\nBLOCK\n2\nB\n0\nLINE\n").substr(0, 90),
+         "the file ends inside a block"},
+        {"stray", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nLINE\n0\nEOF\n",
+         "line 8: \"LINE\" where a section should begin"},
+    };
+    for (const Case& c : cases) {
+        auto doc = std::make_unique<CKorvexCADDoc>();
+        CDxfImportReport report;
+        try {
+            ImportDxf(c.bytes, *doc, report);
+            ADD_FAILURE() << c.name << " was imported";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_reason.ToUtf8(), c.reason) << c.name;
+        }
+    }
+}
+
+// The bound is in proportion to the file: blocks fanning out to a few hundred
+// thousand entities are what real symbol libraries hold.
+TEST(DxfImportTest, FanOutWithinTheBoundIsPlacedWhole) {
+    auto doc = Import(FanningBlocks(9, 3));
+    // One reference in model space holds the copies of every level's.
+    const CInsertEntity* top = doc->GetEntities().GetHead()->AsInsert();
+    ASSERT_TRUE(top);
+    long long placed = 0;
+    std::function<void(const CEntityList&)> count = [&](const CEntityList& list) {
+        for (const CEntity* e : list) {
+            ++placed;
+            if (const CInsertEntity* i = e->AsInsert())
+                count(i->entities);
+        }
+    };
+    count(doc->GetEntities());
+    // 3^9 lines, 3 + 9 + ... + 3^9 references and the one in model space.
+    EXPECT_EQ(placed, 19683 + 3 * (19683 - 1) / 2 + 1);
+}
+
 struct HostileCase {
     const char* name;
     std::string bytes;
