@@ -6,6 +6,7 @@
 #include "commands/TextInsertCommands.h"
 #include "commands/UndoCommands.h"
 #include "dialogs/BlockInsertDlg.h"
+#include "dialogs/LayerDlg.h"
 #include "dialogs/TextEntryDlg.h"
 #include "drawing/model/InsertEntity.h"
 #include "drawing/model/PolylineEntity.h"
@@ -322,6 +323,19 @@ const CommandCase kCommands[] = {
     // What the dialogs change, each run as one command.
     {"LayerDeletedWithEntitiesInABlock",
      [](auto& t) { t.RunCommand([&t] { EXPECT_TRUE(t.doc.DeleteLayer(t.walls)); }); }},
+    // One opening of the layer manager: lock a layer, then delete it.
+    {"LayerLockedThenDeletedInTheManager",
+     [](auto& t) {
+         t.RunCommand([&t] {
+             CLayerDlg manager(t.doc, t.doc.m_layers.Find("0"));
+             manager.FillRows();
+             const int row = manager.List().FindRow(t.walls);
+             manager.List().SelectLayer(t.walls);
+             manager.OnCellAction(row, CLayerList::kLocked, t.walls);
+             manager.OnCellAction(row, CLayerList::kDelete, t.walls);
+             EXPECT_EQ(t.doc.m_layers.Find("WALLS"), nullptr);
+         });
+     }},
     {"TextStyleRenamed",
      [](auto& t) {
          t.RunCommand([&t] {

@@ -225,8 +225,13 @@ template <class Visit> void CUndoHistory::ForEachRecord(Visit visit) {
         visit(*r);
 }
 
-void CUndoHistory::Repoint(const void* gone, void* replacement) {
-    ForEachRecord([&](CUndoRecord& r) { r.Repoint(gone, replacement); });
+void CUndoHistory::Repoint(DocTable table, const void* gone, void* replacement) {
+    ForEachRecord([&](CUndoRecord& r) { r.Repoint(table, gone, replacement); });
+    // Changes still open keep pointers too.
+    for (auto& snapshot : m_tables)
+        snapshot->Repoint(table, gone, replacement);
+    if (m_settingsDepth > 0)
+        RepointSettings(m_settingsBefore, table, gone, replacement);
 }
 
 bool CUndoHistory::KeepRemoved(CEntity* e) {
@@ -329,7 +334,7 @@ void CUndoHistory::OnTableChanged(DocTable table) {
     if (auto record = snapshot->Finish(gone))
         Add(std::move(record));
     for (const auto& [was, now] : gone)
-        Repoint(was, now);
+        Repoint(table, was, now);
 }
 
 void CUndoHistory::OnSettingsChanging() {

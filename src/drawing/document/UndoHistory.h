@@ -99,8 +99,9 @@ private:
     void DropRedo();
     void FollowClean();
     template <class Visit> void ForEachRecord(Visit visit);
-    // Points everything the history holds at replacement instead of gone.
-    void Repoint(const void* gone, void* replacement);
+    // Points everything the history holds at replacement instead of gone, a
+    // record of the table.
+    void Repoint(DocTable table, const void* gone, void* replacement);
 
     CKorvexCADDoc& m_doc;
     std::deque<KeptStep> m_done;

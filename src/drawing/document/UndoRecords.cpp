@@ -100,7 +100,7 @@ std::size_t KindBytes(const CEntity& e) {
     }
 }
 
-template <class T> void Swap(T*& p, const void* gone, void* replacement) {
+template <class T> void ReplaceIfEqual(T*& p, const void* gone, void* replacement) {
     if (p == gone)
         p = static_cast<T*>(replacement);
 }
@@ -116,22 +116,44 @@ std::size_t EntityBytes(const CEntity& e) {
     return n;
 }
 
-void RepointEntityProperties(CEntity& e, const void* gone, void* replacement) {
-    Swap(e.layer, gone, replacement);
-    Swap(e.linetype, gone, replacement);
-    if (CTextEntity* text = e.AsText())
-        Swap(text->style, gone, replacement);
+// Blocks are named, not pointed at: only the other tables' records are.
+void RepointEntityProperties(CEntity& e, DocTable table, const void* gone, void* replacement) {
+    switch (table) {
+    case DocTable::layers:
+        ReplaceIfEqual(e.layer, gone, replacement);
+        break;
+    case DocTable::linetypes:
+        ReplaceIfEqual(e.linetype, gone, replacement);
+        break;
+    case DocTable::textStyles:
+        if (CTextEntity* text = e.AsText())
+            ReplaceIfEqual(text->style, gone, replacement);
+        break;
+    case DocTable::blocks:
+        return;
+    }
     if (CInsertEntity* insert = e.AsInsert())
         for (CEntity* part : insert->entities)
-            RepointEntityProperties(*part, gone, replacement);
+            RepointEntityProperties(*part, table, gone, replacement);
+}
+
+void RepointSettings(CDrawingSettings& s, DocTable table, const void* gone, void* replacement) {
+    switch (table) {
+    case DocTable::layers:
+        ReplaceIfEqual(s.currentLayer, gone, replacement);
+        break;
+    case DocTable::linetypes:
+        ReplaceIfEqual(s.currentLinetype, gone, replacement);
+        break;
+    case DocTable::textStyles:
+        ReplaceIfEqual(s.currentTextStyle, gone, replacement);
+        break;
+    case DocTable::blocks:
+        break;
+    }
 }
 
 namespace {
-void RepointSettings(CDrawingSettings& s, const void* gone, void* replacement) {
-    Swap(s.currentLayer, gone, replacement);
-    Swap(s.currentLinetype, gone, replacement);
-    Swap(s.currentTextStyle, gone, replacement);
-}
 
 bool SameBody(CEntity& a, CEntity& b) {
     std::vector<std::uint8_t> x, y;
@@ -195,13 +217,13 @@ public:
         m_owned = false;
     }
     std::size_t Bytes() const override { return sizeof(*this); }
-    void Repoint(const void* gone, void* replacement) override {
+    void Repoint(DocTable table, const void* gone, void* replacement) override {
         if (m_owned)
-            RepointEntityProperties(*m_entity, gone, replacement);
+            RepointEntityProperties(*m_entity, table, gone, replacement);
     }
     void RepointEntity(const CEntity* gone, CEntity* replacement) override {
-        Swap(m_entity, gone, replacement);
-        Swap(m_next, gone, replacement);
+        ReplaceIfEqual(m_entity, gone, replacement);
+        ReplaceIfEqual(m_next, gone, replacement);
     }
 
 private:
@@ -218,9 +240,9 @@ public:
     void Redo(CUndoReplay& r) override { MoveBefore(r, m_newNext); }
     std::size_t Bytes() const override { return sizeof(*this); }
     void RepointEntity(const CEntity* gone, CEntity* replacement) override {
-        Swap(m_entity, gone, replacement);
-        Swap(m_oldNext, gone, replacement);
-        Swap(m_newNext, gone, replacement);
+        ReplaceIfEqual(m_entity, gone, replacement);
+        ReplaceIfEqual(m_oldNext, gone, replacement);
+        ReplaceIfEqual(m_newNext, gone, replacement);
     }
 
 private:
@@ -242,11 +264,11 @@ public:
         return sizeof(*this) + kHeapOverhead + EntityBytes(*m_saved);
     }
     bool ChangesNothing() const override { return SameState(*m_entity, *m_saved); }
-    void Repoint(const void* gone, void* replacement) override {
-        RepointEntityProperties(*m_saved, gone, replacement);
+    void Repoint(DocTable table, const void* gone, void* replacement) override {
+        RepointEntityProperties(*m_saved, table, gone, replacement);
     }
     void RepointEntity(const CEntity* gone, CEntity* replacement) override {
-        Swap(m_entity, gone, replacement);
+        ReplaceIfEqual(m_entity, gone, replacement);
     }
 
 private:
@@ -277,9 +299,9 @@ public:
     void Undo(CUndoReplay& r) override { Apply(r, m_before); }
     void Redo(CUndoReplay& r) override { Apply(r, m_after); }
     std::size_t Bytes() const override { return sizeof(*this); }
-    void Repoint(const void* gone, void* replacement) override {
-        RepointSettings(m_before, gone, replacement);
-        RepointSettings(m_after, gone, replacement);
+    void Repoint(DocTable table, const void* gone, void* replacement) override {
+        RepointSettings(m_before, table, gone, replacement);
+        RepointSettings(m_after, table, gone, replacement);
     }
 
 private:
@@ -351,15 +373,15 @@ std::size_t CRemovedRecord::Bytes() const {
     return sizeof(*this) + EntityBytes(*m_entity);
 }
 
-void CRemovedRecord::Repoint(const void* gone, void* replacement) {
+void CRemovedRecord::Repoint(DocTable table, const void* gone, void* replacement) {
     if (m_owned)
-        RepointEntityProperties(*m_entity, gone, replacement);
+        RepointEntityProperties(*m_entity, table, gone, replacement);
 }
 
 void CRemovedRecord::RepointEntity(const CEntity* gone, CEntity* replacement) {
     if (m_entity != replacement)
-        Swap(m_entity, gone, replacement);
-    Swap(m_next, gone, replacement);
+        ReplaceIfEqual(m_entity, gone, replacement);
+    ReplaceIfEqual(m_next, gone, replacement);
 }
 
 // ---- tables ----------------------------------------------------------------
@@ -411,8 +433,9 @@ struct LayerTraits {
         std::swap(a.rgb, b.rgb);
         std::swap(a.lineweight, b.lineweight);
     }
-    static void Repoint(Record& r, const void* gone, void* replacement) {
-        Swap(r.linetype, gone, replacement);
+    static void Repoint(Record& r, DocTable table, const void* gone, void* replacement) {
+        if (table == DocTable::linetypes)
+            ReplaceIfEqual(r.linetype, gone, replacement);
     }
     static std::size_t Bytes(const Record& r) {
         return sizeof(r) + static_cast<std::size_t>(r.name.GetLength()) * 2;
@@ -433,7 +456,7 @@ struct LinetypeTraits {
         std::swap(a.elements, b.elements);
         std::swap(a.maxGap, b.maxGap);
     }
-    static void Repoint(Record&, const void*, void*) {}
+    static void Repoint(Record&, DocTable, const void*, void*) {}
     static std::size_t Bytes(const Record& r) {
         return sizeof(r) + r.elements.size() * sizeof(double) +
                static_cast<std::size_t>(r.name.GetLength() + r.description.GetLength()) * 2;
@@ -462,7 +485,7 @@ struct TextStyleTraits {
         a = b;
         b = now;
     }
-    static void Repoint(Record&, const void*, void*) {}
+    static void Repoint(Record&, DocTable, const void*, void*) {}
     static std::size_t Bytes(const Record& r) { return sizeof(r); }
 };
 
@@ -494,9 +517,9 @@ struct BlockTraits {
         a.entities.MoveAllFrom(b.entities);
         b.entities.MoveAllFrom(held);
     }
-    static void Repoint(Record& r, const void* gone, void* replacement) {
+    static void Repoint(Record& r, DocTable table, const void* gone, void* replacement) {
         for (CEntity* e : r.entities)
-            RepointEntityProperties(*e, gone, replacement);
+            RepointEntityProperties(*e, table, gone, replacement);
     }
     static std::size_t Bytes(const Record& r) {
         std::size_t n = sizeof(r);
@@ -547,12 +570,16 @@ public:
         }
         return n;
     }
-    void Repoint(const void* gone, void* replacement) override {
+    void Repoint(DocTable table, const void* gone, void* replacement) override {
         for (Entry& e : m_entries) {
+            // An entry names its record as long as the record lives: one of an
+            // earlier step may be the very record destroyed now.
+            if (table == m_table)
+                ReplaceIfEqual(e.record, gone, replacement);
             if (e.saved)
-                Traits::Repoint(*e.saved, gone, replacement);
+                Traits::Repoint(*e.saved, table, gone, replacement);
             if (e.owned)
-                Traits::Repoint(*e.record, gone, replacement);
+                Traits::Repoint(*e.record, table, gone, replacement);
         }
     }
 
@@ -665,6 +692,11 @@ template <class Traits> struct CTypedSnapshot : CTableSnapshot {
         if (record->Entries().empty())
             return nullptr;
         return record;
+    }
+
+    void Repoint(DocTable other, const void* gone, void* replacement) override {
+        for (Before& b : before)
+            Traits::Repoint(*b.copy, other, gone, replacement);
     }
 
     CKorvexCADDoc& doc;

@@ -44,17 +44,20 @@ public:
     // True when the change left everything as it was (an entity changed to
     // the state it had): the step need not keep it.
     virtual bool ChangesNothing() const { return false; }
-    // A table record went and a copy stands for it from now on: every pointer
-    // to gone becomes one to replacement.
-    virtual void Repoint(const void* gone, void* replacement) {}
+    // A record of the table went and a copy stands for it from now on: every
+    // pointer to gone, those naming table records as well as those inside
+    // what the record keeps, becomes one to replacement.
+    virtual void Repoint(DocTable table, const void* gone, void* replacement) {}
     // An entity left the drawing as a copy: the same for entities.
     virtual void RepointEntity(const CEntity* gone, CEntity* replacement) {}
 };
 
 // What an entity and the lists it owns occupy, roughly.
 std::size_t EntityBytes(const CEntity& e);
-// Points e and its parts at replacement where they point at gone.
-void RepointEntityProperties(CEntity& e, const void* gone, void* replacement);
+// Points e and its parts at replacement where they point at gone, a record of
+// the table.
+void RepointEntityProperties(CEntity& e, DocTable table, const void* gone, void* replacement);
+void RepointSettings(CDrawingSettings& s, DocTable table, const void* gone, void* replacement);
 
 std::unique_ptr<CUndoRecord> MakeInsertedRecord(CEntity& e, CEntity* next);
 // The record of a removal; TakeOwnership on it when the entity is handed over.
@@ -80,7 +83,7 @@ public:
     void Undo(CUndoReplay& r) override;
     void Redo(CUndoReplay& r) override;
     std::size_t Bytes() const override;
-    void Repoint(const void* gone, void* replacement) override;
+    void Repoint(DocTable table, const void* gone, void* replacement) override;
     void RepointEntity(const CEntity* gone, CEntity* replacement) override;
 
 private:
@@ -95,6 +98,8 @@ struct CTableSnapshot {
     virtual ~CTableSnapshot() = default;
     virtual std::unique_ptr<CUndoRecord>
     Finish(std::vector<std::pair<const void*, void*>>& gone) = 0;
+    // A record of another table went while this one was being changed.
+    virtual void Repoint(DocTable table, const void* gone, void* replacement) = 0;
     DocTable table;
     int depth = 1;
 };

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -270,6 +272,114 @@ TEST(UndoHistory, EveryChangeUndoesAndRedoesToTheSameFile) {
         EXPECT_FALSE(doc.GetHistory().CanRedo());
     }
 }
+
+// Table records that a later change destroys: each sequence of steps must undo
+// to every state in turn and redo to each again, twice round.
+struct SequenceCase {
+    const char* name;
+    std::vector<std::function<void(CKorvexCADDoc&)>> steps;
+};
+
+void NewLayer(CKorvexCADDoc& d, const char* name) {
+    auto* layer = new CLayer(name, 0, LinetypeContinuous(), 7, -3.0);
+    d.ChangeTable(DocTable::layers, [&] { d.m_layers.SetAt(layer->name, layer); });
+}
+
+void Lock(CKorvexCADDoc& d, const char* name) {
+    CLayer* layer = d.m_layers.Find(name);
+    d.ChangeTable(DocTable::layers, [&] { layer->SetLocked(true); });
+}
+
+// As the Insert command does: the definition, then a reference to it; the
+// file holds only blocks that are referenced.
+void DefineBlock(CKorvexCADDoc& d, const char* name, double size) {
+    CEntityList parts;
+    UndoDrawing::Line(parts, 0, 0, size, size)->layer = d.m_layers.Find("0");
+    CBlockDef* def = nullptr;
+    d.ChangeTable(DocTable::blocks, [&] {
+        def = d.m_blocks.CreateBlock(name, parts, CPoint2D(), CPoint2D(size, size));
+    });
+    d.RedefineBlockReferences(*def);
+    CEntityList one(false);
+    auto* ref = new CInsertEntity(d.m_settings, name, CPoint2D(size, 0), 1, 1, 0);
+    one.AddTail(ref);
+    CKorvexCADDoc::RedefineReferences(one, *def);
+    d.AppendEntity(ref);
+}
+
+const SequenceCase kSequences[] = {
+    {"lock a layer then delete it, in one step", {[](CKorvexCADDoc& d) {
+         Lock(d, "DOORS");
+         ASSERT_TRUE(d.DeleteLayer(d.m_layers.Find("DOORS")));
+     }}},
+    {"lock a layer, then delete it in the next step",
+     {[](CKorvexCADDoc& d) { Lock(d, "WALLS"); },
+      [](CKorvexCADDoc& d) { ASSERT_TRUE(d.DeleteLayer(d.m_layers.Find("WALLS"))); }}},
+    {"create a layer, then delete another",
+     {[](CKorvexCADDoc& d) { NewLayer(d, "FURNITURE"); },
+      [](CKorvexCADDoc& d) { ASSERT_TRUE(d.DeleteLayer(d.m_layers.Find("WALLS"))); }}},
+    {"create a layer, then delete it",
+     {[](CKorvexCADDoc& d) { NewLayer(d, "FURNITURE"); },
+      [](CKorvexCADDoc& d) { ASSERT_TRUE(d.DeleteLayer(d.m_layers.Find("FURNITURE"))); }}},
+    {"define a block twice",
+     {[](CKorvexCADDoc& d) { DefineBlock(d, "CHAIR", 2); },
+      [](CKorvexCADDoc& d) { DefineBlock(d, "CHAIR", 3); }}},
+    {"redefine a block, then again",
+     {[](CKorvexCADDoc& d) { DefineBlock(d, "INNER", 2); },
+      [](CKorvexCADDoc& d) { DefineBlock(d, "INNER", 3); },
+      [](CKorvexCADDoc& d) { DefineBlock(d, "INNER", 4); }}},
+    {"define a block twice in one step, then again",
+     {[](CKorvexCADDoc& d) {
+          DefineBlock(d, "CHAIR", 2);
+          DefineBlock(d, "CHAIR", 3);
+      },
+      [](CKorvexCADDoc& d) { DefineBlock(d, "CHAIR", 5); }}},
+};
+
+class TableRecordSequence : public ::testing::TestWithParam<SequenceCase> {};
+
+TEST_P(TableRecordSequence, ComesBackInEveryState) {
+    const SequenceCase& c = GetParam();
+    {
+        UndoDrawing f;
+        CKorvexCADDoc& doc = f.doc;
+        CUndoHistory& h = doc.GetHistory();
+        std::vector<Bytes> states{DrawingBytes(doc)};
+        for (const auto& step : c.steps) {
+            f.InStep([&] { step(doc); });
+            states.push_back(DrawingBytes(doc));
+        }
+        ASSERT_EQ(h.UndoCount(), static_cast<int>(c.steps.size()));
+        for (int round = 0; round < 2; ++round) {
+            for (size_t i = states.size() - 1; i > 0; --i) {
+                ASSERT_TRUE(h.Undo());
+                ASSERT_TRUE(DrawingBytes(doc) == states[i - 1]) << "undone to " << i - 1;
+                f.ExpectIndexCurrent();
+            }
+            for (size_t i = 1; i < states.size(); ++i) {
+                ASSERT_TRUE(h.Redo());
+                ASSERT_TRUE(DrawingBytes(doc) == states[i]) << "redone to " << i;
+                f.ExpectIndexCurrent();
+            }
+        }
+        // A new step drops what is undone: whatever those steps own goes.
+        ASSERT_TRUE(h.Undo());
+        f.InStep([&] { doc.AppendEntity(new CLineEntity(doc.m_settings, 0, 0, 1, 1)); });
+        EXPECT_FALSE(h.CanRedo());
+        while (h.Undo()) {
+        }
+        EXPECT_TRUE(DrawingBytes(doc) == states[0]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(UndoHistory, TableRecordSequence, ::testing::ValuesIn(kSequences),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
+                             return name;
+                         });
 
 TEST_F(UndoHistoryTest, StepsUndoInTurnBackToTheFirstState) {
     std::vector<Bytes> states{DrawingBytes(doc)};
