@@ -7,6 +7,7 @@
 #include "gdi/DC.h"
 #include "geometry/Geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 CSolidEntity::CSolidEntity(const CDrawingSettings& s, const CPoint2D points[4]) : CEntity(s) {
@@ -70,21 +71,34 @@ void CSolidEntity::Draw(CRenderContext& rc) {
 
 double CSolidEntity::NearestPoint(const CPoint2D& p, CPoint2D& out) const {
     // Probed, not solved: both ends of every edge and at most a unit apart.
+    // The probes' distances fall and then rise along an edge, so the nearest
+    // is next to where p projects onto it; of equal distances the first wins.
     const int edges[4][2] = {{0, 3}, {1, 0}, {2, 1}, {3, 2}};
     double best = kNoDistance;
+    auto probe = [&](const CPoint2D& q) {
+        const double d = Distance(q, p);
+        if (d < best) {
+            best = d;
+            out = q;
+        }
+    };
     for (const auto& e : edges) {
         const CPoint2D& a = corners[e[0]];
         const CPoint2D& b = corners[e[1]];
         const double n = std::ceil(Distance(a, b));
-        const CPoint2D step = n != 0 ? (b - a) / n : b - a;
-        for (double k = 0; k <= n; ++k) {
-            const CPoint2D q = a + k * step;
-            const double d = Distance(q, p);
-            if (d < best) {
-                best = d;
-                out = q;
-            }
+        if (!std::isfinite(n)) {
+            // No unit steps along an edge that long: its ends stand for it.
+            probe(a);
+            probe(b);
+            continue;
         }
+        const CPoint2D step = n != 0 ? (b - a) / n : b - a;
+        const CPoint2D ab = b - a;
+        const double length2 = ab.x * ab.x + ab.y * ab.y;
+        const double t = length2 > 0 ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / length2 : 0;
+        const double nearest = std::isfinite(t) ? std::clamp(std::round(t * n), 0.0, n) : 0;
+        for (double k = std::max(nearest - 1, 0.0); k <= std::min(nearest + 1, n); ++k)
+            probe(a + k * step);
     }
     return best;
 }

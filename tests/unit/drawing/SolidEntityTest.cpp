@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 namespace {
 CDrawingSettings settings;
 
@@ -47,6 +50,64 @@ TEST(CSolidEntity, SmallSolidIsProbedOnlyAtItsCorners) {
     const double d = small.NearestPoint(CPoint2D(0.2, -1), out);
     EXPECT_EQ(out, CPoint2D(0, 0)); // the first probe of equal distance wins
     EXPECT_DOUBLE_EQ(d, Distance(CPoint2D(0.2, -1), CPoint2D(0, 0)));
+}
+
+// The probes one by one, as the rule gives them.
+double NearestProbe(const CSolidEntity& s, const CPoint2D& p, CPoint2D& out) {
+    const int edges[4][2] = {{0, 3}, {1, 0}, {2, 1}, {3, 2}};
+    double best = 3.4028234663852886e38;
+    for (const auto& e : edges) {
+        const CPoint2D& a = s.corners[e[0]];
+        const CPoint2D& b = s.corners[e[1]];
+        const double n = std::ceil(Distance(a, b));
+        const CPoint2D step = n != 0 ? (b - a) / n : b - a;
+        for (double k = 0; k <= n; ++k) {
+            const CPoint2D q = a + k * step;
+            if (Distance(q, p) < best) {
+                best = Distance(q, p);
+                out = q;
+            }
+        }
+    }
+    return best;
+}
+
+TEST(CSolidEntity, NearestPointIsTheNearestProbe) {
+    std::mt19937 rng(34);
+    std::uniform_real_distribution<double> coord(-60, 60);
+    for (int i = 0; i < 2000; ++i) {
+        CPoint2D corners[4];
+        for (CPoint2D& c : corners)
+            c = CPoint2D(coord(rng), coord(rng));
+        // Triangles and points on a grid too, where probes tie.
+        if (i % 4 == 1)
+            corners[3] = corners[2];
+        if (i % 4 == 2)
+            for (CPoint2D& c : corners)
+                c = CPoint2D(std::round(c.x), std::round(c.y));
+        const CSolidEntity solid(settings, corners);
+        CPoint2D p(coord(rng), coord(rng));
+        if (i % 4 == 3)
+            p = CPoint2D(std::round(p.x) + 0.5, std::round(p.y));
+        CPoint2D expected, got;
+        const double want = NearestProbe(solid, p, expected);
+        EXPECT_EQ(solid.NearestPoint(p, got), want) << i;
+        EXPECT_EQ(got, expected) << i;
+    }
+}
+
+TEST(CSolidEntity, NearestPointOnAVeryLongEdgeIsFoundAtOnce) {
+    // A trillion probes per edge, one unit apart.
+    CSolidEntity huge(settings, 0, 0, 1e12, 1e12);
+    CPoint2D out;
+    const CPoint2D p(5e11 + 0.3, -2);
+    EXPECT_DOUBLE_EQ(huge.NearestPoint(p, out), Distance(p, CPoint2D(5e11, 0)));
+    EXPECT_EQ(out, CPoint2D(5e11, 0));
+    // Too long to count in units: its ends stand for it.
+    CSolidEntity endless(settings, 0, 0, 1e308, 1e308);
+    EXPECT_EQ(endless.NearestPoint(CPoint2D(-1, -1), out),
+              Distance(CPoint2D(-1, -1), CPoint2D(0, 0)));
+    EXPECT_EQ(out, CPoint2D(0, 0));
 }
 
 TEST(CSolidEntity, TransformsMoveEveryCorner) {
