@@ -5,7 +5,6 @@
 #include "drawing/model/EntityArchive.h"
 #include "drawing/model/EntityDrawing.h"
 #include "drawing/model/LineEntity.h"
-#include "drawing/render/PageDrawing.h"
 #include "drawing/render/RenderContext.h"
 #include "drawing/tables/Linetype.h"
 #include "geometry/Geometry.h"
@@ -154,23 +153,7 @@ int CArcEntity::Store(CArchive& ar) {
 }
 
 void CArcEntity::Draw(CRenderContext& rc) {
-    if (radius == 0)
-        return;
-    if (DrawEndlessArcStretches(rc, DrawLinetype(rc), LinetypeScale(rc), centre, radius, ratio,
-                                rotation, startAngle, endAngle))
-        return;
-    std::vector<POINT>& points = rc.ScratchPoints();
-    WalkVisibleArcDashes(
-        rc, DrawLinetype(rc), LinetypeScale(rc), centre, radius, ratio, rotation, startAngle,
-        endAngle, 0.0, [&](double from, double to) {
-            if (rc.page) {
-                PageArc(rc, centre, radius, ratio, rotation, startAngle + from, startAngle + to);
-                return;
-            }
-            const bool fill = rc.TessellateArc(centre, radius, startAngle + from, startAngle + to,
-                                               rotation, ratio, points);
-            DrawTessellated(rc, points, fill);
-        });
+    DrawDashedArc(rc, CArcShape{centre, radius, ratio, rotation}, startAngle, endAngle);
 }
 
 double CArcEntity::NearestPoint(const CPoint2D& p, CPoint2D& out) const {

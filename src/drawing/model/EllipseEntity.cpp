@@ -5,7 +5,6 @@
 #include "drawing/model/EntityArchive.h"
 #include "drawing/model/EntityDrawing.h"
 #include "drawing/model/LineEntity.h"
-#include "drawing/render/PageDrawing.h"
 #include "drawing/render/RenderContext.h"
 #include "drawing/tables/Linetype.h"
 #include "geometry/Geometry.h"
@@ -91,24 +90,9 @@ int CEllipseEntity::Store(CArchive& ar) {
 }
 
 void CEllipseEntity::Draw(CRenderContext& rc) {
-    if (radius == 0)
-        return;
     // Dash lengths become parameter steps along the major radius; dashes
     // start at the end of the major axis.
-    if (DrawEndlessArcStretches(rc, DrawLinetype(rc), LinetypeScale(rc), centre, radius, ratio,
-                                rotation, 0.0, kTwoPi))
-        return;
-    std::vector<POINT>& points = rc.ScratchPoints();
-    WalkVisibleArcDashes(rc, DrawLinetype(rc), LinetypeScale(rc), centre, radius, ratio, rotation,
-                         0.0, kTwoPi, 0.0, [&](double a, double b) {
-                             if (rc.page) {
-                                 PageArc(rc, centre, radius, ratio, rotation, a, b);
-                                 return;
-                             }
-                             const bool fill =
-                                 rc.TessellateArc(centre, radius, a, b, rotation, ratio, points);
-                             DrawTessellated(rc, points, fill);
-                         });
+    DrawDashedArc(rc, CArcShape{centre, radius, ratio, rotation}, 0.0, kTwoPi);
 }
 
 double CEllipseEntity::NearestPoint(const CPoint2D& p, CPoint2D& out) const {

@@ -2,7 +2,6 @@
 
 #include "drawing/document/DrawingSettings.h"
 #include "drawing/model/DrawnProperties.h"
-#include "drawing/render/PageDrawing.h"
 #include "drawing/render/RenderContext.h"
 #include "drawing/tables/Layer.h"
 #include "drawing/tables/Linetype.h"
@@ -73,53 +72,25 @@ int CEntity::Render(CRenderContext& rc) {
         return 0;
     if (!IsDrawable() || !HasFiniteValues())
         return 1;
-    if (rc.page)
-        return RenderOnPage(rc);
-
-    rc.penWidthPixels = LineweightToPixels(DrawnLineweight(*this, rc.currentInsert));
+    CRenderSink& sink = rc.Sink();
+    const double lineweight = DrawnLineweight(*this, rc.currentInsert);
+    rc.penWidthPixels = sink.PenPixels(lineweight);
 
     CLinetype* lt = DrawnLinetype(*this, rc.currentInsert);
     const double scale = rc.settings ? rc.settings->linetypeScale : 1.0;
     // Gaps shorter than about a pixel and a half would not show.
     if (lt->ScaledMaxGap(scale) / rc.unitsPerPixel < 1.41)
         lt = LinetypeDcl();
-    if (selected && rc.penWidthPixels < 2 && !IsAreaAt(rc.unitsPerPixel))
+    const bool marked = selected && sink.ShowsSelection();
+    if (marked && rc.penWidthPixels < 2 && !IsAreaAt(rc.unitsPerPixel))
         lt = rc.SelectionLinetype();
     rc.drawLinetype = lt;
 
     const COLORREF color =
         DrawnColor(*this, rc.currentInsert, rc.backgroundColor, rc.ropMode == R2_XORPEN);
-    CDC* dc = rc.dc;
-    CBrush brush;
-    if (selected) {
-        brush.kind = CBrush::pattern;
-        for (int i = 0; i < 8; ++i)
-            brush.rows[i] = kSelectionPattern[i];
-    }
-    brush.color = color;
-    dc->SetTextColor(color);
-    dc->SetBkColor(rc.backgroundColor);
-    CPen oldPen = dc->SelectPen(CPen{color, 1});
-    CBrush oldBrush = dc->SelectBrush(brush);
+    sink.BeginEntity(CEntityPen{color, lineweight, marked});
     Draw(rc);
-    dc->SelectPen(oldPen);
-    dc->SelectBrush(oldBrush);
-    return 1;
-}
-
-// Paper takes the lineweight as the pen's width and the dashes at their true
-// length; nothing shows as selected.
-int CEntity::RenderOnPage(CRenderContext& rc) {
-    CLinetype* lt = DrawnLinetype(*this, rc.currentInsert);
-    const double scale = rc.settings ? rc.settings->linetypeScale : 1.0;
-    if (lt->ScaledMaxGap(scale) / rc.unitsPerPixel < 1.41)
-        lt = LinetypeDcl();
-    rc.drawLinetype = lt;
-    rc.penWidthPixels = 1;
-    BeginPageEntity(rc, DrawnColor(*this, rc.currentInsert, rc.backgroundColor, false),
-                    DrawnLineweight(*this, rc.currentInsert));
-    Draw(rc);
-    EndPageEntity(rc);
+    sink.EndEntity();
     return 1;
 }
 

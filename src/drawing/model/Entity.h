@@ -78,7 +78,6 @@ public:
     virtual void RenderDirect(CWnd* view, CDrawingSettings* settings, int rop,
                               AbortCallback callback, void* data);
     virtual void Draw(CRenderContext&) {}
-    int RenderOnPage(CRenderContext& rc);
     virtual double NearestPoint(const CPoint2D& p, CPoint2D& out) const;
     virtual double NearestSnapPoint(const CPoint2D& p, CPoint2D& out) const;
     virtual int IntersectWithCircle(const CEntity& circle, CPointList& out) const { return 0; }

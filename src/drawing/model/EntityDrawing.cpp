@@ -3,7 +3,7 @@
 #include "drawing/document/DrawingSettings.h"
 #include "drawing/render/RenderContext.h"
 #include "drawing/tables/Linetype.h"
-#include "gdi/DC.h"
+#include "geometry/Geometry.h"
 
 #include <cmath>
 
@@ -20,16 +20,6 @@ double LinetypeScale(const CRenderContext& rc) {
     return scale;
 }
 
-void DrawTessellated(CRenderContext& rc, const std::vector<POINT>& points, bool fill) {
-    if (points.empty())
-        return;
-    const int n = static_cast<int>(points.size());
-    if (fill)
-        rc.dc->Polygon(points.data(), n);
-    else
-        rc.dc->Polyline(points.data(), n);
-}
-
 double WorldPerPixel(const CRenderContext& rc) {
     return rc.unitsPerPixel;
 }
@@ -40,12 +30,31 @@ CBox2D DashWindow(const CRenderContext& rc, double width) {
     return rc.VisibleWorld().Inflated(margin);
 }
 
-bool DrawEndlessArcStretches(CRenderContext& rc, CLinetype& lt, double scale,
-                             const CPoint2D& centre, double radius, double ratio, double rotation,
-                             double start, double end) {
-    if (rc.page || !lt.Endless(scale / radius))
-        return false;
-    // The one endless dash, as WalkDashes gives it.
-    const double sweep = end - start;
-    return rc.DrawThinArcStretches(centre, radius, start + 0.0, start + sweep, rotation, ratio);
+void DrawDashedLine(CRenderContext& rc, const CPoint2D& start, const CPoint2D& end) {
+    const double length = Distance(start, end);
+    const double angle = AngleOf(start, end);
+    const double c = std::cos(angle), s = std::sin(angle);
+    CRenderSink& sink = rc.Sink();
+    WalkVisibleDashes(rc, DrawLinetype(rc), LinetypeScale(rc), start, end, length, 0.0,
+                      [&](double from, double to) {
+                          const CPoint2D a(start.x + from * c, start.y + from * s);
+                          const double piece = to >= length ? Distance(a, end) : to - from;
+                          sink.Segment(a, c, s, piece);
+                      });
+}
+
+void DrawDashedArc(CRenderContext& rc, const CArcShape& arc, double start, double end) {
+    if (arc.radius == 0)
+        return;
+    CLinetype& lt = DrawLinetype(rc);
+    const double scale = LinetypeScale(rc);
+    CRenderSink& sink = rc.Sink();
+    // The one endless dash, as WalkDashes gives it, where the sink can draw
+    // just what of it shows.
+    if (lt.Endless(scale / arc.radius) &&
+        sink.ThinArcInView(arc, start + 0.0, start + (end - start)))
+        return;
+    WalkVisibleArcDashes(rc, lt, scale, arc.centre, arc.radius, arc.ratio, arc.rotation, start, end,
+                         0.0,
+                         [&](double from, double to) { sink.Arc(arc, start + from, start + to); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing/render/RenderSink.h"
 #include "drawing/tables/Linetype.h"
 #include "gdi/GdiTypes.h"
 #include "geometry/Box2D.h"
@@ -15,8 +16,12 @@ class CRenderContext;
 // when the drawing's is 0).
 CLinetype& DrawLinetype(const CRenderContext& rc);
 double LinetypeScale(const CRenderContext& rc);
-// Tessellated points: filled as an outline when asked, else an open polyline.
-void DrawTessellated(CRenderContext& rc, const std::vector<POINT>& points, bool fill);
+
+// The dashed paths: the linetype Render resolved walked along the line from
+// start to end, or along the arc from parameter start to end, each dash that
+// can show handed to the pass's sink as a piece.
+void DrawDashedLine(CRenderContext& rc, const CPoint2D& start, const CPoint2D& end);
+void DrawDashedArc(CRenderContext& rc, const CArcShape& arc, double start, double end);
 
 // The world box a pass can show, widened by the pen and by half of width (a
 // wide polyline's own width): dashes wholly outside it draw nothing.
@@ -35,13 +40,6 @@ void WalkVisibleDashes(const CRenderContext& rc, CLinetype& lt, double scale, co
     if (ClipSegmentToBox(a, b, DashWindow(rc, width), span))
         lt.WalkDashesIn(scale, length, span, WorldPerPixel(rc), visit);
 }
-
-// An elliptical arc from start to end in a continuous linetype, drawn thin by
-// the stretches the surface can show, with the pixels the whole would set;
-// false when the caller must draw it whole.
-bool DrawEndlessArcStretches(CRenderContext& rc, CLinetype& lt, double scale,
-                             const CPoint2D& centre, double radius, double ratio, double rotation,
-                             double start, double end);
 
 // The same for an elliptical arc from start to end, as parameters relative
 // to start; dash lengths are steps of the parameter along the major radius.

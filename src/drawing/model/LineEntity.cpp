@@ -3,10 +3,8 @@
 #include "drawing/document/DrawingSettings.h"
 #include "drawing/model/EntityArchive.h"
 #include "drawing/model/EntityDrawing.h"
-#include "drawing/render/PageDrawing.h"
 #include "drawing/render/RenderContext.h"
 #include "drawing/tables/Linetype.h"
-#include "gdi/DC.h"
 #include "geometry/Geometry.h"
 
 #include <algorithm>
@@ -58,26 +56,7 @@ int CLineEntity::Store(CArchive& ar) {
 }
 
 void CLineEntity::Draw(CRenderContext& rc) {
-    const double length = Distance(start, end);
-    const double angle = AngleOf(start, end);
-    const double c = std::cos(angle), s = std::sin(angle);
-    CDC* dc = rc.dc;
-    WalkVisibleDashes(rc, DrawLinetype(rc), LinetypeScale(rc), start, end, length, 0.0,
-                      [&](double from, double to) {
-                          const CPoint2D a(start.x + from * c, start.y + from * s);
-                          const double piece = to >= length ? Distance(a, end) : to - from;
-                          if (rc.page) {
-                              PageLine(rc, a, CPoint2D(a.x + piece * c, a.y + piece * s));
-                              return;
-                          }
-                          POINT quad[4];
-                          if (rc.ThickSegment(a, c, s, piece, quad)) {
-                              dc->Polygon(quad, 4);
-                          } else {
-                              dc->MoveTo(quad[0].x, quad[0].y);
-                              dc->LineTo(quad[1].x, quad[1].y);
-                          }
-                      });
+    DrawDashedLine(rc, start, end);
 }
 
 double CLineEntity::NearestPoint(const CPoint2D& p, CPoint2D& out) const {

@@ -3,7 +3,6 @@
 #include "core/Archive.h"
 #include "drawing/model/EntityDrawing.h"
 #include "drawing/model/PolylineSegment.h"
-#include "drawing/render/PageDrawing.h"
 #include "drawing/render/RenderContext.h"
 #include "drawing/tables/Linetype.h"
 #include "geometry/Geometry.h"
@@ -80,26 +79,16 @@ void CPolylineArcSegment::Draw(CRenderContext& rc) {
     const double w0 = std::min(startWidth, 2 * radius);
     const double w1 = std::min(endWidth, 2 * radius);
     const double k = (w1 - w0) / (endAngle - startAngle);
-    std::vector<POINT> points;
-    WalkVisibleArcDashes(
-        rc, DrawLinetype(rc), LinetypeScale(rc), centre, radius, ratio, rotation, startAngle,
-        endAngle, std::max(w0, w1), [&](double from, double to) {
-            const double a = startAngle + from, b = startAngle + to;
-            if (rc.page) {
-                if (w0 != 0 || w1 != 0)
-                    PageFillWideArc(rc, centre, radius, ratio, rotation, a, b, w0 + k * from,
-                                    w0 + k * to);
-                else
-                    PageArc(rc, centre, radius, ratio, rotation, a, b);
-                return;
-            }
-            points.clear();
-            const bool fill = w0 != 0 || w1 != 0
-                                  ? rc.TessellateWideArc(centre, radius, a, b, rotation, ratio,
-                                                         w0 + k * from, w0 + k * to, points)
-                                  : rc.TessellateArc(centre, radius, a, b, rotation, ratio, points);
-            DrawTessellated(rc, points, fill);
-        });
+    const CArcShape arc{centre, radius, ratio, rotation};
+    CRenderSink& sink = rc.Sink();
+    WalkVisibleArcDashes(rc, DrawLinetype(rc), LinetypeScale(rc), centre, radius, ratio, rotation,
+                         startAngle, endAngle, std::max(w0, w1), [&](double from, double to) {
+                             const double a = startAngle + from, b = startAngle + to;
+                             if (w0 != 0 || w1 != 0)
+                                 sink.WideArc(arc, a, b, w0 + k * from, w0 + k * to);
+                             else
+                                 sink.Arc(arc, a, b);
+                         });
 }
 
 double CPolylineArcSegment::NearestPoint(const CPoint2D& p, CPoint2D& out) const {

@@ -3,10 +3,8 @@
 #include "core/Archive.h"
 #include "drawing/model/EntityArchive.h"
 #include "drawing/model/EntityDrawing.h"
-#include "drawing/render/PageDrawing.h"
 #include "drawing/render/RenderContext.h"
 #include "drawing/tables/Linetype.h"
-#include "gdi/DC.h"
 #include "geometry/Geometry.h"
 
 #include <cmath>
@@ -99,15 +97,10 @@ void CPolylineSegment::Draw(CRenderContext& rc) {
     }
     CLinetype& lt = DrawLinetype(rc);
     const double scale = LinetypeScale(rc);
+    CRenderSink& sink = rc.Sink();
     // Anything that draws without gaps shows the mitred outline.
     if (rc.IsSelectionLinetype(&lt) || lt.IsContinuous() || scale == 0) {
-        if (rc.page) {
-            PageFillPolygon(rc, corners, 4);
-            return;
-        }
-        POINT points[4];
-        rc.WorldToScreenMany(corners, points, 4);
-        rc.dc->Polygon(points, 4);
+        sink.FillPolygon(corners, 4);
         return;
     }
     // Dashed wide pieces taper along the centre line and ignore the mitres.
@@ -115,26 +108,11 @@ void CPolylineSegment::Draw(CRenderContext& rc) {
     const double angle = AngleOf(start, end);
     const double c = std::cos(angle), s = std::sin(angle);
     const double k = length > 0 ? (endWidth - startWidth) / length : 0.0;
-    CDC* dc = rc.dc;
     const double width = std::max(std::fabs(startWidth), std::fabs(endWidth));
     WalkVisibleDashes(rc, lt, scale, start, end, length, width, [&](double from, double to) {
         const CPoint2D a(start.x + from * c, start.y + from * s);
         const double piece = to >= length ? Distance(a, end) : to - from;
-        if (rc.page) {
-            // The dash as a tapered band across the centre line.
-            const double h0 = (startWidth + k * from) / 2, h1 = (startWidth + k * to) / 2;
-            const CPoint2D n(-s, c), b(a.x + piece * c, a.y + piece * s);
-            const CPoint2D band[4] = {a + h0 * n, a - h0 * n, b - h1 * n, b + h1 * n};
-            PageFillPolygon(rc, band, 4);
-            return;
-        }
-        POINT quad[4];
-        if (rc.TaperedSegment(a, c, s, piece, startWidth + k * from, startWidth + k * to, quad)) {
-            dc->Polygon(quad, 4);
-        } else {
-            dc->MoveTo(quad[0].x, quad[0].y);
-            dc->LineTo(quad[1].x, quad[1].y);
-        }
+        sink.TaperedSegment(a, c, s, piece, startWidth + k * from, startWidth + k * to);
     });
 }
 

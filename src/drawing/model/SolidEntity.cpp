@@ -2,9 +2,7 @@
 
 #include "drawing/model/EntityArchive.h"
 #include "drawing/model/LineEntity.h"
-#include "drawing/render/PageDrawing.h"
 #include "drawing/render/RenderContext.h"
-#include "gdi/DC.h"
 #include "geometry/Geometry.h"
 
 #include <algorithm>
@@ -60,13 +58,7 @@ int CSolidEntity::Store(CArchive& ar) {
 }
 
 void CSolidEntity::Draw(CRenderContext& rc) {
-    if (rc.page) {
-        PageFillPolygon(rc, corners, 4);
-        return;
-    }
-    POINT points[4];
-    rc.WorldToScreenMany(corners, points, 4);
-    rc.dc->Polygon(points, 4);
+    rc.Sink().FillPolygon(corners, 4);
 }
 
 double CSolidEntity::NearestPoint(const CPoint2D& p, CPoint2D& out) const {

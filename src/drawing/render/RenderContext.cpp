@@ -31,6 +31,7 @@ void CRenderContext::Init(CDC* dc_, const RECT& client, CDrawingSettings* settin
     frameColor = 0x101010;
     drawLinetype = nullptr;
     penWidthPixels = 1;
+    m_sink = &m_screen;
 
     // The drawing area, the scale and the origin: the view's own mapping.
     SetWindow(client, settings->viewOrigin, settings->viewSize);
@@ -62,16 +63,13 @@ void CRenderContext::Init(CDC* dc_, const RECT& client, CDrawingSettings* settin
     m_selectionLinetype.AddElement(-dash);
 }
 
-void CRenderContext::InitPage(CVectorSurface* page_, double pageWidthMm, double pageHeightMm_,
+void CRenderContext::InitPage(CVectorSurface* page, double pageWidthMm, double pageHeightMm,
                               const CPoint2D& worldOrigin, double worldPerMm,
                               CDrawingSettings* settings_, bool monochrome) {
     settings = settings_;
     dc = nullptr;
-    page = page_;
-    pageMonochrome = monochrome;
-    pagePathOpen = false;
-    pageWorldPerMm = worldPerMm > 0 ? worldPerMm : 1.0;
-    pageHeightMm = pageHeightMm_;
+    m_page.Start(page, pageHeightMm, worldOrigin, worldPerMm, monochrome);
+    m_sink = &m_page;
     currentInsert = nullptr;
     backgroundColor = 0xFFFFFF;
     drawLinetype = nullptr;
@@ -81,8 +79,8 @@ void CRenderContext::InitPage(CVectorSurface* page_, double pageWidthMm, double 
     areaTop = 0;
     areaRight = static_cast<int>(std::ceil(pageWidthMm * kPageDotsPerMm));
     areaBottom = static_cast<int>(std::ceil(pageHeightMm * kPageDotsPerMm));
-    unitsPerPixel = pageWorldPerMm / kPageDotsPerMm;
-    // The pixel mapping only bounds the dash walks; ToPage maps exactly.
+    unitsPerPixel = (worldPerMm > 0 ? worldPerMm : 1.0) / kPageDotsPerMm;
+    // The pixel mapping only bounds the dash walks; the page sink maps exactly.
     origin = worldOrigin;
     limitsRect = RECT{areaLeft, areaTop, areaRight, areaBottom};
 }
@@ -479,7 +477,7 @@ bool CRenderContext::TessellateArc(const CPoint2D& center, double radius, double
 bool CRenderContext::DrawThinArcStretches(const CPoint2D& center, double radius, double startAngle,
                                           double endAngle, double rotation, double ratio) const {
     RECT window;
-    if (penWidthPixels >= 2 || page || !dc || !dc->GetStretchWindow(window))
+    if (penWidthPixels >= 2 || !dc || !dc->GetStretchWindow(window))
         return false;
     const CBox2D inView(ScreenToWorld(POINT{window.left, window.bottom}),
                         ScreenToWorld(POINT{window.right, window.top}));

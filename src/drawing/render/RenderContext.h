@@ -2,6 +2,9 @@
 
 #include "core/Types.h"
 #include "drawing/model/Entity.h"
+#include "drawing/render/PageSink.h"
+#include "drawing/render/RenderSink.h"
+#include "drawing/render/ScreenSink.h"
 #include "drawing/render/ViewMapping.h"
 #include "drawing/tables/Linetype.h"
 #include "gdi/GdiTypes.h"
@@ -15,9 +18,10 @@ class CDC;
 class CDrawingSettings;
 class CVectorSurface;
 
-// One drawing pass: the surface, the world-to-pixel mapping, the abort
-// callback and the pen state of the entity being drawn. Built on the stack for
-// one pass; entities draw themselves through it.
+// One drawing pass: the world-to-pixel mapping, the clip, the abort callback,
+// the pen state of the entity being drawn and the sink the pass draws into
+// (the screen's pixels or a page). Built on the stack for one pass; entities
+// draw themselves through it.
 class CRenderContext : public CViewMapping {
 public:
     CRenderContext() = default;
@@ -31,14 +35,9 @@ public:
     // A pass onto a page instead of pixels: origin is the world point at the
     // page's lower-left corner, worldPerMm the world units one millimetre of
     // paper shows. Nothing is selected on paper and white shows as black.
-    void InitPage(CVectorSurface* page_, double pageWidthMm, double pageHeightMm,
+    void InitPage(CVectorSurface* page, double pageWidthMm, double pageHeightMm,
                   const CPoint2D& worldOrigin, double worldPerMm, CDrawingSettings* settings,
                   bool monochrome);
-    // Millimetres from the page's top left corner, y down.
-    CPoint2D ToPage(const CPoint2D& w) const {
-        return CPoint2D((w.x - origin.x) / pageWorldPerMm,
-                        pageHeightMm - (w.y - origin.y) / pageWorldPerMm);
-    }
 
     // WorldToScreen and ScreenToWorld are the mapping's.
     void WorldToScreenMany(const CPoint2D* world, POINT* screen, int count) const;
@@ -77,15 +76,13 @@ public:
     int ropMode = R2_COPYPEN;
     int penWidthPixels = 1;
 
-    // Set on a page pass only; the pixel mapping then counts in steps of
-    // 1 / kPageDotsPerMm millimetre, so that what is too fine for a pixel on
-    // screen is what is too fine for paper.
-    CVectorSurface* page = nullptr;
+    // What entities draw goes here: the screen sink on dc after Init, the
+    // page sink after InitPage.
+    CRenderSink& Sink() const { return *m_sink; }
+    // On a page pass the pixel mapping counts in steps of 1 / kPageDotsPerMm
+    // millimetre, so that what is too fine for a pixel on screen is what is
+    // too fine for paper.
     static constexpr double kPageDotsPerMm = 100.0;
-    double pageWorldPerMm = 1.0;
-    double pageHeightMm = 0.0;
-    bool pageMonochrome = false;
-    bool pagePathOpen = false; // strokes gathered for the entity being drawn
 
     // The dashes of thin selected entities, about 2.83 pixels long at this
     // pass's scale. Each context sizes its own copy, so contexts alive at the
@@ -98,6 +95,9 @@ public:
     std::vector<POINT>& ScratchPoints() const { return m_scratch; }
 
 private:
+    CScreenSink m_screen{*this};
+    CPageSink m_page;
+    CRenderSink* m_sink = &m_screen;
     mutable std::vector<POINT> m_scratch;
     mutable std::vector<CSpan> m_spans;
     mutable std::vector<int> m_ranges, m_counts;

@@ -7,6 +7,7 @@
 #include "drawing/document/KorvexCADDoc.h"
 #include "drawing/model/ArcEntity.h"
 #include "drawing/model/EntityArchive.h"
+#include "drawing/model/EntityDrawing.h"
 #include "drawing/model/LineEntity.h"
 #include "drawing/render/RenderContext.h"
 #include "drawing/tables/Linetype.h"
@@ -252,10 +253,13 @@ void CTextEntity::Draw(CRenderContext& rc) {
     if (!rc.IsSelectionLinetype(previous))
         rc.drawLinetype = LinetypeContinuous();
     for (const Stroke& s : Layout()) {
-        if (s.isArc)
-            ArcOf(s).Draw(rc);
-        else
-            LineOf(s).Draw(rc);
+        if (s.isArc) {
+            const CArcEntity arc = ArcOf(s);
+            DrawDashedArc(rc, CArcShape{arc.centre, arc.radius, arc.ratio, arc.rotation},
+                          arc.startAngle, arc.endAngle);
+        } else {
+            DrawDashedLine(rc, s.start, s.end);
+        }
     }
     rc.drawLinetype = previous;
 }
