@@ -5,9 +5,9 @@
 #include "drawing/document/KorvexCADDoc.h"
 #include "drawing/model/DrawnProperties.h"
 #include "drawing/render/RenderContext.h"
-#include "drawing/render/ViewMapping.h"
 #include "gdi/DC.h"
 #include "gdi/DCFactory.h"
+#include "gdi/ViewMapping.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "qt/ImageDC.h"
 
 #include "gdi/Bitmap.h"
-#include "qt/ThinLines.h"
+#include "gdi/ThinLines.h"
 
 #include <QFont>
 #include <QFontMetrics>

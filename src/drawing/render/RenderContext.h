@@ -5,9 +5,9 @@
 #include "drawing/render/PageSink.h"
 #include "drawing/render/RenderSink.h"
 #include "drawing/render/ScreenSink.h"
-#include "drawing/render/ViewMapping.h"
 #include "drawing/tables/Linetype.h"
 #include "gdi/GdiTypes.h"
+#include "gdi/ViewMapping.h"
 #include "geometry/Point2D.h"
 #include "geometry/Visibility.h"
 
@@ -53,11 +53,6 @@ public:
     // points to be filled as a polygon (a wide outline), false drawn as a polyline.
     bool TessellateArc(const CPoint2D& center, double radius, double startAngle, double endAngle,
                        double rotation, double ratio, std::vector<POINT>& out) const;
-    // Draws the thin arc TessellateArc gives as a polyline, walking only the
-    // stretches the surface can show; false (nothing drawn) when the surface
-    // cannot take stretches or the whole may show.
-    bool DrawThinArcStretches(const CPoint2D& center, double radius, double startAngle,
-                              double endAngle, double rotation, double ratio) const;
     bool TessellateWideArc(const CPoint2D& center, double radius, double startAngle,
                            double endAngle, double rotation, double ratio, double startWidth,
                            double endWidth, std::vector<POINT>& out) const;
@@ -99,8 +94,6 @@ private:
     CPageSink m_page;
     CRenderSink* m_sink = &m_screen;
     mutable std::vector<POINT> m_scratch;
-    mutable std::vector<CSpan> m_spans;
-    mutable std::vector<int> m_ranges, m_counts;
     CLinetype m_selectionLinetype{"SELECTED", "SELECTED", "2, -2", true};
 };
 

@@ -75,7 +75,10 @@ void CScreenSink::WideArc(const CArcShape& arc, double t0, double t1, double w0,
 }
 
 bool CScreenSink::ThinArcInView(const CArcShape& arc, double t0, double t1) {
-    return m_rc.DrawThinArcStretches(arc.centre, arc.radius, t0, t1, arc.rotation, arc.ratio);
+    if (m_rc.penWidthPixels >= 2 || !m_rc.dc)
+        return false;
+    return m_stretches.Draw(m_rc, *m_rc.dc, arc.centre, arc.radius, t0, t1, arc.rotation,
+                            arc.ratio);
 }
 
 void CScreenSink::DrawPoints(const std::vector<POINT>& points, bool fill) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawing/render/RenderSink.h"
+#include "gdi/ArcWalk.h"
 #include "gdi/GdiTypes.h"
 
 #include <vector>
@@ -35,4 +36,5 @@ private:
     CPen m_oldPen;
     CBrush m_oldBrush;
     std::vector<POINT> m_polygon;
+    CArcStretches m_stretches;
 };

@@ -1,8 +1,8 @@
-#include "qt/ThinLines.h"
+#include "gdi/ThinLines.h"
 
 #include "gdi/Bitmap.h"
-#include "qt/PieceTables.h"
-#include "qt/ThinLineRules.h"
+#include "gdi/PieceTables.h"
+#include "gdi/ThinLineRules.h"
 
 #include <algorithm>
 #include <array>

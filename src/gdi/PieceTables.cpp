@@ -1,4 +1,4 @@
-#include "qt/PieceTables.h"
+#include "gdi/PieceTables.h"
 
 #include <algorithm>
 #include <memory>

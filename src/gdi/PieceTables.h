@@ -1,6 +1,6 @@
 #pragma once
 
-#include "qt/ThinLineRules.h"
+#include "gdi/ThinLineRules.h"
 
 #include <array>
 #include <cstddef>
