@@ -40,7 +40,6 @@ public:
             m_last = new CLineEntity(m_doc.m_settings, m_previous, p);
             m_context.Preview().DrawCopy(*m_last);
             m_doc.ChangeEntity(m_group, [&](CEntity&) { m_group->entities.AddTail(m_last); });
-            m_doc.MarkModified(TRUE);
             m_a = m_b;
             m_aSet = true;
         }
@@ -59,7 +58,6 @@ public:
         if (m_group->entities.IsEmpty()) {
             if (POSITION pos = m_doc.FindEntity(m_group))
                 m_doc.RemoveEntityAt(pos);
-            m_doc.MarkModified(TRUE);
             m_group = nullptr;
             return;
         }
@@ -85,7 +83,6 @@ private:
             m_name = m_doc.MakeUniqueBlockName(CString("*FLD"), m_counter);
             m_group = new CInsertEntity(m_doc.m_settings, m_name, p, 1.0, 1.0, 0.0);
             m_doc.AppendEntity(m_group);
-            m_doc.MarkModified(TRUE);
         }
         m_inStroke = true;
         m_previous = p;

@@ -114,7 +114,6 @@ StepEnd MatchTargets(CCommandContext& context, CKorvexCADDoc& doc, CEntity* sour
             });
             if (target->IsDrawable())
                 context.Preview().DrawXor(*target);
-            doc.MarkModified(TRUE);
             changed = true;
             break;
         }

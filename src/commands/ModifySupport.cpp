@@ -14,7 +14,6 @@ void FinishOperation(CCommandContext& context) {
     CKorvexCADDoc* doc = context.Document();
     doc->ClearSelection();
     context.Preview().Repaint();
-    doc->MarkModified(TRUE);
 }
 
 void CGroupPreview::CopyFrom(const CEntityList& list, bool selected) {

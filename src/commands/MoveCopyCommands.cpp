@@ -70,7 +70,6 @@ void RunCopyCommand(CCommandContext& context) {
                 while (CEntity* e = groupB.Entities().RemoveHead())
                     doc->AppendEntity(e);
                 context.Preview().Repaint();
-                doc->MarkModified(TRUE);
             } else if (state == Outside) {
                 // The pen left: the copy at it is gone, the same second point is asked again.
             } else if (state == DefaultTaken) {

@@ -28,5 +28,4 @@ void AddCreatedEntity(CCommandContext& context, CEntity* entity) {
     }
     context.Preview().DrawCopy(*entity);
     doc->AppendEntity(entity);
-    doc->MarkModified(TRUE);
 }

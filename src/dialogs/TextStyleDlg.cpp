@@ -240,5 +240,4 @@ void CTextStyleDlg::MergeInto(CKorvexCADDoc& doc) {
         if (current)
             doc.ChangeSettings([&](CDrawingSettings& s) { s.currentTextStyle = current; });
     }
-    doc.MarkModified(TRUE);
 }

@@ -29,7 +29,6 @@ void RegisterDialogCommands(CKorvexCADApp& app) {
         CLayer* current =
             RunLayerDialog(app.Frame(), doc, doc.m_settings.currentLayer, app.highResolution);
         doc.ChangeSettings([&](CDrawingSettings& s) { s.currentLayer = current; });
-        doc.MarkModified(TRUE);
         ReportDone(app, ID_LAYERS);
     });
 
@@ -49,7 +48,6 @@ void RegisterDialogCommands(CKorvexCADApp& app) {
             set.currentColor = choice.colourIndex;
             set.currentLineweight = choice.lineweight;
         });
-        doc.MarkModified(TRUE);
     });
 
     app.commands.Register(ID_TEXT_STYLES, [&app] {
@@ -65,7 +63,6 @@ void RegisterDialogCommands(CKorvexCADApp& app) {
             CKorvexCADView& view;
             ~Resume() { view.suppressPaint = false; }
         } resume{app.view};
-        if (RunDrawingSettingsDialog(app.Frame(), app.doc))
-            app.doc.MarkModified(TRUE);
+        RunDrawingSettingsDialog(app.Frame(), app.doc);
     });
 }

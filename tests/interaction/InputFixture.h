@@ -69,6 +69,9 @@ protected:
         frame.SetReplacementList(ReplacingCommands(), ID_PROMPT_CANCEL);
         // As the main frame does: what a command needs comes before its handlers.
         frame.SetPrecondition([this](UINT id) { return CommandNeedsMet(id, &doc); });
+        // As the program does: every outermost command run is one step.
+        frame.SetRunBracket([this] { doc.GetHistory().BeginStep(); },
+                            [this] { doc.GetHistory().EndStep(); });
         ThreadMessagePump().SetMainWnd(&frame);
         CDrawingSettings& s = doc.m_settings;
         s.limitsMin = CPoint2D(0, 0);

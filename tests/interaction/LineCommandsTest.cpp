@@ -34,6 +34,23 @@ TEST_F(LineCommandsTest, TheChainClosesBackToItsStartFromTheThirdLine) {
     EXPECT_EQ(asked, (std::vector<std::string>{"Start?", "End?", "End?", "End? <10,10 to close>"}));
 }
 
+TEST_F(LineCommandsTest, TheDrawingIsModifiedWhileTheCommandStillWaits) {
+    doc.SetModifiedFlag(FALSE);
+    bool modified = false, waiting = false;
+    Start(ID_DRAW_LINE);
+    TapAt(10, 10);
+    TapAt(50, 10);
+    script.Call([&] {
+        modified = doc.IsModified() != FALSE;
+        waiting = view.Input().inputState == Waiting;
+    });
+    Cancel();
+    RunScript();
+    EXPECT_TRUE(waiting);
+    EXPECT_TRUE(modified);
+    EXPECT_EQ(doc.GetHistory().UndoCount(), 1);
+}
+
 TEST_F(LineCommandsTest, TheDefaultIsNotOfferedForTheFirstTwoLines) {
     std::vector<bool> offered;
     Start(ID_DRAW_LINE);

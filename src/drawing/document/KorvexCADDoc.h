@@ -27,8 +27,8 @@ public:
     // then knows as its clean state.
     void SetModifiedFlag(BOOL modified = TRUE) override;
 
-    // Every change to the drawing comes through here; TRUE also drops every
-    // view's rendered picture.
+    // TRUE also drops every view's rendered picture. The undo history marks
+    // every change it records; the view marks its window and the grid.
     virtual void MarkModified(BOOL modified);
 
     // The entities in drawing order. Read them here; change them only through

@@ -10,6 +10,14 @@ namespace {
 // in kWholeListShare of the drawing, is told as a change to the whole list.
 constexpr std::size_t kWholeListRecords = 1000;
 constexpr std::size_t kWholeListShare = 8;
+
+bool OnlySnapSwitches(const CDrawingSettings& before, const CDrawingSettings& after) {
+    CDrawingSettings switched = before;
+    switched.snapOn = after.snapOn;
+    switched.objectSnapOn = after.objectSnapOn;
+    switched.intersectionSnapOn = after.intersectionSnapOn;
+    return !MakeSettingsRecord(switched, after);
+}
 } // namespace
 
 CUndoHistory::CUndoHistory(CKorvexCADDoc& doc) : m_doc(doc) {}
@@ -207,11 +215,13 @@ void CUndoHistory::DropUnchanged() {
         m_cleanRecords = keptBeforeSave;
 }
 
-void CUndoHistory::Add(std::unique_ptr<CUndoRecord> record, bool ofEntity) {
+void CUndoHistory::Add(std::unique_ptr<CUndoRecord> record, bool ofEntity, bool marks) {
     m_openBytes += record->Bytes();
     if (ofEntity)
         ++m_openEntityRecords;
     m_open.push_back(std::move(record));
+    if (marks && !m_doc.IsModified())
+        m_doc.SetModifiedFlag(TRUE);
 }
 
 template <class Visit> void CUndoHistory::ForEachRecord(Visit visit) {
@@ -350,5 +360,5 @@ void CUndoHistory::OnSettingsChanged() {
         m_viewMoved = true;
     auto record = MakeSettingsRecord(m_settingsBefore, now);
     if (record && Recording())
-        Add(std::move(record));
+        Add(std::move(record), false, !OnlySnapSwitches(m_settingsBefore, now));
 }

@@ -28,6 +28,12 @@ struct CTableSnapshot;
 // outside any step) clears it, so that what is left always fits the drawing.
 // The saved view window is no change to undo: it neither makes a step nor is
 // taken back, but it marks the drawing changed since it was saved.
+//
+// The drawing's modified flag is set here, as the open step records a change
+// (not only once it closes: a window closed while a command waits must still
+// ask to save), and follows undo and redo back to the saved state. The snap
+// switches alone change nothing drawn and leave the flag as it was; the view
+// window and the grid switch the view marks itself.
 class CUndoHistory : public CDocumentObserver {
 public:
     static constexpr std::size_t kDefaultMemoryLimit = std::size_t(256) << 20;
@@ -91,7 +97,9 @@ private:
     // True when the change is to be recorded; clears the history when it
     // cannot be.
     bool Recording();
-    void Add(std::unique_ptr<CUndoRecord> record, bool ofEntity = false);
+    // Records a change into the open step; the drawing is then modified
+    // unless marks is false.
+    void Add(std::unique_ptr<CUndoRecord> record, bool ofEntity = false, bool marks = true);
     void Replay(KeptStep& step, bool undo);
     // Takes out of the open step the changes that left things as they were.
     void DropUnchanged();

@@ -381,6 +381,76 @@ INSTANTIATE_TEST_SUITE_P(UndoHistory, TableRecordSequence, ::testing::ValuesIn(k
                              return name;
                          });
 
+TEST(UndoHistory, EveryChangeMarksTheDrawingModifiedAsItsStepRecordsIt) {
+    for (const ChangeCase& c : kChanges) {
+        SCOPED_TRACE(c.name);
+        UndoDrawing f;
+        f.doc.SetModifiedFlag(FALSE);
+        f.doc.GetHistory().BeginStep();
+        c.change(f, f.doc);
+        // Before the step closes: a window closed while a command waits asks
+        // to save.
+        EXPECT_TRUE(f.doc.IsModified());
+        f.doc.GetHistory().EndStep();
+        EXPECT_TRUE(f.doc.IsModified());
+    }
+}
+
+// Changes that have never marked the drawing modified through the history:
+// the view marks its window itself, without a step.
+const ChangeCase kUnmarked[] = {
+    {"the three snap switches",
+     [](auto&, CKorvexCADDoc& d) {
+         d.ChangeSettings([](CDrawingSettings& s) { s.snapOn = !s.snapOn; });
+         d.ChangeSettings([](CDrawingSettings& s) { s.objectSnapOn = !s.objectSnapOn; });
+         d.ChangeSettings(
+             [](CDrawingSettings& s) { s.intersectionSnapOn = !s.intersectionSnapOn; });
+     }},
+    {"the view window",
+     [](auto&, CKorvexCADDoc& d) {
+         d.ChangeSettings([](CDrawingSettings& s) { s.viewSize = CPoint2D(40, 30); });
+     }},
+    {"settings and a table left as they were",
+     [](auto&, CKorvexCADDoc& d) {
+         d.ChangeSettings([](CDrawingSettings&) {});
+         d.ChangeTable(DocTable::layers, [] {});
+     }},
+};
+
+TEST(UndoHistory, TheSnapSwitchesTheViewWindowAndNoChangeLeaveTheFlagAlone) {
+    for (const ChangeCase& c : kUnmarked) {
+        SCOPED_TRACE(c.name);
+        UndoDrawing f;
+        f.doc.SetModifiedFlag(FALSE);
+        f.InStep([&] { c.change(f, f.doc); });
+        EXPECT_FALSE(f.doc.IsModified());
+    }
+}
+
+TEST(UndoHistory, ASnapSwitchBesideAnotherSettingMarksTheDrawing) {
+    UndoDrawing f;
+    f.doc.SetModifiedFlag(FALSE);
+    f.InStep([&] {
+        f.doc.ChangeSettings([](CDrawingSettings& s) {
+            s.snapOn = !s.snapOn;
+            s.gridOn = !s.gridOn;
+        });
+    });
+    EXPECT_TRUE(f.doc.IsModified());
+}
+
+TEST_F(UndoHistoryTest, AChangeAfterASaveInsideTheStepMarksTheDrawingAgain) {
+    CUndoHistory& h = doc.GetHistory();
+    h.BeginStep();
+    doc.AppendEntity(new CLineEntity(doc.m_settings, 0, 0, 2, 2));
+    doc.SetModifiedFlag(FALSE);
+    EXPECT_FALSE(doc.IsModified());
+    doc.ChangeEntity(polyline, [](CEntity& e) { e.Translate(CPoint2D(1, 0)); });
+    EXPECT_TRUE(doc.IsModified());
+    h.EndStep();
+    EXPECT_TRUE(doc.IsModified());
+}
+
 TEST_F(UndoHistoryTest, StepsUndoInTurnBackToTheFirstState) {
     std::vector<Bytes> states{DrawingBytes(doc)};
     for (const ChangeCase& c : kChanges) {
