@@ -2,6 +2,7 @@
 
 #include "core/Archive.h"
 #include "core/String.h"
+#include "dxf/DxfNames.h"
 
 #include <cstring>
 #include <memory>
@@ -62,6 +63,12 @@ public:
     void Int6(long long value);
     // A value line through ToDxfText.
     void Name(const CString& text, bool nameMode);
+    // The name written for a record of that table (see CDxfNames).
+    void TableName(DxfTable table, const CString& name) {
+        Name(m_names ? m_names->Written(table, name) : name, DxfNameMode(table));
+    }
+    // The names of the drawing's records; they must outlive the export.
+    void SetNames(const CDxfNames* names) { m_names = names; }
     void Flush();
 
     // The pieces of a template (see DxfTemplate.h), worked out once per export:
@@ -93,6 +100,7 @@ private:
     char* m_end = nullptr;
     std::vector<std::unique_ptr<CompiledTemplate>> m_compiled;
     CompiledTemplate* m_lastCompiled = nullptr;
+    const CDxfNames* m_names = nullptr;
     int m_nextHandle = kFirstHandle;
     bool m_counting;
 };

@@ -6,7 +6,33 @@
 #include "persistence/DxfSkeleton.h"
 #include "persistence/DxfTableRecords.h"
 
+#include <vector>
+
 namespace {
+
+template <class Table> std::vector<CString> NamesOf(const Table& table, bool skipBuiltIn = false) {
+    std::vector<CString> names;
+    for (auto it = table.begin(); it != table.end(); ++it) {
+        if constexpr (requires { it.value()->builtIn; })
+            if (skipBuiltIn && it.value()->builtIn)
+                continue;
+        names.push_back(it.value()->name);
+    }
+    return names;
+}
+
+CDxfNames WrittenNames(const CKorvexCADDoc& doc) {
+    CDxfNames names;
+    for (const char16_t* fixed : {u"BYBLOCK", u"BYLAYER", u"CONTINUOUS"})
+        names.Reserve(DxfTable::Linetype, CString(fixed));
+    names.Assign(DxfTable::Linetype, NamesOf(doc.m_linetypes, true));
+    names.Assign(DxfTable::Layer, NamesOf(doc.m_layers));
+    names.Assign(DxfTable::Style, NamesOf(doc.m_textStyles));
+    for (const char16_t* fixed : {u"*MODEL_SPACE", u"*PAPER_SPACE"})
+        names.Reserve(DxfTable::Block, CString(fixed));
+    names.Assign(DxfTable::Block, NamesOf(doc.m_blocks));
+    return names;
+}
 
 int WriteSkeleton(CDxfExport& out, CKorvexCADDoc& doc, int handseed) {
     int leftOut = 0;
@@ -23,7 +49,7 @@ int WriteSkeleton(CDxfExport& out, CKorvexCADDoc& doc, int handseed) {
         else if (name == "LTYPE_SCALE")
             o.Double(s.linetypeScale);
         else if (name == "CLAYER_NAME")
-            o.Name(s.currentLayer ? s.currentLayer->name : CString(u"0"), true);
+            o.TableName(DxfTable::Layer, s.currentLayer ? s.currentLayer->name : CString(u"0"));
         else if (name == "HANDSEED")
             o.Hex(static_cast<unsigned>(handseed));
         else if (name == "VPORT_CEN_X")
@@ -76,13 +102,16 @@ int ExportDxf(CArchive& ar, CKorvexCADDoc& doc) {
         return 0;
     // The header comes first but must name the first free handle: count the
     // handles in a pass that writes nothing.
+    const CDxfNames names = WrittenNames(doc);
     int handseed = 0;
     {
         CDxfExport counting(ar, true);
+        counting.SetNames(&names);
         WriteSkeleton(counting, doc, 0);
         handseed = counting.PeekHandle();
     }
     CDxfExport out(ar);
+    out.SetNames(&names);
     const int leftOut = WriteSkeleton(out, doc, handseed);
     out.Flush();
     return leftOut;

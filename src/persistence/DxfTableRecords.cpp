@@ -89,7 +89,7 @@ void WriteDxfLinetype(CDxfExport& out, const CLinetype& lt) {
         if (name == "REFNUMBER")
             o.Handle();
         else if (name == "LTYPE_REFNAME")
-            o.Name(lt.name, false);
+            o.TableName(DxfTable::Linetype, lt.name);
         else if (name == "LTYPE_DESCNAME")
             o.Name(lt.description, false);
         else if (name == "LTYPE_NUM_OF_DASHES")
@@ -113,13 +113,13 @@ void WriteDxfLayer(CDxfExport& out, const CLayer& layer) {
         if (name == "REFNUMBER")
             o.Handle();
         else if (name == "LAYER")
-            o.Name(layer.name, true);
+            o.TableName(DxfTable::Layer, layer.name);
         else if (name == "LAYER_STATE")
             o.Int6((layer.flags & kLayerLocked) | (layer.flags & kLayerFrozen));
         else if (name == "COLOR")
             o.Int6(layer.colorIndex);
         else if (name == "LINE_TYPE")
-            o.Name(OrContinuous(layer.linetype).name, false);
+            o.TableName(DxfTable::Linetype, OrContinuous(layer.linetype).name);
         else if (name == "LWEIGHT")
             o.Int(layer.lineweight == -3.0 ? -3 : DxfLineweight(layer.lineweight));
         else
@@ -133,7 +133,7 @@ void WriteDxfStyle(CDxfExport& out, const CTextStyle& style) {
         if (name == "REFNUMBER")
             o.Handle();
         else if (name == "STYLE_NAME")
-            o.Name(style.name, true);
+            o.TableName(DxfTable::Style, style.name);
         else if (name == "TEXT_HEIGHT")
             o.Double(style.height);
         else if (name == "TEXT_WIDTH_FACTOR")
@@ -156,7 +156,7 @@ int WriteDxfBlocks(CDxfExport& out, const CBlockTable& blocks) {
         out.Text("  0\nBLOCK_RECORD\n  5\n");
         out.Handle();
         out.Text("100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n  2\n");
-        out.Name(it.value()->name, false);
+        out.TableName(DxfTable::Block, it.value()->name);
     }
     out.Text("  0\nENDTAB\n  0\nENDSEC\n  0\nSECTION\n  2\nBLOCKS\n");
     for (auto it = blocks.begin(); it != blocks.end(); ++it) {
@@ -165,7 +165,7 @@ int WriteDxfBlocks(CDxfExport& out, const CBlockTable& blocks) {
             if (name == "REFNUMBER")
                 o.Handle();
             else if (name == "BLOCK_NAME")
-                o.Name(def.name, false);
+                o.TableName(DxfTable::Block, def.name);
             else if (name == "ENTITY_BODIES")
                 leftOut += def.entities.WriteDxfAll(o.Archive());
             else

@@ -11,9 +11,9 @@ bool WriteDxfEntityCommon(const CEntity& e, std::string_view name, CDxfExport& o
     if (name == "REFNUMBER") {
         out.Handle();
     } else if (name == "LAYER") {
-        out.Name(e.layer ? e.layer->name : CString(u"0"), true);
+        out.TableName(DxfTable::Layer, e.layer ? e.layer->name : CString(u"0"));
     } else if (name == "LINE_TYPE") {
-        out.Name((e.linetype ? e.linetype : LinetypeByLayer())->name, false);
+        out.TableName(DxfTable::Linetype, (e.linetype ? e.linetype : LinetypeByLayer())->name);
     } else if (name == "COLOR") {
         if (e.colorIndex != kColorByLayer) {
             out.Text(" 62\n");

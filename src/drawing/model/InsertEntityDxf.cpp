@@ -19,7 +19,7 @@ const char* const kInsertTemplate[] = {
 int CInsertEntity::WriteDxf(CArchive& ar) const {
     return WriteDxfEntity(ar, *this, kInsertTemplate, [&](std::string_view name, CDxfExport& o) {
         if (name == "BLOCK_NAME")
-            o.Name(blockName, false);
+            o.TableName(DxfTable::Block, blockName);
         else if (name == "X_COORD_1")
             o.Double(insertionPoint.x);
         else if (name == "Y_COORD_1")

@@ -39,7 +39,7 @@ int CTextEntity::WriteDxf(CArchive& ar) const {
         else if (name == "TEXT_OBLIQUE_ANGLE")
             o.Double(DxfDegrees(obliqueAngle));
         else if (name == "STYLE_NAME")
-            o.Name(style ? style->name : CString(u"STANDARD"), true);
+            o.TableName(DxfTable::Style, style ? style->name : CString(u"STANDARD"));
         else if (name == "TEXT_GENERATION_FLAGS")
             o.Int(generationFlags);
         else

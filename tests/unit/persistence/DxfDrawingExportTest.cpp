@@ -1,5 +1,9 @@
 #include "drawing/model/EllipseEntity.h"
 #include "drawing/model/LineEntity.h"
+#include "drawing/tables/Layer.h"
+#include "drawing/tables/Linetype.h"
+#include "drawing/text/TextEntity.h"
+#include "drawing/text/TextStyle.h"
 #include "persistence/DxfSkeleton.h"
 #include "support/PersistenceFixtures.h"
 #include "support/SampleDrawing.h"
@@ -7,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+#include <cctype>
 #include <clocale>
 #include <cmath>
 #include <set>
@@ -447,3 +452,133 @@ TEST(DxfDrawingExportTest, NothingWhenLoading) {
 }
 
 } // namespace
+
+namespace {
+
+// Each record of a table or section as its own list of pairs.
+std::vector<Pairs> EachRecord(const std::string& dxf, const std::string& kind,
+                              const std::string& section) {
+    std::vector<Pairs> out(1);
+    for (const auto& p : DxfRecords(dxf, kind, section)) {
+        if (p == std::pair<std::string, std::string>("0", "--"))
+            out.emplace_back();
+        else
+            out.back().push_back(p);
+    }
+    out.pop_back();
+    return out;
+}
+
+std::string Upper(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The group 2 names of a table's records, and that a reader, comparing them
+// without regard to case, still sees each as its own record.
+std::vector<std::string> DistinctNames(const std::string& dxf, const std::string& table) {
+    std::vector<std::string> names;
+    std::set<std::string> folded;
+    for (const Pairs& record : EachRecord(dxf, table, "TABLES")) {
+        names.push_back(Group(record, "2"));
+        EXPECT_TRUE(folded.insert(Upper(names.back())).second) << names.back();
+    }
+    return names;
+}
+
+// The record a case-blind reader finds under a name.
+Pairs RecordNamed(const std::string& dxf, const std::string& table, const std::string& name) {
+    for (const Pairs& record : EachRecord(dxf, table, "TABLES"))
+        if (Upper(Group(record, "2")) == Upper(name))
+            return record;
+    return {};
+}
+
+struct ClashCase {
+    const char* name;
+    std::vector<const char*> layers; // all on colours 1, 2, 3 ...
+    std::set<std::string> written;
+};
+void PrintTo(const ClashCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+} // namespace
+
+class LayerNameClashTest : public testing::TestWithParam<ClashCase> {};
+
+// Each layer's line must reach its own layer's colour through the name it
+// carries, whichever of the clashing names the table writes first.
+TEST_P(LayerNameClashTest, EveryEntityKeepsItsOwnLayer) {
+    auto doc = NewDrawing();
+    std::vector<CLayer*> layers;
+    std::int16_t colour = 1;
+    for (const char* name : GetParam().layers) {
+        layers.push_back(new CLayer(name, 0, LinetypeContinuous(), colour++, -3.0));
+        doc->m_layers.SetAt(layers.back()->name, layers.back());
+    }
+    for (CLayer* layer : layers) {
+        doc->m_settings.currentLayer = layer;
+        doc->AppendEntity(new CLineEntity(doc->m_settings, CPoint2D(0, 0), CPoint2D(1, 1)));
+    }
+    const std::string dxf = DxfOf(*doc);
+
+    const std::vector<std::string> names = DistinctNames(dxf, "LAYER");
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), GetParam().written);
+    const std::vector<Pairs> lines = EachRecord(dxf, "LINE", "ENTITIES");
+    ASSERT_EQ(lines.size(), layers.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Pairs layer = RecordNamed(dxf, "LAYER", Group(lines[i], "8"));
+        EXPECT_EQ(Group(layer, "62"), "     " + std::to_string(layers[i]->colorIndex))
+            << layers[i]->name.ToUtf8();
+    }
+    // The current layer, the last one, by the name its record has.
+    EXPECT_EQ(HeaderVariable(dxf, "$CLAYER").at(0).second, Group(lines.back(), "8"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DxfDrawingExportTest, LayerNameClashTest,
+    // The two names share a bucket, so the one entered later is written first.
+    testing::Values(ClashCase{"CaseOnly", {"WALLS", "Walls"}, {"0", "Walls", "WALLS_2"}},
+                    ClashCase{"CaseOnlyTheOtherWay", {"Walls", "WALLS"}, {"0", "WALLS", "Walls_2"}},
+                    ClashCase{"SuffixAlreadyTaken",
+                              {"Walls", "WALLS", "walls_2"},
+                              {"0", "WALLS", "walls_2", "Walls_3"}},
+                    ClashCase{"SpaceWrittenAsUnderscore",
+                              {"my layer", "MY_LAYER"},
+                              {"0", "MY_LAYER", "my_layer_2"}},
+                    ClashCase{"NoClash", {"Walls", "Doors"}, {"0", "Walls", "Doors"}}),
+    [](const testing::TestParamInfo<ClashCase>& info) { return info.param.name; });
+
+TEST(DxfDrawingExportTest, LinetypeClashingWithAFixedOneIsRenamedWhereLayersUseIt) {
+    auto doc = NewDrawing();
+    auto* lt = new CLinetype("Continuous", "Dashed", "0.5,-0.25");
+    doc->m_linetypes.SetAt(lt->name, lt);
+    auto* layer = new CLayer("Hidden", 0, lt, 1, -3.0);
+    doc->m_layers.SetAt(layer->name, layer);
+    doc->m_settings.currentLayer = layer;
+    doc->m_settings.currentLinetype = lt;
+    doc->AppendEntity(new CLineEntity(doc->m_settings, CPoint2D(0, 0), CPoint2D(1, 1)));
+    const std::string dxf = DxfOf(*doc);
+
+    const std::vector<std::string> names = DistinctNames(dxf, "LTYPE");
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"BYBLOCK", "BYLAYER", "CONTINUOUS", "Continuous_2"}));
+    EXPECT_EQ(Group(RecordNamed(dxf, "LAYER", "Hidden"), "6"), "Continuous_2");
+    EXPECT_EQ(Group(EachRecord(dxf, "LINE", "ENTITIES").at(0), "6"), "Continuous_2");
+}
+
+TEST(DxfDrawingExportTest, TextStyleNamesThatDifferInCaseStayApart) {
+    auto doc = NewDrawing();
+    auto* style = new CTextStyle("Standard", "romans", 7.0, 1.0, 0.0, false, false);
+    doc->m_textStyles.SetAt(style->name, style);
+    doc->m_settings.currentTextStyle = style;
+    doc->AppendEntity(
+        new CTextEntity(CPoint2D(0, 0), 1.0, 0.0, 1.0, 0.0, CString(u"x"), doc->m_settings));
+    const std::string dxf = DxfOf(*doc);
+
+    DistinctNames(dxf, "STYLE");
+    const Pairs text = EachRecord(dxf, "TEXT", "ENTITIES").at(0);
+    EXPECT_EQ(Group(RecordNamed(dxf, "STYLE", Group(text, "7")), "40"), "7.000000");
+}
