@@ -41,6 +41,19 @@ std::string FormatDouble(double value, char conv, int precision) {
     return buf;
 }
 
+std::string FormatReadable(double value, char conv, int precision) {
+    std::string text = FormatDouble(value, conv, precision);
+    if (text.empty() || text[0] != '-')
+        return text;
+    for (char c : text.substr(1)) {
+        if (c == 'e' || c == 'E')
+            break;
+        if (c != '0' && c != '.')
+            return text;
+    }
+    return text.substr(1);
+}
+
 std::optional<double> ParseDouble(std::string_view text, size_t* consumed) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))

@@ -11,6 +11,10 @@ namespace kvx {
 // As printf would with the "C" locale: conv is one of f, F, e, E, g, G.
 std::string FormatDouble(double value, char conv = 'g', int precision = 6);
 
+// As FormatDouble, for text people read: a value the text shows as zero has
+// no sign, since "-0.0000" reads as another number than "0.0000".
+std::string FormatReadable(double value, char conv = 'g', int precision = 6);
+
 // Reads a number at the start of text (leading blanks and a '+' sign allowed).
 // consumed receives the characters used; nothing is read from a text that does
 // not start with a number.

@@ -256,7 +256,8 @@ std::u16string FormatFloat(const CString::FormatArg& arg, const Conversion& conv
         v = static_cast<double>(*i);
     else if (auto* u = std::get_if<unsigned long long>(&arg))
         v = static_cast<double>(*u);
-    std::string body = kvx::FormatDouble(v, conv_.kind, conv_.precision < 0 ? 6 : conv_.precision);
+    std::string body =
+        kvx::FormatReadable(v, conv_.kind, conv_.precision < 0 ? 6 : conv_.precision);
     if (body[0] != '-') {
         if (conv_.plus)
             body.insert(body.begin(), '+');

@@ -19,7 +19,7 @@ std::optional<double> ReadNumber(const CString& text) {
 }
 
 CString FormatNumber(double value) {
-    return CString(kvx::FormatDouble(value, 'g', 15));
+    return CString(kvx::FormatReadable(value, 'g', 15));
 }
 
 CString RangeMessage(double low, std::optional<double> high) {

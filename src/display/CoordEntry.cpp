@@ -11,7 +11,6 @@ namespace {
 CEmbeddedPanel* g_pending = nullptr;
 
 constexpr double kDegreesPerRadian = 180 * (1 / kPi);
-constexpr double kRadiansPerDegree = kPi * (1.0 / 180);
 
 // The whole text is one number (blanks around it allowed).
 bool ReadNumber(std::u16string_view text, double& out) {
@@ -177,7 +176,7 @@ CPoint2D CCoordEntry::Computed() const {
             return unitFrom(AngleOf(base, value));
         if (relative)
             return unitFrom(value.x == 0 && value.y == 0 ? 0.0 : std::atan2(value.y, value.x));
-        return unitFrom(value.x * kRadiansPerDegree);
+        return base + DirectionOfDegrees(value.x);
     }
     if (IsDistance()) {
         if (relative)
@@ -189,8 +188,8 @@ CPoint2D CCoordEntry::Computed() const {
     if (HasNoBase())
         return value;
     if (polar) {
-        const double a = value.x * kRadiansPerDegree;
-        return CPoint2D(base.x + value.y * std::cos(a), base.y + value.y * std::sin(a));
+        const CPoint2D d = DirectionOfDegrees(value.x);
+        return CPoint2D(base.x + value.y * d.x, base.y + value.y * d.y);
     }
     if (relative)
         return CPoint2D(base.x + value.x, base.y + value.y);

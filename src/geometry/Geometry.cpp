@@ -122,6 +122,23 @@ double NormalizeAngle(double a) {
     return r >= 0.0 ? r : r + kTwoPi;
 }
 
+CPoint2D DirectionOfDegrees(double degrees) {
+    // Only the rest after the nearest quarter turn goes through cos and sin.
+    const double quarters = std::round(degrees / 90.0);
+    const double rest = (degrees - quarters * 90.0) * (kPi * (1.0 / 180));
+    const double c = std::cos(rest), s = std::sin(rest);
+    double turn = std::fmod(quarters, 4.0);
+    if (turn < 0)
+        turn += 4.0;
+    if (turn == 1.0)
+        return CPoint2D(-s, c);
+    if (turn == 2.0)
+        return CPoint2D(-c, -s);
+    if (turn == 3.0)
+        return CPoint2D(s, -c);
+    return CPoint2D(c, s);
+}
+
 bool PointInBox(const CPoint2D& a, const CPoint2D& b, const CPoint2D& p) {
     const bool inX = (a.x <= p.x && p.x <= b.x) || (b.x <= p.x && p.x <= a.x);
     const bool inY = (a.y <= p.y && p.y <= b.y) || (b.y <= p.y && p.y <= a.y);

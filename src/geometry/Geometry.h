@@ -16,6 +16,9 @@ double AngleOf(const CPoint2D& from, const CPoint2D& to);
 double SafeAtan2(double y, double x);
 // Reduces an angle into [0, kTwoPi).
 double NormalizeAngle(double a);
+// The unit vector at an angle in degrees, exact on the axes: typed angles are
+// mostly whole quarter turns, and 90 degrees must not leave 1e-15 in x.
+CPoint2D DirectionOfDegrees(double degrees);
 
 // True when p lies in the box spanned by a and b, bounds inclusive.
 bool PointInBox(const CPoint2D& a, const CPoint2D& b, const CPoint2D& p);

@@ -101,8 +101,8 @@ void CMainFrame::ShowPointerPosition(const CPoint2D& world) {
     if (!m_pointerPosition)
         return;
     // A full stop as decimal mark whatever the locale: a comma separates x and y.
-    m_pointerPosition->setText(QString::fromStdString(kvx::FormatDouble(world.x, 'f', 4) + ", " +
-                                                      kvx::FormatDouble(world.y, 'f', 4)));
+    m_pointerPosition->setText(QString::fromStdString(kvx::FormatReadable(world.x, 'f', 4) + ", " +
+                                                      kvx::FormatReadable(world.y, 'f', 4)));
 }
 
 QString CMainFrame::PointerPositionText() const {

@@ -145,6 +145,13 @@ TEST_F(PointInputUiTest, TheStatusLineShowsTheSnappedPointerWithAFullStop) {
     EXPECT_TRUE(expected.contains('.'));
 }
 
+TEST_F(PointInputUiTest, TheStatusLineShowsNoNegativeZero) {
+    frame->ShowPointerPosition(CPoint2D(-0.0, -0.00004));
+    EXPECT_EQ(frame->PointerPositionText(), QStringLiteral("0.0000, 0.0000"));
+    frame->ShowPointerPosition(CPoint2D(-2.5, 0.0));
+    EXPECT_EQ(frame->PointerPositionText(), QStringLiteral("-2.5000, 0.0000"));
+}
+
 TEST_F(PointInputUiTest, AStylusIsThePen) {
     script.Command(frame, ID_ZOOM_WINDOW);
     auto stylus = [this](QEvent::Type type, QPoint p, Qt::MouseButtons buttons) {

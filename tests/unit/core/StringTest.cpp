@@ -85,6 +85,11 @@ TEST(CString, FormatsStringTableTexts) {
         {"left", CString::Formatted("[%-4d]", 5), "[5   ]"},
         {"missing arg", CString::Formatted("a%db"), "ab"},
         {"mixed", CString::Formatted("%s,%g", CString("x"), 2.5), "x,2.5"},
+        // What people read: no sign on a value shown as zero.
+        {"6.2lf negative zero", CString::Formatted("%6.2lf", -0.0), "  0.00"},
+        {"6.2lf rounds to zero", CString::Formatted("%6.2lf", -0.004), "  0.00"},
+        {"6.2lf small negative", CString::Formatted("%6.2lf", -0.005001), " -0.01"},
+        {"g negative zero", CString::Formatted("<%g>", -0.0), "<0>"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.got.ToUtf8(), c.want) << c.name;
@@ -134,4 +139,21 @@ TEST(Numbers, ParseDouble) {
             EXPECT_EQ(used, c.used) << c.text;
         }
     }
+}
+
+TEST(Numbers, ReadableTextShowsNoNegativeZero) {
+    const struct {
+        double value;
+        char conv;
+        int precision;
+        const char* text;
+    } cases[] = {
+        {-0.0, 'f', 4, "0.0000"},   {-0.00004, 'f', 4, "0.0000"}, {-0.00005001, 'f', 4, "-0.0001"},
+        {-2.5, 'f', 4, "-2.5000"},  {-0.0, 'g', 15, "0"},         {-1e-300, 'e', 2, "-1.00e-300"},
+        {-0.0, 'e', 2, "0.00e+00"}, {0.0, 'f', 1, "0.0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kvx::FormatReadable(c.value, c.conv, c.precision), c.text) << c.text;
+    // Data keeps what printf gives.
+    EXPECT_EQ(kvx::FormatDouble(-0.0, 'f', 4), "-0.0000");
 }

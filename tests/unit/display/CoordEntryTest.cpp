@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -217,3 +218,55 @@ TEST(CoordEntryTest, ThePendingPanelIsTakenOverAndCanKeepThePanelOpen) {
 }
 
 } // namespace
+
+struct QuarterTurnCase {
+    const char* name;
+    std::u16string angle;
+    CPoint2D expected;
+};
+
+void PrintTo(const QuarterTurnCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class QuarterTurnTest : public ::testing::TestWithParam<QuarterTurnCase> {};
+
+// Whole quarter turns give the coordinates people typed them for, not 1e-15 off.
+TEST_P(QuarterTurnTest, APolarPointOnAnAxisIsExact) {
+    CCoordEntry e = Opened(CPoint2D(130, 30), CPoint2D(0, 0), 0);
+    e.ClickPolar(true);
+    e.xText = GetParam().angle;
+    e.yText = u"25";
+    CPoint2D p;
+    ASSERT_TRUE(e.Ok(p));
+    EXPECT_EQ(p, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panel, QuarterTurnTest,
+                         ::testing::Values(QuarterTurnCase{"Up", u"90", {130, 55}},
+                                           QuarterTurnCase{"Left", u"180", {105, 30}},
+                                           QuarterTurnCase{"Down", u"270", {130, 5}},
+                                           QuarterTurnCase{"DownTheOtherWay", u"-90", {130, 5}},
+                                           QuarterTurnCase{"FullTurn", u"360", {155, 30}},
+                                           QuarterTurnCase{
+                                               "TwoTurnsAndAQuarter", u"810", {130, 55}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CoordEntryTest, AnAngleTypedAsAQuarterTurnIsExact) {
+    CCoordEntry e = Opened(CPoint2D(2, 3), CPoint2D(3, 3), PromptShowsAngle);
+    e.xText = u"90";
+    CPoint2D p;
+    ASSERT_TRUE(e.Ok(p));
+    EXPECT_EQ(p, CPoint2D(2, 4));
+}
+
+TEST(CoordEntryTest, APolarPointOffTheAxesIsWhereCosineAndSineSay) {
+    CCoordEntry e = Opened(CPoint2D(1, 1), CPoint2D(0, 0), 0);
+    e.ClickPolar(true);
+    e.xText = u"150";
+    e.yText = u"2";
+    CPoint2D p;
+    ASSERT_TRUE(e.Ok(p));
+    EXPECT_NEAR(p.x, 1 - std::sqrt(3.0), 1e-14);
+    EXPECT_NEAR(p.y, 2, 1e-14);
+}
