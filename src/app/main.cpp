@@ -1,3 +1,4 @@
+#include "app/FittedView.h"
 #include "app/ImageViewHost.h"
 #include "app/PictureFormats.h"
 #include "app/QtMessages.h"
@@ -50,8 +51,10 @@ const char kUsage[] =
     "       korvexcad export-dxf IN.korvexDWG OUT.dxf\n"
     "       korvexcad import-dxf IN.dxf OUT.korvexDWG\n"
     "       korvexcad dump IN.korvexDWG\n"
-    "       korvexcad render IN.korvexDWG OUT.png [--size WxH]\n"
+    "       korvexcad render IN.korvexDWG OUT.png [--size WxH] [--view]\n"
     "                (OUT.jpg, OUT.jpeg or OUT.bmp for a picture of that type)\n"
+    "                (the sheet centred, by default 1600 pixels on its long side;\n"
+    "                 --view: the saved view as the window shows it, 480x640)\n"
     "       korvexcad export-pdf IN.korvexDWG OUT.pdf [--paper A3] [--landscape]\n"
     "                [--scale 1:50 | --fit] [--area limits|extents|view] [--mono]\n"
     "       korvexcad export-svg IN.korvexDWG OUT.svg (the same options)\n"
@@ -231,15 +234,39 @@ int NewCommand(const std::vector<std::string>& args) {
     return names.size() == 1 ? New(names[0], force) : UsageError("new takes one file name");
 }
 
-// What the view paints for a client area of the size given, from the
-// drawing's saved view window, saved in the format given.
-int Paint(const std::string& in, const std::string& out, const std::string& format, int width,
-          int height) {
+struct RenderOptions {
+    bool sized = false;
+    int width = 0, height = 0;
+    bool savedView = false;
+};
+
+// The image side render gives the working area's long side.
+constexpr int kRenderLongSide = 1600;
+// The saved view's image without a size: a handheld's screen.
+constexpr int kViewWidth = 480, kViewHeight = 640;
+
+// What the view paints for a client area of the size given, of the working
+// area centred or from the drawing's saved view window, saved in the format
+// given.
+int Paint(const std::string& in, const std::string& out, const std::string& format,
+          RenderOptions& o) {
     if (IsTheInput(in, out))
         return kExitFailure;
     CKorvexCADDoc doc;
     if (!Read(doc, in))
         return kExitFailure;
+    const CBox2D area = WorkingArea(doc.m_settings);
+    if (!o.sized && o.savedView) {
+        o.width = kViewWidth;
+        o.height = kViewHeight;
+    } else if (!o.sized) {
+        FittedImageSize(area, kRenderLongSide, o.width, o.height);
+    }
+    if (!o.savedView)
+        doc.ChangeSettings([&](CDrawingSettings& s) {
+            CentreViewOn(area, o.width, o.height, s.viewOrigin, s.viewSize);
+        });
+    const int width = o.width, height = o.height;
 
     CImageViewHost host(width, height);
     if (!host.IsValid())
@@ -264,7 +291,7 @@ int Paint(const std::string& in, const std::string& out, const std::string& form
                : kExitFailure;
 }
 
-int Render(const std::string& in, const std::string& out, int width, int height) {
+int Render(const std::string& in, const std::string& out, RenderOptions& options) {
     // The view writes a line of text while it renders, and text needs the
     // window system's fonts: the offscreen platform, whatever the environment
     // names, so that no display is ever touched. The image writers are Qt's
@@ -281,33 +308,39 @@ int Render(const std::string& in, const std::string& out, int width, int height)
         return UsageError(out + ": not a picture type render writes; end the name in " +
                           PictureExtensions());
     try {
-        return Paint(in, out, format, width, height);
+        return Paint(in, out, format, options);
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "korvexcad: no memory for a %dx%d image\n", width, height);
+        std::fprintf(stderr, "korvexcad: no memory for a %dx%d image\n", options.width,
+                     options.height);
         return kExitFailure;
     }
 }
 
-// render IN OUT [--size WxH], the option before or after the names.
+// render IN OUT [--size WxH] [--view], the options before or after the names.
 int RenderCommand(const std::vector<std::string>& args) {
     std::vector<std::string> names;
-    int width = 480, height = 640;
-    bool sized = false;
+    RenderOptions options;
     for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--view") {
+            if (options.savedView)
+                return UsageError("--view given twice");
+            options.savedView = true;
+            continue;
+        }
         if (args[i] != "--size") {
             names.push_back(args[i]);
             continue;
         }
-        if (sized)
+        if (options.sized)
             return UsageError("--size given twice");
         if (++i == args.size())
             return UsageError("--size needs WxH after it");
-        if (!ParseSize(args[i], width, height))
+        if (!ParseSize(args[i], options.width, options.height))
             return UsageError("bad size \"" + args[i] + "\": expected WxH, 1 to " +
                               std::to_string(kMaxRenderSide) + " pixels each");
-        sized = true;
+        options.sized = true;
     }
-    return names.size() == 2 ? Render(names[0], names[1], width, height)
+    return names.size() == 2 ? Render(names[0], names[1], options)
                              : UsageError("render takes two file names");
 }
 

@@ -195,6 +195,7 @@ TEST(BatchToolTest, UsageErrorsSayWhatWasWrong) {
              Case{{"render", "a"}, "render takes two file names"},
              Case{{"render", "a", "b.png", "--size"}, "--size needs WxH after it"},
              Case{{"render", "a", "b.png", "--size", "4x4", "--size", "4x4"}, "--size given twice"},
+             Case{{"render", "a", "b.png", "--view", "--view"}, "--view given twice"},
              Case{{"-x"}, "unknown option \"-x\""},
              Case{{"--version", "a"}, "--version takes nothing after it"},
              Case{{"a", "b"}, "unknown subcommand \"a\""},
@@ -238,21 +239,48 @@ bool HasInk(const QImage& image) {
     return false;
 }
 
-TEST(BatchToolTest, RenderPaintsTheSavedViewAsPng) {
+// The frame-coloured pixels around the sheet, on the middle row and column.
+struct Margins {
+    int left = -1, right = -1, top = -1, bottom = -1;
+};
+Margins MarginsOf(const QImage& image) {
+    Margins m;
+    const int row = image.height() / 2, column = image.width() / 2;
+    for (int x = 0; x < image.width(); ++x)
+        if (image.pixel(x, row) != kFrame) {
+            m.left = m.left < 0 ? x : m.left;
+            m.right = image.width() - 1 - x;
+        }
+    for (int y = 0; y < image.height(); ++y)
+        if (image.pixel(column, y) != kFrame) {
+            m.top = m.top < 0 ? y : m.top;
+            m.bottom = image.height() - 1 - y;
+        }
+    return m;
+}
+
+// By default the sheet (the sample's 420 by 297), centred and as large as it
+// fits; with --view the saved view as the window shows it, from the lower left.
+TEST(BatchToolTest, RenderPaintsTheSheetOrTheSavedViewAsPng) {
     ForgetTheDisplay();
     struct Case {
         const char* name;
-        std::vector<std::string> size;
+        std::vector<std::string> options;
         int width, height;
+        bool centred;
     };
     for (const Case& c :
-         {Case{"default", {}, 480, 640}, Case{"sized", {"--size", "300x200"}, 300, 200},
-          Case{"one pixel", {"--size", "1x1"}, 1, 1}}) {
+         {Case{"default", {}, 1600, 1132, true},
+          Case{"sized", {"--size", "300x200"}, 300, 200, true},
+          Case{"sized tall", {"--size", "200x300"}, 200, 300, true},
+          Case{"one pixel", {"--size", "1x1"}, 1, 1, true},
+          Case{"saved view", {"--view"}, 480, 640, false},
+          Case{"saved view sized", {"--size", "300x200", "--view"}, 300, 200, false}}) {
         CTempFolder folder;
         const std::string out = folder / "view.png";
         WriteFileBytes(out, Bytes{'o', 'l', 'd'}); // overwritten
         std::vector<std::string> args{"render", KVX_SAMPLE, out};
-        args.insert(args.end(), c.size.begin(), c.size.end());
+        args.insert(args.end(), c.options.begin(), c.options.end());
         const CommandResult run = Korvexcad(args);
         ASSERT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"view.png"}) << c.name;
@@ -261,10 +289,27 @@ TEST(BatchToolTest, RenderPaintsTheSavedViewAsPng) {
         EXPECT_EQ(image.width(), c.width) << c.name;
         EXPECT_EQ(image.height(), c.height) << c.name;
         EXPECT_EQ(image.pixel(0, 0), kFrame) << c.name;
-        if (c.width > 3 && c.height > 3) {
-            EXPECT_TRUE(HasInk(image)) << c.name;
+        if (c.width <= 3 || c.height <= 3)
+            continue;
+        EXPECT_TRUE(HasInk(image)) << c.name;
+        const Margins m = MarginsOf(image);
+        // The frame takes one pixel at left and top, two at right and bottom.
+        EXPECT_EQ(std::min(m.left, m.top), 1) << c.name;
+        if (c.centred) {
+            EXPECT_LE(std::abs(m.left + 1 - m.right), 1) << c.name;
+            EXPECT_LE(std::abs(m.top + 1 - m.bottom), 1) << c.name;
+        } else {
+            EXPECT_EQ(m.left, 1) << c.name;
+            EXPECT_LE(m.bottom, 2) << c.name;
         }
     }
+    // The saved view of the handheld's screen leaves the upper part empty.
+    CTempFolder folder;
+    const std::string out = folder / "view.png";
+    ASSERT_EQ(Korvexcad({"render", "--view", KVX_SAMPLE, out}).exitCode, 0);
+    QImage image;
+    ASSERT_TRUE(image.load(QString::fromStdString(out), "PNG"));
+    EXPECT_GT(MarginsOf(image).top, 250);
 }
 
 // How far two pictures are apart: the mean difference of a colour channel.
@@ -408,6 +453,7 @@ TEST(BatchToolTest, RenderRefusesABadSize) {
              {"render", KVX_SAMPLE, out, "--size"},
              {"render", KVX_SAMPLE, out, "extra"},
              {"render", KVX_SAMPLE, out, "--size", "4x4", "--size", "4x4"},
+             {"render", KVX_SAMPLE, out, "--view", "--view"},
              {"render", KVX_SAMPLE, folder / "view.xyz"}}) {
         const CommandResult run = Korvexcad(args);
         EXPECT_EQ(run.exitCode, 2) << args.size();
