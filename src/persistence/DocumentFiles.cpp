@@ -40,16 +40,15 @@ bool IsCreateFailure(const CFileException& e) {
            e.m_osError == EINVAL || e.m_osError == EISDIR;
 }
 
-// The system's words for a file error, "" when it gave none.
-CString ReasonOf(const CFileException& e) {
-    return e.m_osError ? CString(std::strerror(e.m_osError)) : CString();
-}
-
 void TellSaveFailure(const char* message, const CString& path, const CString& reason) {
     AfxMessageBox(WithReason(CString(message), path, reason), MB_OK | MB_ICONEXCLAMATION);
 }
 
 } // namespace
+
+CString FileErrorReason(const CFileException& e) {
+    return e.m_osError ? CString(std::strerror(e.m_osError)) : CString();
+}
 
 CString WithReason(const CString& message, const CString& path, const CString& reason) {
     if (reason.IsEmpty())
@@ -116,7 +115,7 @@ BOOL ReadDrawingFile(CKorvexCADDoc& doc, const CString& path, CString* message, 
         // A DXF refusal says what it met, as the system's reason would.
         return fail(kUnexpectedFormat, e.m_reason);
     } catch (const CFileException& e) {
-        return fail(kFailedToOpen, ReasonOf(e));
+        return fail(kFailedToOpen, FileErrorReason(e));
     } catch (const std::exception&) {
         return fail(kFailedToOpen);
     }
@@ -137,7 +136,7 @@ BOOL SaveDrawingFile(CKorvexCADDoc& doc, const CString& path) {
     try {
         WriteFileSafely(PathToOs(path), [&](CArchive& ar) { WriteDrawing(ar, doc); });
     } catch (const CFileException& e) {
-        TellSaveFailure(kFailedToSave, path, ReasonOf(e));
+        TellSaveFailure(kFailedToSave, path, FileErrorReason(e));
         return FALSE;
     } catch (const std::exception&) {
         AfxMessageBox(kFailedToSave, MB_OK | MB_ICONEXCLAMATION);
@@ -152,7 +151,8 @@ BOOL ExportDxfFile(CKorvexCADDoc& doc, const CString& path) {
     try {
         WriteFileSafely(PathToOs(path), [&](CArchive& ar) { ExportDxf(ar, doc); });
     } catch (const CFileException& e) {
-        TellSaveFailure(IsCreateFailure(e) ? kInvalidFilename : kFailedToSave, path, ReasonOf(e));
+        TellSaveFailure(IsCreateFailure(e) ? kInvalidFilename : kFailedToSave, path,
+                        FileErrorReason(e));
         return FALSE;
     } catch (const std::exception&) {
         AfxMessageBox(kFailedToSave, MB_OK | MB_ICONEXCLAMATION);

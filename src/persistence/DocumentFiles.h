@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class CFileException;
 class CKorvexCADDoc;
 
 // The framework's file commands for a drawing, without any window: the shell
@@ -32,6 +33,8 @@ BOOL OpenDrawingFile(CKorvexCADDoc& doc, const CString& path);
 // receives what the import left out, empty when it took everything.
 BOOL ReadDrawingFile(CKorvexCADDoc& doc, const CString& path, CString* message = nullptr,
                      CString* reason = nullptr, CString* notice = nullptr);
+// The system's words for a file error, "" when it gave none.
+CString FileErrorReason(const CFileException& e);
 // A message box's text: the message, then on a line of its own the file and
 // the system's reason, when there is one.
 CString WithReason(const CString& message, const CString& path, const CString& reason);

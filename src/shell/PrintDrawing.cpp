@@ -1,11 +1,14 @@
 #include "shell/PrintDrawing.h"
 
 #include "core/Archive.h"
+#include "core/Exceptions.h"
 #include "core/String.h"
 #include "core/UserMessages.h"
 #include "drawing/document/KorvexCADDoc.h"
+#include "persistence/DocumentFiles.h"
 #include "persistence/SafeFileWriter.h"
 #include "qt/PageExport.h"
+#include "shell/QtStrings.h"
 
 #include <QPainter>
 #include <QPrintPreviewDialog>
@@ -36,16 +39,23 @@ void PrintDrawing(QWidget* parent, CKorvexCADDoc& doc) {
 
 bool SavePage(CKorvexCADDoc& doc, const QString& path, PageFormat format) {
     std::string bytes, error;
+    CString reason;
     bool ok = ExportPage(doc, DefaultPlotOptions(doc), format, bytes, error);
     if (ok) {
         try {
             WriteFileSafely(path.toStdString(),
                             [&](CArchive& ar) { ar.Write(bytes.data(), bytes.size()); });
+        } catch (const CFileException& e) {
+            ok = false;
+            reason = FileErrorReason(e);
         } catch (const std::exception&) {
             ok = false;
         }
+    } else {
+        reason = CString(error);
     }
     if (!ok)
-        AfxMessageBox(CString("Failed to save document."), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(WithReason(CString("Failed to save document."), FromQString(path), reason),
+                      MB_OK | MB_ICONEXCLAMATION);
     return ok;
 }

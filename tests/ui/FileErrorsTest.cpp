@@ -200,7 +200,9 @@ TEST_P(ReadOnlyFolderTest, ASaveIntoAReadOnlyFolderSaysPermissionDenied) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, ReadOnlyFolderTest,
                          ::testing::Values(ReadOnlyCase{"Drawing", 1, "Failed to save document."},
-                                           ReadOnlyCase{"Dxf", 2, "Invalid filename."}),
+                                           ReadOnlyCase{"Dxf", 2, "Invalid filename."},
+                                           ReadOnlyCase{"Pdf", 3, "Failed to save document."},
+                                           ReadOnlyCase{"Svg", 4, "Failed to save document."}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
