@@ -9,11 +9,15 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -132,6 +136,73 @@ void PrintTo(const ReadOnlyCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// The sanitizers' options name their suppression files in the checkout, which
+// another user may not read (a clone in a folder of mode 0700): a child run
+// as that user gets copies in the system's temporary folder, readable by all.
+// Returns false, with the reason, when a copy cannot be made.
+bool GiveReadableSuppressions(QProcessEnvironment& environment,
+                              std::vector<std::unique_ptr<QTemporaryFile>>& copies,
+                              std::string& why) {
+    for (const QString& name : {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("LSAN_OPTIONS"),
+                                QStringLiteral("UBSAN_OPTIONS")}) {
+        if (!environment.contains(name))
+            continue;
+        QStringList options = environment.value(name).split(QLatin1Char(':'));
+        for (QString& option : options) {
+            const QString key = QStringLiteral("suppressions=");
+            if (!option.startsWith(key))
+                continue;
+            QFile original(option.mid(key.size()));
+            auto copy = std::make_unique<QTemporaryFile>(
+                QDir(QDir::tempPath()).filePath(QStringLiteral("kvx-suppressions-XXXXXX")));
+            if (!original.open(QIODevice::ReadOnly) || !copy->open() ||
+                copy->write(original.readAll()) < 0 || !copy->flush() ||
+                !copy->setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                      QFile::ReadOther)) {
+                why = "cannot copy " + original.fileName().toStdString() +
+                      " where another user may read it";
+                return false;
+            }
+            option = key + copy->fileName();
+            copies.push_back(std::move(copy));
+        }
+        environment.insert(name, options.join(QLatin1Char(':')));
+    }
+    return true;
+}
+
+TEST(SanitizerOptionsTest, AChildGetsSuppressionsEveryoneMayRead) {
+    QTemporaryDir checkout;
+    ASSERT_TRUE(checkout.isValid());
+    const QString supp = QDir(checkout.path()).filePath(QStringLiteral("lsan.supp"));
+    QFile file(supp);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("leak:libfontconfig\n");
+    file.close();
+    ASSERT_EQ(chmod(QFile::encodeName(checkout.path()).constData(), 0700), 0);
+
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                       QStringLiteral("suppressions=%1:print_suppressions=0").arg(supp));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=1"));
+    std::vector<std::unique_ptr<QTemporaryFile>> copies;
+    std::string why;
+    ASSERT_TRUE(GiveReadableSuppressions(environment, copies, why)) << why;
+
+    const QStringList options = environment.value(QStringLiteral("LSAN_OPTIONS")).split(':');
+    ASSERT_EQ(options.size(), 2);
+    EXPECT_EQ(options[1], QStringLiteral("print_suppressions=0"));
+    ASSERT_TRUE(options[0].startsWith(QStringLiteral("suppressions=")));
+    const QString path = options[0].mid(13);
+    EXPECT_FALSE(path.startsWith(checkout.path()));
+    EXPECT_TRUE(QFileInfo(path).permissions() & QFile::ReadOther);
+    EXPECT_TRUE(QFileInfo(QFileInfo(path).path()).permissions() & QFile::ExeOther);
+    QFile copy(path);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), QByteArray("leak:libfontconfig\n"));
+    EXPECT_EQ(environment.value(QStringLiteral("ASAN_OPTIONS")), QStringLiteral("detect_leaks=1"));
+}
+
 class ReadOnlyFolderTest : public AppFixture, public ::testing::WithParamInterface<ReadOnlyCase> {
 protected:
     // Root writes into any folder: the test runs again as nobody, where the
@@ -149,6 +220,9 @@ protected:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("HOME"), QDir::tempPath());
         environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        std::vector<std::unique_ptr<QTemporaryFile>> suppressions;
+        if (std::string why; !GiveReadableSuppressions(environment, suppressions, why))
+            GTEST_SKIP() << why;
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(setpriv, {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
