@@ -41,8 +41,8 @@ void CBlockInsertDlg::FillControls() {
     items.clear();
     for (const CString& name : m_names)
         Insert(name);
-    // Entry 0, then the first entry after it: the second when there are two.
-    selected = items.empty() ? -1 : items.size() >= 2 ? 1 : 0;
+    // The first name: a user expects the list to start at its top.
+    selected = items.empty() ? -1 : 0;
     if (controlsChanged)
         controlsChanged();
 }

@@ -134,6 +134,7 @@ TEST_F(BlockInsertUiTest, HidesFreeLineGroupsAndAddsABrowsedDrawing) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     QStringList shown, after;
+    QString first;
     auto items = [](QStringList& into) {
         auto* list = ShownWindow<QDialog>("blockInsert196")->findChild<QComboBox*>("combo1116");
         for (int i = 0; i < list->count(); ++i)
@@ -141,6 +142,9 @@ TEST_F(BlockInsertUiTest, HidesFreeLineGroupsAndAddsABrowsedDrawing) {
     };
     script.Call([&] {
         items(shown);
+        first = ShownWindow<QDialog>("blockInsert196")
+                    ->findChild<QComboBox*>("combo1116")
+                    ->currentText();
         ShownWindow<QDialog>("blockInsert196")->findChild<QPushButton*>("button1115")->click();
     });
     script.Call([&] {
@@ -160,6 +164,7 @@ TEST_F(BlockInsertUiTest, HidesFreeLineGroupsAndAddsABrowsedDrawing) {
     window->Run();
     const CString& result = window->Result();
     EXPECT_EQ(shown, (QStringList{"Door", "Window"}));
+    EXPECT_EQ(first, QStringLiteral("Door"));
     EXPECT_TRUE(after.contains(path));
     EXPECT_EQ(QString::fromStdU16String(result.str()), path);
 }

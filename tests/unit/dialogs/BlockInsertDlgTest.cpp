@@ -23,7 +23,7 @@ TEST_F(BlockInsertDlgTest, ListsTheBlocksSortedWithoutFreeLineGroups) {
     dlg.FillControls();
     std::vector<CString> expected = {"Bath", "Door", "window"};
     EXPECT_EQ(dlg.items, expected);
-    EXPECT_EQ(dlg.selected, 1); // the second entry, as the list selects it
+    EXPECT_EQ(dlg.selected, 0); // the first name, where a user expects it
 }
 
 TEST_F(BlockInsertDlgTest, ABrowsedPathIsAddedOnceAndReturned) {
@@ -51,7 +51,7 @@ TEST_F(BlockInsertDlgTest, ACancelledBrowseChangesNothing) {
     script.Command(&dlg, IDOK);
     ASSERT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.items.size(), 3u);
-    EXPECT_EQ(dlg.Result(), CString("Door"));
+    EXPECT_EQ(dlg.Result(), CString("Bath"));
 }
 
 TEST_F(BlockInsertDlgTest, OnlyFreeLineGroupsLeaveAnEmptyList) {
