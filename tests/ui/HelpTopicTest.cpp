@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -90,5 +92,55 @@ TEST(HelpPagesTest, TheInstalledPageHasEveryAnchorOfTheTopicTable) {
         EXPECT_TRUE(html.contains(QStringLiteral("name=\"%1\"").arg(anchor))) << anchor;
     EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("korvexCAD_SM2DT.HTM"))));
 }
+
+// The section of a topic: from its heading to the next one.
+QString HelpSection(const QString& html, const char* anchor) {
+    const int from = html.indexOf(QStringLiteral("name=\"%1\"").arg(anchor));
+    if (from < 0)
+        return QString();
+    const int to = html.indexOf(QStringLiteral("<h2"), from);
+    return html.mid(from, to < 0 ? -1 : to - from);
+}
+
+struct StepsCase {
+    const char* name;
+    const char* anchor;
+    std::vector<const char*> steps; // in the order the command takes them
+};
+
+void PrintTo(const StepsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HelpStepsTest : public ::testing::TestWithParam<StepsCase> {};
+
+// A page tells the steps in the order the command asks for them.
+TEST_P(HelpStepsTest, TheTopicTellsTheCommandsStepsInOrder) {
+    QFile page(QDir(HelpFolder()).filePath(QStringLiteral("KorvexCAD.htm")));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString section = HelpSection(QString::fromUtf8(page.readAll()), GetParam().anchor);
+    ASSERT_FALSE(section.isEmpty());
+    int at = 0;
+    for (const char* step : GetParam().steps) {
+        const int found = section.indexOf(QString::fromUtf8(step), at);
+        EXPECT_GE(found, 0) << "\"" << step << "\" missing after the steps before it";
+        at = std::max(at, found);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Topics, HelpStepsTest,
+                         ::testing::Values(
+                             // The window comes first, the start point after it.
+                             StepsCase{"Text",
+                                       "create_texts",
+                                       {"window opens first", "style, height, rotation",
+                                        "start point", "height", "angle", "&lt;no more&gt;"}},
+                             // The window holds only the list and "..."; scale and rotation are
+                             // picked after the insertion point.
+                             StepsCase{"Insert",
+                                       "insert_blocks",
+                                       {"window opens first", "<b>Block</b>", "<b>...</b>",
+                                        "insertion point", "scale", "rotation", "&lt;done&gt;"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
