@@ -1,6 +1,7 @@
 // Import of the DXF export of a million-entity drawing: the time of the import
 // itself, and the peak memory of the batch tool's import-dxf as a child
-// process (peak_MB).
+// process (peak_MB); and of one LWPOLYLINE of 100,000 vertices, which must
+// take time in proportion to them (target: under 50 ms).
 #include "persistence/DxfDrawingExport.h"
 #include "persistence/DxfImport.h"
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 using namespace kvxbench;
 
@@ -54,6 +56,33 @@ void BM_ImportDxfPeakMemory(benchmark::State& state) {
     std::filesystem::remove(out);
 }
 BENCHMARK(BM_ImportDxfPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// A wavy contour, each vertex with a bulge now and then, as traced outlines are.
+std::string LongPolyline(int vertices) {
+    std::string out = "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n" +
+                      std::to_string(vertices) + "\n70\n1\n";
+    for (int i = 0; i < vertices; ++i) {
+        out += "10\n" + std::to_string(i * 0.5) + "\n20\n" + std::to_string((i % 7) * 0.25) + "\n";
+        if (i % 5 == 0)
+            out += "42\n0.2\n";
+    }
+    return out + "0\nENDSEC\n0\nEOF\n";
+}
+
+void BM_ImportLongPolyline(benchmark::State& state) {
+    const std::string dxf = LongPolyline(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto doc = std::make_unique<CKorvexCADDoc>();
+        CDxfImportReport report;
+        ImportDxf(dxf, *doc, report);
+        if (doc->GetEntities().GetCount() != 1)
+            state.SkipWithError("the polyline was not imported");
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ImportLongPolyline)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 struct RemoveDxf {
     ~RemoveDxf() {

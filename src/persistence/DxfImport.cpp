@@ -7,12 +7,13 @@
 #include "persistence/DxfTextDecoding.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace kvx::dxfimport {
 
 void CImporter::BrokenAt(const std::string& what, size_t line) const {
-    Broken("line " + std::to_string(line ? line : m_reader.Line()) + ": " + what);
+    Broken(m_reader.Where(line) + ": " + what);
 }
 
 void CImporter::TooManyPlaced(long long placed) const {
@@ -36,6 +37,9 @@ long long CImporter::PlacedBudget(bool whileReading) const {
 bool CImporter::ReadRecord(CRecord& r) {
     r.pairs.clear();
     r.type = {};
+    // An embedded object (101, in MTEXT since 2018) repeats the entity's own
+    // codes with other meanings: the record ends where it begins.
+    bool embedded = false;
     while (m_reader.Next()) {
         if (m_reader.Code() == 0) {
             if (r.type.data()) {
@@ -46,7 +50,8 @@ bool CImporter::ReadRecord(CRecord& r) {
             r.line = m_reader.Line();
             continue;
         }
-        if (!r.type.data() || m_reader.Code() >= 1000)
+        embedded = embedded || m_reader.Code() == 101;
+        if (!r.type.data() || m_reader.Code() >= 1000 || embedded)
             continue;
         r.pairs.push_back({m_reader.Code(), m_reader.Value()});
     }
@@ -63,9 +68,21 @@ void CImporter::Run() {
     m_blank.currentTextStyle = m_doc.m_settings.currentTextStyle;
 
     bool sawEof = false, sawSection = false;
+    long long strayVariables = 0;
     while (m_reader.Next()) {
         if (m_reader.Code() == 999)
             continue;
+        if (m_reader.Code() == 9) {
+            // Older libraries end the HEADER early and write more variables
+            // after its ENDSEC: each is skipped up to the next 0 or 9 group.
+            ++strayVariables;
+            while (m_reader.Next())
+                if (m_reader.Code() == 0 || m_reader.Code() == 9) {
+                    m_reader.PutBack();
+                    break;
+                }
+            continue;
+        }
         if (m_reader.Code() != 0)
             BrokenAt("a group " + std::to_string(m_reader.Code()) +
                      " where a section should begin");
@@ -94,8 +111,15 @@ void CImporter::Run() {
     // A file cut short is not a drawing: nothing of it is taken.
     if (!sawSection)
         Broken("no section");
+    if (strayVariables > 0)
+        m_report.mended.push_back(std::to_string(strayVariables) +
+                                  (strayVariables == 1 ? " header variable" : " header variables") +
+                                  " after the header's end " +
+                                  (strayVariables == 1 ? "was" : "were") + " ignored");
+    // Here the last section was closed: only the EOF line is missing, not
+    // a part of the drawing (a file cut inside a section is refused there).
     if (!sawEof)
-        Broken("the file ends without its EOF");
+        m_report.mended.push_back("its missing EOF was supplied");
 
     // What the references will place is counted before anything is copied.
     if (const long long placed = Needed(m_entities, 0); placed > PlacedBudget(false))
@@ -108,16 +132,34 @@ void CImporter::Run() {
             s.currentLayer = it->second;
     const CBox2D extents = m_entities.GetExtents();
     const bool haveExtents = !extents.IsEmpty() && extents.IsFinite();
+    bool widened = false;
     if (m_hasLimMin && m_hasLimMax && Finite(m_limMin) && Finite(m_limMax) &&
         m_limMax.x > m_limMin.x && m_limMax.y > m_limMin.y) {
         s.limitsMin = m_limMin;
         s.limitsMax = m_limMax;
+        // Limits are often left at a default while the drawing lies
+        // elsewhere; printing and export would show a corner of it. They
+        // then take in the drawing too, rounded out to a tidy step.
+        if (haveExtents && (extents.minX < m_limMin.x || extents.minY < m_limMin.y ||
+                            extents.maxX > m_limMax.x || extents.maxY > m_limMax.y)) {
+            const CBox2D both(
+                CPoint2D(std::min(extents.minX, m_limMin.x), std::min(extents.minY, m_limMin.y)),
+                CPoint2D(std::max(extents.maxX, m_limMax.x), std::max(extents.maxY, m_limMax.y)));
+            const double step =
+                std::pow(10.0, std::floor(std::log10(std::max(both.Width(), both.Height())))) / 10;
+            s.limitsMin =
+                CPoint2D(std::floor(both.minX / step) * step, std::floor(both.minY / step) * step);
+            s.limitsMax =
+                CPoint2D(std::ceil(both.maxX / step) * step, std::ceil(both.maxY / step) * step);
+            widened = true;
+        }
     } else if (haveExtents && extents.Width() > 0 && extents.Height() > 0) {
         s.limitsMin = CPoint2D(extents.minX, extents.minY);
         s.limitsMax = CPoint2D(extents.maxX, extents.maxY);
     }
-    // The view shows the whole drawing with a narrow margin.
-    CBox2D shown = haveExtents ? extents : CBox2D(s.limitsMin, s.limitsMax);
+    // The view shows the whole drawing with a narrow margin, or all of the
+    // limits that were widened to take it in.
+    CBox2D shown = haveExtents && !widened ? extents : CBox2D(s.limitsMin, s.limitsMax);
     double w = shown.Width(), h = shown.Height();
     if (!(w > 0) && !(h > 0))
         w = h = 1;
@@ -213,6 +255,17 @@ CString CDxfImportReport::Summary() const {
         }
         text += cutBlocks.size() == 1 ? " inserts itself; that reference was left out."
                                       : " insert themselves; those references were left out.";
+    }
+    if (!mended.empty()) {
+        if (!text.empty())
+            text += " ";
+        text += "The file was mended: ";
+        for (size_t i = 0; i < mended.size(); ++i) {
+            if (i > 0)
+                text += i + 1 == mended.size() ? " and " : ", ";
+            text += mended[i];
+        }
+        text += ".";
     }
     return CString(text);
 }

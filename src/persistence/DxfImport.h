@@ -15,24 +15,29 @@ class CKorvexCADDoc;
 struct CDxfImportReport {
     std::vector<std::pair<std::string, long long>> leftOut;
     std::vector<CString> cutBlocks;
+    // What the file lacked or held out of place that peers accept: each a
+    // clause ("its missing EOF was supplied").
+    std::vector<std::string> mended;
 
     void LeaveOut(std::string_view kind);
     long long LeftOut(std::string_view kind) const;
-    // "12 HATCH and 3 3DSOLID entities could not be imported." and a sentence
-    // on cut blocks; empty when nothing was left out.
+    // "12 HATCH and 3 3DSOLID entities could not be imported.", a sentence
+    // on cut blocks and one on what was mended, on one line; empty when
+    // nothing was left out or mended.
     CString Summary() const;
 };
 
-// Reads an ASCII DXF file's layers, linetypes, text styles, blocks, limits and
-// model-space entities, in drawing order, into doc, which must be fresh (its
-// contents are replaced). A file that is not DXF or breaks off raises
-// CArchiveException; on failure doc holds a partial drawing: read into a
-// document you can drop.
+// Reads an ASCII or binary DXF file's layers, linetypes, text styles, blocks,
+// limits and model-space entities, in drawing order, into doc, which must be
+// fresh (its contents are replaced). A file that is not DXF, breaks off inside
+// a section or goes past a limit raises CArchiveException with the reason in
+// words; on failure doc holds a partial drawing: read into a document you can
+// drop.
 // passed, when given, hears now and then how far the import has read.
 void ImportDxf(std::string_view bytes, CKorvexCADDoc& doc, CDxfImportReport& report,
                const std::function<void(size_t)>& passed = {});
 
-// The file at the path (the system's bytes) is a regular file holding ASCII DXF.
+// The file at the path (the system's bytes) is a regular file holding DXF.
 bool IsDxfFile(const std::string& osPath);
 // ImportDxf of a regular file, mapped into memory and read no further than the
 // size it had when opened. Raises CFileException when it cannot be opened.

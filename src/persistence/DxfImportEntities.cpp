@@ -120,6 +120,7 @@ void CImporter::Finish(CEntity* e, const Props& p, CEntityList& into, std::strin
 }
 
 void CImporter::ReadEntities(CEntityList& into, std::string_view endType, bool paperSpace) {
+    m_inBlock = endType == "ENDBLK";
     CRecord r;
     while (ReadRecord(r)) {
         if (r.type == endType || r.type == "ENDSEC") {
@@ -177,7 +178,16 @@ void CImporter::AddEntity(const CRecord& r, CEntityList& into, bool paperSpace) 
     if (type == "ATTRIB") {
         if (m_inAttributes && !(r.Int(70) & 1) && !paperSpace && r.Int(67) == 0) {
             const Props p = PropsOf(r);
-            Finish(Text(r, true), p, into, "ATTRIB");
+            CTextEntity* first = Text(r, true);
+            // An arrayed insert shows its attributes on every copy.
+            std::vector<CEntity*> copies;
+            for (size_t k = 1; first && k < m_cellOffsets.size(); ++k) {
+                copies.push_back(CloneEntity(*first));
+                copies.back()->Translate(m_cellOffsets[k]);
+            }
+            Finish(first, p, into, "ATTRIB");
+            for (CEntity* copy : copies)
+                Finish(copy, p, into, "ATTRIB");
         }
         return;
     }
@@ -188,8 +198,13 @@ void CImporter::AddEntity(const CRecord& r, CEntityList& into, bool paperSpace) 
         m_vertices.clear();
     }
     m_inAttributes = false;
-    if (type == "ATTDEF")
+    if (type == "ATTDEF") {
+        // In a block it defines the block's attributes; loose in model space
+        // it is a text we cannot show as its writer meant.
+        if (!m_inBlock && !paperSpace && r.Int(67) == 0)
+            m_report.LeaveOut(type);
         return;
+    }
     if (paperSpace || r.Int(67) != 0) {
         m_report.LeaveOut("paper space");
         return;
@@ -213,6 +228,10 @@ void CImporter::AddEntity(const CRecord& r, CEntityList& into, bool paperSpace) 
         Finish(Spline(r, p), p, into, type);
     else if (type == "TEXT")
         Finish(Text(r, false), p, into, type);
+    else if (type == "POINT")
+        Finish(Point(r), p, into, type);
+    else if (type == "3DFACE")
+        Finish(Face(r), p, into, type);
     else if (type == "MTEXT")
         Mtext(r, p, into);
     else if (type == "INSERT") {
@@ -227,6 +246,15 @@ void CImporter::AddEntity(const CRecord& r, CEntityList& into, bool paperSpace) 
         auto* insert =
             new CInsertEntity(m_blank, DecodeText(block, false), CPoint2D(0, 0), 1, 1, 0);
         Finish(insert, p, into, type);
+    } else if (type == "ACAD_TABLE") {
+        // Its picture is a block placed at its insertion point, unturned.
+        const std::string_view block = TrimmedName(r.Text(2));
+        const CPoint2D at = r.Point(10);
+        if (block.empty() || !Finite(at)) {
+            m_report.LeaveOut(type);
+            return;
+        }
+        Finish(new CInsertEntity(m_blank, DecodeText(block, false), at, 1, 1, 0), p, into, type);
     } else if (type == "POLYLINE") {
         const long long flags = r.Int(70);
         m_polyline = std::make_unique<CRecord>();
@@ -239,6 +267,37 @@ void CImporter::AddEntity(const CRecord& r, CEntityList& into, bool paperSpace) 
     } else {
         m_report.LeaveOut(type);
     }
+}
+
+// A zero-length line: drawn as a dot, snapped to as a point.
+CEntity* CImporter::Point(const CRecord& r) {
+    const CPoint2D a = r.Point(10);
+    if (!Finite(a))
+        return nullptr;
+    return new CLineEntity(m_blank, a, a);
+}
+
+// A face in space seen from above: its corners in their order round it, the
+// fourth the third again for a triangle. Edge-on it covers nothing.
+CEntity* CImporter::Face(const CRecord& r) {
+    const CPoint2D corners[4] = {r.Point(10), r.Point(11), r.Point(12),
+                                 r.Has(13) ? r.Point(13) : r.Point(12)};
+    CBox2D box;
+    for (const CPoint2D& q : corners) {
+        if (!Finite(q))
+            return nullptr;
+        box.Extend(q);
+    }
+    double twiceArea = 0;
+    for (int i = 0; i < 4; ++i) {
+        const CPoint2D& a = corners[i];
+        const CPoint2D& b = corners[(i + 1) % 4];
+        twiceArea += a.x * b.y - b.x * a.y;
+    }
+    const double size = std::max(box.Width(), box.Height());
+    if (!(std::fabs(twiceArea) > 1e-9 * size * size))
+        return nullptr;
+    return new CSolidEntity(m_blank, corners);
 }
 
 CEntity* CImporter::Line(const CRecord& r) {
@@ -275,7 +334,9 @@ CEntity* CImporter::Ellipse(const CRecord& r) {
     // The minor axis: N x major, scaled by the ratio.
     const CPoint2D minor((ny * mz - nz * major.y) * ratio, (nz * major.x - nx * mz) * ratio);
     const double a0 = r.Real(41, 0), a1 = r.Real(42, kTwoPi);
-    if (!std::isfinite(a0) || !std::isfinite(a1) || !(ratio > 0) || ratio > 1 + 1e-9)
+    // A ratio above 1 (a rounded 1.0095, or a writer's 3.5) makes the "minor"
+    // axis the longer: MakeConic finds the true axes and turns the parameters.
+    if (!std::isfinite(a0) || !std::isfinite(a1) || !(ratio > 0) || !std::isfinite(ratio))
         return nullptr;
     const bool whole =
         std::fabs(a1 - a0) >= kTwoPi - 1e-9 || (a0 == 0 && std::fabs(a1 - kTwoPi) < 1e-9);
@@ -297,6 +358,7 @@ CEntity* CImporter::Solid(const CRecord& r) {
 }
 
 void CImporter::Inserts(const CRecord& r, const Props& p, CEntityList& into) {
+    m_cellOffsets.clear();
     const CPlane plane = CPlane::Of(r);
     const std::string_view name = TrimmedName(r.Text(2));
     const double sx = r.Real(41, 1), sy = r.Real(42, 1);
@@ -323,6 +385,8 @@ void CImporter::Inserts(const CRecord& r, const Props& p, CEntityList& into) {
         for (long long column = 0; column < columns; ++column) {
             const double ox = column * dx, oy = row * dy;
             const CPoint2D place(at.x + ox * c - oy * s, at.y + ox * s + oy * c);
+            if (columns * rows > 1)
+                m_cellOffsets.emplace_back(place.x - at.x, place.y - at.y);
             auto* insert = new CInsertEntity(m_blank, blockName, place, sx, sy, rotation);
             Finish(insert, p, into, "INSERT");
             ++m_placed;

@@ -51,10 +51,18 @@ CEntity* CImporter::Polyline(const std::vector<Vertex>& vertices, bool closed, c
             segment = line;
         }
         Apply(*segment, p);
-        poly->AppendSegment(segment);
+        // Joined once below: AppendSegment would join every segment again for
+        // each one added, in time growing with the square of the vertices.
+        poly->entities.AddTail(segment);
     }
     if (poly->entities.IsEmpty())
         return nullptr;
+    // Where AppendSegment puts it.
+    const CEntity* first = poly->entities.GetHead();
+    if (const CPolylineSegment* line = first->AsLineSegment())
+        poly->insertionPoint = line->start;
+    else if (const CPolylineArcSegment* arc = first->AsArcSegment())
+        poly->insertionPoint = arc->centre;
     poly->closed = closed;
     poly->RebuildJoints();
     return poly.release();

@@ -85,6 +85,8 @@ private:
     std::int16_t NearestColor(long long rgb);
 
     CEntity* Line(const CRecord& r);
+    CEntity* Point(const CRecord& r);
+    CEntity* Face(const CRecord& r);
     CEntity* Circle(const CRecord& r, bool arc);
     CEntity* Ellipse(const CRecord& r);
     CEntity* Solid(const CRecord& r);
@@ -125,6 +127,10 @@ private:
     std::vector<Vertex> m_vertices;
     bool m_skipPolyline = false;
     bool m_inAttributes = false;
+    bool m_inBlock = false;
+    // The cells of the last arrayed insert from its first, which its
+    // attributes repeat on.
+    std::vector<CPoint2D> m_cellOffsets;
     // Header values.
     bool m_hasLimMin = false, m_hasLimMax = false;
     CPoint2D m_limMin, m_limMax;

@@ -63,12 +63,14 @@ TEST_P(DxfPeerImportTest, EntitiesLayersAndWhatWasLeftOut) {
 
     // In the order drawn: line, circle, two arcs, the 2D polyline, solid and
     // trace, two texts, the nested insert, the 3x2 array, the attributed
-    // insert and its attribute, the dimension's block.
+    // insert and its attribute, the dimension's block, the point (a
+    // zero-length line) and the 3D face (a solid).
     std::vector<int> expected = {kEntityLine,     kEntityEllipse, kEntityArc,   kEntityArc,
                                  kEntityPolyline, kEntitySolid,   kEntitySolid, kEntityText,
                                  kEntityText,     kEntityInsert};
     expected.insert(expected.end(), 6, kEntityInsert);
-    expected.insert(expected.end(), {kEntityInsert, kEntityText, kEntityInsert});
+    expected.insert(expected.end(),
+                    {kEntityInsert, kEntityText, kEntityInsert, kEntityLine, kEntitySolid});
     if (modern)
         // LWPOLYLINE, two ellipses, the spline, three MTEXT lines, a true-colour line.
         expected.insert(expected.end(),
@@ -76,8 +78,8 @@ TEST_P(DxfPeerImportTest, EntitiesLayersAndWhatWasLeftOut) {
                          kEntityText, kEntityText, kEntityText, kEntityLine});
     EXPECT_EQ(Kinds(entities), expected);
 
-    EXPECT_EQ(report.LeftOut("POINT"), 4); // one in the drawing, three in the dimension
-    EXPECT_EQ(report.LeftOut("3DFACE"), 1);
+    EXPECT_EQ(report.LeftOut("POINT"), 0); // one in the drawing, three in the dimension
+    EXPECT_EQ(report.LeftOut("3DFACE"), 0);
     EXPECT_EQ(report.LeftOut("HATCH"), modern ? 1 : 0);
     EXPECT_EQ(report.LeftOut("paper space"), modern ? 1 : 0);
     EXPECT_TRUE(report.cutBlocks.empty());

@@ -204,8 +204,20 @@ TEST_P(DxfRoundTripTest, SameEntitiesInTheSameOrderAndTheSameTables) {
     EXPECT_TRUE(report.cutBlocks.empty());
     ExpectSameLists(original->GetEntities(), imported->GetEntities(), "entities");
     ExpectSameTables(*original, *imported);
-    EXPECT_NEAR(original->m_settings.limitsMin.x, imported->m_settings.limitsMin.x, kNear);
-    EXPECT_NEAR(original->m_settings.limitsMax.y, imported->m_settings.limitsMax.y, kNear);
+    // The limits come back when they hold the drawing; else they take it in.
+    const CDrawingSettings& was = original->m_settings;
+    const CDrawingSettings& is = imported->m_settings;
+    const CBox2D drawn = original->GetEntities().GetExtents();
+    if (drawn.IsEmpty() || (drawn.minX >= was.limitsMin.x && drawn.minY >= was.limitsMin.y &&
+                            drawn.maxX <= was.limitsMax.x && drawn.maxY <= was.limitsMax.y)) {
+        EXPECT_NEAR(was.limitsMin.x, is.limitsMin.x, kNear);
+        EXPECT_NEAR(was.limitsMax.y, is.limitsMax.y, kNear);
+    } else {
+        EXPECT_LE(is.limitsMin.x, std::min(was.limitsMin.x, drawn.minX + kNear));
+        EXPECT_LE(is.limitsMin.y, std::min(was.limitsMin.y, drawn.minY + kNear));
+        EXPECT_GE(is.limitsMax.x, std::max(was.limitsMax.x, drawn.maxX - kNear));
+        EXPECT_GE(is.limitsMax.y, std::max(was.limitsMax.y, drawn.maxY - kNear));
+    }
     EXPECT_NEAR(original->m_settings.linetypeScale, imported->m_settings.linetypeScale, kNear);
     EXPECT_EQ(AsExported(original->m_settings.currentLayer->name),
               AsExported(imported->m_settings.currentLayer->name));
@@ -477,6 +489,164 @@ TEST(DxfImportTest, SplineWithinTheChordTolerance) {
 
 std::string DeepBlocks(int depth);
 
+// Since 2018 an MTEXT may carry an embedded object that repeats 10 and 11
+// with other meanings: the text keeps its own direction.
+TEST(DxfImportTest, MtextEmbeddedObjectDoesNotTurnTheText) {
+    auto doc = Import(Dxf("0\nMTEXT\n8\n0\n100\nAcDbMText\n10\n50\n20\n20\n40\n2\n41\n100\n71\n1\n"
+                          "1\nLabel\n11\n1\n21\n0\n101\nEmbedded Object\n70\n1\n10\n0.6\n20\n0.8\n"
+                          "11\n50\n21\n20\n40\n100\n41\n0\n"));
+    ASSERT_EQ(doc->GetEntities().GetCount(), 1);
+    const CTextEntity* text = doc->GetEntities().GetHead()->AsText();
+    EXPECT_EQ(text->rotation, 0);
+    EXPECT_NEAR(text->insertionPoint.x, 50, 1e-12);
+}
+
+// What older libraries write and peers read: variables after the header's
+// ENDSEC, a file without its EOF after a closed section.
+TEST(DxfImportTest, StrayHeaderVariablesAndAMissingEofAreMendedAndTold) {
+    const std::string line = "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* told;
+    } cases[] = {
+        {"stray variables",
+         "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n9\n$EXTMIN\n10\n0\n20\n0\n"
+         "9\n$CLAYER\n8\n0\n0\nSECTION\n2\nENTITIES\n" +
+             line + "0\nENDSEC\n0\nEOF\n",
+         "The file was mended: 2 header variables after the header's end were ignored."},
+        {"no EOF", "0\nSECTION\n2\nENTITIES\n" + line + "0\nENDSEC\n",
+         "The file was mended: its missing EOF was supplied."},
+        {"no EOF nor line end", "0\nSECTION\n2\nENTITIES\n" + line + "0\nENDSEC",
+         "The file was mended: its missing EOF was supplied."},
+    };
+    for (const Case& c : cases) {
+        CDxfImportReport report;
+        auto doc = Import(c.bytes, &report);
+        EXPECT_EQ(doc->GetEntities().GetCount(), 1) << c.name;
+        EXPECT_EQ(report.Summary().ToUtf8(), c.told) << c.name;
+    }
+    // Cut inside a section it is likely a broken download: refused.
+    auto doc = std::make_unique<CKorvexCADDoc>();
+    CDxfImportReport report;
+    EXPECT_THROW(ImportDxf("0\nSECTION\n2\nENTITIES\n" + line, *doc, report), CArchiveException);
+}
+
+TEST(DxfImportTest, TablesAndPointsAndFacesAreShown) {
+    CDxfImportReport report;
+    auto doc = Import(
+        Dxf("0\nACAD_TABLE\n8\n0\n100\nAcDbEntity\n100\nAcDbBlockReference\n2\n*T1\n10\n30\n20\n"
+            "40\n30\n0\n100\nAcDbTable\n280\n0\n11\n1\n21\n0\n41\n0.06\n91\n1\n92\n1\n"
+            "0\nPOINT\n8\n0\n10\n3\n20\n4\n30\n9\n"
+            "0\n3DFACE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n2\n21\n0\n31\n1\n12\n2\n22\n2\n32\n1\n"
+            "13\n0\n23\n2\n33\n0\n"
+            "0\n3DFACE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n0\n21\n0\n31\n5\n12\n0\n22\n5\n32\n5\n"
+            "0\nATTDEF\n8\n0\n10\n0\n20\n0\n40\n1\n1\nx\n2\nTAG\n",
+            Block("*T1", "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n-4\n")),
+        &report);
+    const CEntityList& list = doc->GetEntities();
+    ASSERT_EQ(list.GetCount(), 3);
+    const CInsertEntity* table = list.GetHead()->AsInsert();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->insertionPoint, CPoint2D(30, 40));
+    ASSERT_EQ(table->entities.GetCount(), 1);
+    EXPECT_EQ(table->entities.GetHead()->AsLine()->end, CPoint2D(40, 36));
+    POSITION pos = list.GetHeadPosition();
+    list.GetNext(pos);
+    const CLineEntity* point = list.GetNext(pos)->AsLine();
+    ASSERT_TRUE(point);
+    EXPECT_EQ(point->start, CPoint2D(3, 4));
+    EXPECT_EQ(point->end, CPoint2D(3, 4));
+    const CSolidEntity* face = list.GetNext(pos)->AsSolid();
+    ASSERT_TRUE(face);
+    // Round the outline as the face's corners run, seen from above.
+    EXPECT_EQ(face->corners[2], CPoint2D(2, 2));
+    EXPECT_EQ(face->corners[3], CPoint2D(0, 2));
+    // The face seen edge-on and the loose ATTDEF are told, not lost.
+    EXPECT_EQ(report.LeftOut("3DFACE"), 1);
+    EXPECT_EQ(report.LeftOut("ATTDEF"), 1);
+}
+
+// One polyline joined once equals one joined at every append, as drawn.
+TEST(DxfImportTest, PolylineJointsAsAppendingGivesThem) {
+    std::string vertices;
+    const double xs[] = {0, 10, 12, 20, 20, 5};
+    const double ys[] = {0, 0, 6, 6, 14, 10};
+    const double bulges[] = {0, 0.4, 0, -0.3, 0, 0};
+    for (int i = 0; i < 6; ++i)
+        vertices += "10\n" + std::to_string(xs[i]) + "\n20\n" + std::to_string(ys[i]) +
+                    "\n40\n1\n41\n1.5\n42\n" + std::to_string(bulges[i]) + "\n";
+    auto doc = Import(Dxf("0\nLWPOLYLINE\n8\n0\n70\n1\n" + vertices));
+    const CPolylineEntity* imported =
+        static_cast<const CPolylineEntity*>(doc->GetEntities().GetHead());
+    ASSERT_EQ(imported->GetTypeCode(), kEntityPolyline);
+    CPolylineEntity appended(doc->m_settings);
+    appended.closed = true;
+    for (const CEntity* e : imported->entities)
+        appended.AppendSegment(CloneEntity(*e));
+    EXPECT_EQ(appended.insertionPoint, imported->insertionPoint);
+    POSITION a = appended.entities.GetHeadPosition(), b = imported->entities.GetHeadPosition();
+    while (a && b) {
+        const CPolylineSegment* x = appended.entities.GetNext(a)->AsLineSegment();
+        const CPolylineSegment* y = imported->entities.GetNext(b)->AsLineSegment();
+        ASSERT_EQ(x == nullptr, y == nullptr);
+        if (x)
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(x->corners[k], y->corners[k]) << k;
+    }
+}
+
+// Limits left at a default while the drawing lies elsewhere take it in,
+// rounded out; limits that hold it, or none, stay as they were.
+TEST(DxfImportTest, LimitsTakeInTheDrawing) {
+    const auto withLimits = [](const char* min, const char* max, const std::string& entities) {
+        return "0\nSECTION\n2\nHEADER\n9\n$LIMMIN\n" + std::string(min) + "9\n$LIMMAX\n" + max +
+               "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+    };
+    const std::string far = "0\nLINE\n8\n0\n10\n1000\n20\n2000\n11\n4321\n21\n2600\n";
+    const std::string inside = "0\nLINE\n8\n0\n10\n1\n20\n1\n11\n5\n21\n5\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        CPoint2D min, max;
+        CBox2D shown; // what the view must show whole
+    } cases[] = {
+        {"outside",
+         withLimits("10\n0\n20\n0\n", "10\n420\n20\n297\n", far),
+         {0, 0},
+         {4400, 2600},
+         CBox2D(CPoint2D(0, 0), CPoint2D(4400, 2600))},
+        {"negative",
+         withLimits("10\n0\n20\n0\n", "10\n12\n20\n9\n",
+                    "0\nLINE\n8\n0\n10\n-3.2\n20\n-1\n11\n4\n21\n4\n"),
+         {-4, -1},
+         {12, 9},
+         CBox2D(CPoint2D(-4, -1), CPoint2D(12, 9))},
+        {"inside",
+         withLimits("10\n0\n20\n0\n", "10\n12\n20\n9\n", inside),
+         {0, 0},
+         {12, 9},
+         CBox2D(CPoint2D(1, 1), CPoint2D(5, 5))},
+        {"no header",
+         Dxf(far),
+         {1000, 2000},
+         {4321, 2600},
+         CBox2D(CPoint2D(1000, 2000), CPoint2D(4321, 2600))},
+    };
+    for (const Case& c : cases) {
+        auto doc = Import(c.bytes);
+        const CDrawingSettings& s = doc->m_settings;
+        EXPECT_EQ(s.limitsMin, c.min) << c.name;
+        EXPECT_EQ(s.limitsMax, c.max) << c.name;
+        EXPECT_LE(s.viewOrigin.x, c.shown.minX) << c.name;
+        EXPECT_LE(s.viewOrigin.y, c.shown.minY) << c.name;
+        EXPECT_GE(s.viewOrigin.x + s.viewSize.x, c.shown.maxX) << c.name;
+        EXPECT_GE(s.viewOrigin.y + s.viewSize.y, c.shown.maxY) << c.name;
+        // With a narrow margin only.
+        EXPECT_LT(s.viewSize.x, c.shown.Width() * 1.1) << c.name;
+    }
+}
+
 // Blocks that each insert the next one `fanOut` times, `levels` deep.
 std::string FanningBlocks(int levels, int fanOut) {
     std::string blocks;
@@ -512,6 +682,10 @@ TEST(DxfImportTest, RefusalsNameTheirReason) {
          "the file ends inside the ENTITIES section"},
         {"cut block", Dxf("", "0\nBLOCK\n2\nB\n0\nLINE\n").substr(0, 90),
          "the file ends inside a block"},
+        {"binary cut",
+         std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + std::string("\0SECTION\0\x02", 10) +
+             "ENTITIES" + std::string("\0\0LINE\0\x0a\0\0", 10),
+         "byte 47: the file ends inside a group"},
         {"stray", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nLINE\n0\nEOF\n",
          "line 8: \"LINE\" where a section should begin"},
     };

@@ -1,0 +1,173 @@
+// Drawings a peer (Debian's ezdxf) writes, for what other readers accept:
+// ellipses with a ratio above one, binary DXF, kinds that are shown, limits.
+#include "drawing/model/ArcEntity.h"
+#include "drawing/model/EllipseEntity.h"
+#include "drawing/model/InsertEntity.h"
+#include "drawing/model/LineEntity.h"
+#include "drawing/model/SolidEntity.h"
+#include "drawing/text/TextEntity.h"
+#include "geometry/Geometry.h"
+#include "persistence/DrawingDump.h"
+#include "persistence/DxfImport.h"
+#include "unit/persistence/support/PersistenceFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <vector>
+
+using namespace kvxtest;
+
+namespace {
+
+std::string Quoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// Runs the fixture script for the kind; true when it wrote its files.
+bool Peer(const std::string& kind, const std::string& out, const std::string& beside = "") {
+    std::string command = std::string(KVX_PEER_PYTHON) + " " + Quoted(KVX_PEER_FIXTURES_SCRIPT) +
+                          " " + kind + " " + Quoted(out);
+    if (!beside.empty())
+        command += " " + Quoted(beside);
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::unique_ptr<CKorvexCADDoc> Imported(const std::string& path, CDxfImportReport& report) {
+    auto doc = std::make_unique<CKorvexCADDoc>();
+    ImportDxfFile(path, *doc, report);
+    return doc;
+}
+
+std::string Dump(const CKorvexCADDoc& doc) {
+    std::string out;
+    WriteDrawingJson(doc, [&out](std::string_view piece) { out.append(piece); });
+    return out;
+}
+
+// Where a peer's point stands on our ellipse: 0 on it, by its own equation.
+template <class Conic> double OffEllipse(const Conic& e, const CPoint2D& p) {
+    const double c = std::cos(e.rotation), s = std::sin(e.rotation);
+    const double dx = p.x - e.centre.x, dy = p.y - e.centre.y;
+    const double u = (dx * c + dy * s) / e.radius, v = (-dx * s + dy * c) / (e.radius * e.ratio);
+    return std::fabs(std::hypot(u, v) - 1) * e.radius;
+}
+
+TEST(DxfPeerFixturesTest, EllipsesWithARatioAboveOneStandWhereThePeerPutsThem) {
+    CTempFolder folder;
+    const std::string path = folder / "ellipses.dxf", samples = folder / "ellipses.txt";
+    ASSERT_TRUE(Peer("ellipses", path, samples));
+    CDxfImportReport report;
+    auto doc = Imported(path, report);
+    EXPECT_TRUE(report.leftOut.empty()) << report.Summary().ToUtf8();
+    std::vector<const CEntity*> ellipses;
+    for (const CEntity* e : doc->GetEntities())
+        ellipses.push_back(e);
+    std::ifstream in(samples);
+    std::string line;
+    size_t index = 0;
+    for (; std::getline(in, line); ++index) {
+        ASSERT_LT(index, ellipses.size());
+        std::vector<CPoint2D> peer;
+        std::istringstream numbers(line);
+        for (double x, y; numbers >> x >> y;)
+            peer.emplace_back(x, y);
+        ASSERT_EQ(peer.size(), 18u);
+        if (ellipses[index]->GetTypeCode() == kEntityEllipse) {
+            // The whole one, its axes exchanged.
+            const auto& whole = static_cast<const CEllipseEntity&>(*ellipses[index]);
+            EXPECT_LT(whole.ratio, 1) << index;
+            for (const CPoint2D& p : peer)
+                EXPECT_LT(OffEllipse(whole, p), 1e-9) << index;
+            continue;
+        }
+        ASSERT_EQ(ellipses[index]->GetTypeCode(), kEntityEllipticalArc) << index;
+        const CArcEntity& ours = *ellipses[index]->AsArc();
+        EXPECT_LT(ours.ratio, 1) << index;
+        for (const CPoint2D& p : peer)
+            EXPECT_LT(OffEllipse(ours, p), 1e-9) << index;
+        {
+            // Its ends where the peer's parameters put them.
+            EXPECT_LT(Distance(ours.StartPoint(), peer[0]), 1e-9) << index;
+            EXPECT_LT(Distance(ours.EndPoint(), peer[1]), 1e-9) << index;
+            // And the middle of the span on our arc, not on the part left out.
+            CPoint2D nearest;
+            EXPECT_LT(ours.NearestPoint(peer[9], nearest), 1e-3) << index;
+        }
+    }
+    EXPECT_EQ(index, 3u);
+    EXPECT_EQ(ellipses.size(), 3u);
+}
+
+class DxfPeerBinaryTest : public testing::TestWithParam<const char*> {};
+
+// A binary file reads as the same drawing written as text.
+TEST_P(DxfPeerBinaryTest, BinaryReadsAsItsTextTwin) {
+    CTempFolder folder;
+    const std::string binary = folder / "binary.dxf", text = folder / "text.dxf";
+    ASSERT_TRUE(Peer(GetParam(), binary, text));
+    CDxfImportReport a, b;
+    auto fromBinary = Imported(binary, a);
+    auto fromText = Imported(text, b);
+    EXPECT_GE(fromBinary->GetEntities().GetCount(), 5);
+    EXPECT_EQ(Dump(*fromBinary), Dump(*fromText));
+    EXPECT_EQ(a.Summary(), b.Summary());
+}
+
+INSTANTIATE_TEST_SUITE_P(Releases, DxfPeerBinaryTest, testing::Values("binary", "binary-r12"));
+
+TEST(DxfPeerFixturesTest, PointsFacesAndArrayedAttributesAreShown) {
+    CTempFolder folder;
+    const std::string path = folder / "kinds.dxf";
+    ASSERT_TRUE(Peer("kinds", path));
+    CDxfImportReport report;
+    auto doc = Imported(path, report);
+    std::vector<const CEntity*> all;
+    for (const CEntity* e : doc->GetEntities())
+        all.push_back(e);
+    ASSERT_EQ(all.size(), 2u + 6u + 6u);
+    ASSERT_TRUE(all[0]->AsLine());
+    EXPECT_EQ(all[0]->AsLine()->start, CPoint2D(3, 4));
+    EXPECT_EQ(all[0]->AsLine()->end, CPoint2D(3, 4));
+    ASSERT_TRUE(all[1]->AsSolid());
+    EXPECT_EQ(all[1]->AsSolid()->corners[2], CPoint2D(10, 8));
+    // Two rows of three, and the attribute on each copy where its cell is.
+    for (int k = 0; k < 6; ++k) {
+        const CInsertEntity* cell = all[2 + k]->AsInsert();
+        const CTextEntity* attribute = all[8 + k]->AsText();
+        ASSERT_TRUE(cell && attribute) << k;
+        EXPECT_EQ(attribute->text.ToUtf8(), "Seat");
+        EXPECT_EQ(attribute->insertionPoint,
+                  CPoint2D(cell->insertionPoint.x, cell->insertionPoint.y + 1))
+            << k;
+    }
+    EXPECT_EQ(report.LeftOut("3DFACE"), 1); // the one seen edge-on
+    EXPECT_EQ(report.LeftOut("ATTDEF"), 1);
+}
+
+TEST(DxfPeerFixturesTest, ADrawingOutsideItsHeadersLimitsOpensWhole) {
+    CTempFolder folder;
+    const std::string path = folder / "limits.dxf";
+    ASSERT_TRUE(Peer("limits", path));
+    CDxfImportReport report;
+    auto doc = Imported(path, report);
+    const CDrawingSettings& s = doc->m_settings;
+    const CBox2D drawn = doc->GetEntities().GetExtents();
+    EXPECT_EQ(s.limitsMin, CPoint2D(0, 0));
+    EXPECT_EQ(s.limitsMax, CPoint2D(4400, 2700));
+    EXPECT_GE(s.limitsMax.x, drawn.maxX);
+    EXPECT_GE(s.limitsMax.y, drawn.maxY);
+    EXPECT_LE(s.viewOrigin.x, 0);
+    EXPECT_GE(s.viewOrigin.x + s.viewSize.x, 4400);
+    EXPECT_GE(s.viewOrigin.y + s.viewSize.y, 2700);
+}
+
+} // namespace
