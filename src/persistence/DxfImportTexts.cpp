@@ -1,6 +1,7 @@
 #include "persistence/DxfImporter.h"
 
 #include "drawing/text/TextEntity.h"
+#include "drawing/text/TextStyle.h"
 #include "geometry/Box2D.h"
 #include "geometry/Geometry.h"
 #include "persistence/DxfPlane.h"
@@ -10,6 +11,58 @@
 #include <cmath>
 
 namespace kvx::dxfimport {
+
+namespace {
+
+// The lines of a paragraph at a column width, broken at spaces by the style's
+// advances (no width: one line); a word wider than the column stands on a line
+// of its own. Hard spaces join, then show as spaces.
+void WrapParagraph(const CString& paragraph, double width, double height, CTextStyle& style,
+                   std::vector<CString>& out) {
+    const std::u16string& s = paragraph.str();
+    const auto shown = [](std::u16string line) {
+        std::replace(line.begin(), line.end(), static_cast<char16_t>(kMtextHardSpace), u' ');
+        return CString(std::move(line));
+    };
+    if (!(width > 0)) {
+        out.push_back(shown(s));
+        return;
+    }
+    const double scale = std::fabs(height) * std::fabs(style.widthFactor);
+    const auto advance = [&](char16_t c) {
+        const CGlyph* g = style.GetGlyph(c == kMtextHardSpace ? u' ' : c);
+        return g ? g->advance * scale : 0.0;
+    };
+    std::u16string line;
+    double lineWidth = 0;
+    for (size_t i = 0; i < s.size();) {
+        size_t j = i;
+        while (j < s.size() && s[j] == u' ')
+            ++j;
+        size_t k = j;
+        while (k < s.size() && s[k] != u' ')
+            ++k;
+        if (j == k)
+            break; // spaces at the end
+        double spaces = 0, word = 0;
+        for (size_t m = i; m < j; ++m)
+            spaces += advance(s[m]);
+        for (size_t m = j; m < k; ++m)
+            word += advance(s[m]);
+        if (!line.empty() && lineWidth + spaces + word > width * (1 + 1e-9)) {
+            out.push_back(shown(line));
+            line.assign(s, j, k - j);
+            lineWidth = word;
+        } else {
+            line.append(s, i, k - i);
+            lineWidth += spaces + word;
+        }
+        i = k;
+    }
+    out.push_back(shown(line));
+}
+
+} // namespace
 
 double CImporter::TextWidth(CTextEntity& t) const {
     const CPoint2D at = t.insertionPoint;
@@ -95,7 +148,13 @@ void CImporter::Mtext(const CRecord& r, const Props& p, CEntityList& into) {
         m_report.LeaveOut("MTEXT");
         return;
     }
-    const std::vector<std::string> lines = MtextLines(content);
+    // Paragraphs broken at the column width (41), when there is one.
+    const double columnWidth = r.Real(41, 0);
+    std::vector<CString> lines;
+    for (const std::string& paragraph : MtextLines(content))
+        WrapParagraph(DecodeText(paragraph, true),
+                      std::isfinite(columnWidth) && columnWidth > 0 ? columnWidth : 0, height,
+                      *style, lines);
     const double step = height * kDefaultLineSpacing * (factor > 0 ? factor : 1);
     const double block = height + step * static_cast<double>(lines.size() - 1);
     const long long row = (attachment - 1) / 3, column = (attachment - 1) % 3;
@@ -104,8 +163,7 @@ void CImporter::Mtext(const CRecord& r, const Props& p, CEntityList& into) {
     const double c = std::cos(rotation), s = std::sin(rotation);
     for (size_t i = 0; i < lines.size(); ++i) {
         auto text = std::make_unique<CTextEntity>(at, height, rotation, style->widthFactor,
-                                                  style->obliqueAngle, DecodeText(lines[i], false),
-                                                  m_blank);
+                                                  style->obliqueAngle, lines[i], m_blank);
         text->style = style;
         if (text->text.IsEmpty())
             continue;

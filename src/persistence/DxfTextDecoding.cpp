@@ -94,6 +94,18 @@ std::vector<std::string> MtextLines(std::string_view s) {
         const char c = s[i];
         if (c == '{' || c == '}')
             continue;
+        if (c == '^' && i + 1 < s.size()) {
+            // Caret codes: a tab, a line feed, a caret.
+            const char k = s[i + 1];
+            if (k == 'I' || k == 'J' || k == ' ') {
+                ++i;
+                if (k == 'J')
+                    lines.emplace_back();
+                else
+                    lines.back().push_back(k == 'I' ? ' ' : '^');
+                continue;
+            }
+        }
         if (c != '\\' || i + 1 >= s.size()) {
             lines.back().push_back(c);
             continue;
@@ -101,10 +113,11 @@ std::vector<std::string> MtextLines(std::string_view s) {
         const char k = s[++i];
         switch (k) {
         case 'P':
+        case 'X': // the break between a dimension's text above and below
             lines.emplace_back();
             break;
         case '~':
-            lines.back().push_back(' ');
+            lines.back().push_back(kMtextHardSpace);
             break;
         case '\\':
         case '{':
@@ -135,12 +148,31 @@ std::vector<std::string> MtextLines(std::string_view s) {
         case 'k':
         case 'N':
             break;
-        default: {
-            // \A1; \C3; \H2.5x; \W0.8; \Q15; \T1; \Ffont|b0; \pxi..; and the like.
+        case 'A':
+        case 'a':
+        case 'C':
+        case 'c':
+        case 'F':
+        case 'f':
+        case 'H':
+        case 'h':
+        case 'Q':
+        case 'q':
+        case 'T':
+        case 't':
+        case 'W':
+        case 'w':
+        case 'p': {
+            // \A1; \C3; \H2.5x; \W0.8; \Q15; \T1; \Ffont|b0; \pxi..; up to their ';'.
             const size_t end = s.find(';', i);
             i = end == std::string_view::npos ? s.size() : end;
             break;
         }
+        default:
+            // Not a code: the backslash stands as written.
+            lines.back().push_back('\\');
+            lines.back().push_back(k);
+            break;
         }
     }
     return lines;

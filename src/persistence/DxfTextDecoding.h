@@ -15,8 +15,10 @@ std::string_view TrimmedName(std::string_view s);
 // single-byte Latin; "\U+XXXX" escapes of older files; with specials, the
 // "%%" codes of texts.
 CString DecodeText(std::string_view s, bool specials);
-// Text of an MTEXT without its formatting codes, one entry per paragraph.
+// Text of an MTEXT without its formatting codes, one entry per paragraph; a
+// space where no line may break ("\\~") is kMtextHardSpace.
 std::vector<std::string> MtextLines(std::string_view s);
+constexpr char kMtextHardSpace = '\x01';
 // The key a table name is found by: the name as it will stand in the drawing,
 // so that two spellings of one name ("0" and "\\U+0030") meet.
 std::string NameKey(std::string_view name);

@@ -468,6 +468,61 @@ TEST(DxfImportTest, MtextOneTextPerLineWithoutCodes) {
     EXPECT_NEAR(doc->GetEntities().GetHead()->AsText()->insertionPoint.y, 8, 1e-12);
 }
 
+// Texts of an MTEXT, in order.
+std::vector<std::string> MtextTexts(const std::string& groups) {
+    auto doc = Import(Dxf("0\nMTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n71\n1\n" + groups));
+    std::vector<std::string> out;
+    for (const CEntity* e : doc->GetEntities())
+        out.push_back(e->AsText()->text.ToUtf8());
+    return out;
+}
+
+// The width our font gives a line of the default style, as the import sees it.
+double TextWidthOf(const char* text) {
+    auto doc = Import(Dxf(std::string("0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n1\n") + text + "\n"));
+    return doc->GetEntities().GetHead()->GetExtents().Width();
+}
+
+// Lines break at the column width (41) between words; a word wider than the
+// column has a line of its own; without a width a paragraph is one line.
+TEST(DxfImportTest, MtextWrapsAtItsColumnWidth) {
+    const std::string column = std::to_string(TextWidthOf("aa bb cc") * 1.1);
+    EXPECT_EQ(MtextTexts("41\n" + column + "\n1\naa bb cc dd ee ff\\Pgg\n"),
+              (std::vector<std::string>{"aa bb cc", "dd ee ff", "gg"}));
+    EXPECT_EQ(MtextTexts("41\n" + column + "\n1\naa bb cc\\~dd ee\n"),
+              (std::vector<std::string>{"aa bb", "cc dd ee"}));
+    EXPECT_EQ(MtextTexts("41\n0.5\n1\nsupercalifragilistic aa\n"),
+              (std::vector<std::string>{"supercalifragilistic", "aa"}));
+    EXPECT_EQ(MtextTexts("1\naa bb cc dd ee ff\n"),
+              (std::vector<std::string>{"aa bb cc dd ee ff"}));
+    // The lines stand one line step apart, as paragraphs do.
+    auto doc = Import(
+        Dxf("0\nMTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n71\n1\n41\n" + column + "\n1\naa bb cc dd\n"));
+    ASSERT_EQ(doc->GetEntities().GetCount(), 2);
+    EXPECT_NEAR(doc->GetEntities().GetHead()->AsText()->insertionPoint.y -
+                    doc->GetEntities().GetTail()->AsText()->insertionPoint.y,
+                kDefaultLineSpacing, 1e-9);
+}
+
+TEST(DxfImportTest, MtextCodesReadAsTheirAuthorsWrote) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<std::string> want;
+    } cases[] = {
+        {"specials", "%%c20 %%d %%p0.5", {"\u230020 \u00B0 \u00B10.5"}},
+        {"stacked", "1\\S1#2; and \\Sx^y;", {"11/2 and x/y"}},
+        {"under and over", "\\Lone\\l \\Otwo\\o", {"one two"}},
+        {"groups", "{\\fTimes|b1|i0;Bold} {\\H2.5x;\\C1;big}", {"Bold big"}},
+        {"caret codes", "a^Ib^Jc", {"a b", "c"}},
+        {"dimension break", "upper\\Xlower", {"upper", "lower"}},
+        {"not a code", "C:\\Zfolder", {"C:\\Zfolder"}},
+        {"escaped", "\\\\ \\{x\\}", {"\\ {x}"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MtextTexts(std::string("1\n") + c.text + "\n"), c.want) << c.name;
+}
+
 TEST(DxfImportTest, SplineWithinTheChordTolerance) {
     // A quadratic B-spline over three control points: a parabola.
     auto doc = Import(Dxf("0\nSPLINE\n8\n0\n70\n8\n71\n2\n72\n6\n73\n3\n"
