@@ -1,11 +1,14 @@
 // A short run of the DXF import's fuzz target without the fuzzer: DXF files of
 // our own, mutated by a fixed sequence of line-wise changes.
 #include "DxfImportFuzz.h"
+#include "persistence/DxfImport.h"
 #include "unit/persistence/support/PersistenceFixtures.h"
 #include "unit/persistence/support/SampleDrawing.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <random>
 
 using namespace kvxtest;
@@ -77,6 +80,77 @@ TEST(DxfFuzzSmokeTest, MutatedDxfFilesAreImportedOrRefusedCleanly) {
     std::mt19937 rng(20261224);
     for (int i = 0; i < 10000; ++i) {
         const std::string input = Mutate(seeds[static_cast<size_t>(i) % seeds.size()], rng);
+        FuzzDxfImport(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+    }
+    SUCCEED() << "no input crashed, hung or leaked (the sanitizers watch the last two)";
+}
+
+// The same pairs as binary DXF of release 2000 and later: two-byte codes,
+// values typed by code range.
+std::string AsBinary(const std::vector<std::string>& lines) {
+    std::string out("AutoCAD Binary DXF\r\n\x1a\0", 22);
+    const auto put = [&out](const void* p, size_t n) {
+        out.append(static_cast<const char*>(p), n);
+    };
+    for (size_t i = 0; i + 1 < lines.size(); i += 2) {
+        const int code = std::atoi(lines[i].c_str());
+        const std::uint16_t c16 = static_cast<std::uint16_t>(code);
+        put(&c16, 2);
+        const std::string& v = lines[i + 1];
+        if ((code >= 10 && code < 60) || (code >= 110 && code < 150) ||
+            (code >= 210 && code < 240)) {
+            const double d = std::atof(v.c_str());
+            put(&d, 8);
+        } else if ((code >= 60 && code < 80) || (code >= 170 && code < 180) ||
+                   (code >= 270 && code < 290) || (code >= 370 && code < 390)) {
+            const std::int16_t n = static_cast<std::int16_t>(std::atoi(v.c_str()));
+            put(&n, 2);
+        } else if ((code >= 90 && code < 100) || (code >= 420 && code < 460)) {
+            const std::int32_t n = std::atoi(v.c_str());
+            put(&n, 4);
+        } else {
+            out += v;
+            out += '\0';
+        }
+    }
+    return out;
+}
+
+// Binary files with bytes changed, cut short or repeated: imported or refused.
+TEST(DxfFuzzSmokeTest, MutatedBinaryDxfFilesAreImportedOrRefusedCleanly) {
+    auto nested = SampleDrawing();
+    nested->AppendEntity(SamplePolyline(nested->m_settings, true));
+    const std::string text = DxfOf(*nested), seed = AsBinary(Lines(text));
+    // Unmutated, it is the drawing its text is.
+    CKorvexCADDoc fromText, fromBinary;
+    CDxfImportReport a, b;
+    ImportDxf(text, fromText, a);
+    ASSERT_NO_THROW(ImportDxf(seed, fromBinary, b));
+    ASSERT_GT(fromText.GetEntities().GetCount(), 3);
+    EXPECT_EQ(fromBinary.GetEntities().GetCount(), fromText.GetEntities().GetCount());
+    FuzzDxfImport(reinterpret_cast<const std::uint8_t*>(seed.data()), seed.size());
+    std::mt19937 rng(20270104);
+    const auto pick = [&](size_t n) {
+        return std::uniform_int_distribution<size_t>(0, n - 1)(rng);
+    };
+    for (int i = 0; i < 3000; ++i) {
+        std::string input = seed;
+        for (int r = 1 + static_cast<int>(pick(4)); r > 0; --r) {
+            const size_t at = 22 + pick(input.size() - 22);
+            switch (pick(3)) {
+            case 0:
+                input[at] = static_cast<char>(pick(256));
+                break;
+            case 1:
+                input.resize(at);
+                break;
+            default:
+                input.insert(at, input.substr(22 + pick(at - 21), 1 + pick(64)));
+                break;
+            }
+            if (input.size() <= 22)
+                break;
+        }
         FuzzDxfImport(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
     }
     SUCCEED() << "no input crashed, hung or leaked (the sanitizers watch the last two)";
