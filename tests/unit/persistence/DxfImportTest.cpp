@@ -645,9 +645,10 @@ TEST(DxfImportTest, PolylineJointsAsAppendingGivesThem) {
         const CPolylineSegment* x = appended.entities.GetNext(a)->AsLineSegment();
         const CPolylineSegment* y = imported->entities.GetNext(b)->AsLineSegment();
         ASSERT_EQ(x == nullptr, y == nullptr);
-        if (x)
+        if (x) {
             for (int k = 0; k < 4; ++k)
                 EXPECT_EQ(x->corners[k], y->corners[k]) << k;
+        }
     }
 }
 
