@@ -640,3 +640,19 @@ TEST(BatchToolTest, ImportDxfRefusalsSayWhatTheyMet) {
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "out.korvexDWG"));
 }
+
+// What was mended to read a file is told in one line; the drawing is written.
+TEST(BatchToolTest, ImportDxfTellsWhatItMendedInOneLine) {
+    CTempFolder folder;
+    const std::string in = folder / "mended.dxf", out = folder / "out.korvexDWG";
+    const std::string text = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n"
+                             "9\n$EXTMIN\n10\n0\n20\n0\n0\nSECTION\n2\nENTITIES\n"
+                             "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n";
+    WriteFileBytes(in, Bytes(text.begin(), text.end()));
+    const CommandResult run = Korvexcad({"import-dxf", in, out});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "korvexcad: " + in +
+                           ": The file was mended: 1 header variable after the header's end was "
+                           "ignored and its missing EOF was supplied.\n");
+    EXPECT_TRUE(std::filesystem::exists(out));
+}

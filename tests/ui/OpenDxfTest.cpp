@@ -99,6 +99,21 @@ TEST_F(OpenDxfTest, ADamagedDxfIsReportedAndTheOpenDrawingStays) {
     EXPECT_FALSE(frame->IsDocumentListShown());
 }
 
+// A file peers read though it lacks its EOF opens, and the window says what
+// was mended beside what was left out.
+TEST_F(OpenDxfTest, AMendedDxfOpensAndSaysWhatWasMended) {
+    QByteArray plan(kPlan);
+    plan.chop(6); // the EOF
+    const QString path = Write("mended.dxf", plan);
+    Start();
+    frame->NewDocument();
+    Open(path);
+    EXPECT_EQ(app->doc.GetEntities().GetCount(), 2);
+    EXPECT_EQ(messages.told, std::vector<std::string>{"1 HATCH entity could not be imported. The "
+                                                      "file was mended: its missing EOF was "
+                                                      "supplied."});
+}
+
 TEST_F(OpenDxfTest, ADxfOnTheCommandLineOpensTheSameWay) {
     // Nothing left out: no message box before the script runs.
     const QString path = Write("given.dxf", QByteArray(kPlan).replace("0\nHATCH\n8\n0\n", ""));
