@@ -117,6 +117,21 @@ const std::map<unsigned, const char*>& Table() {
         {IDS_PASTE_POINT_HELP, "Enter the point where the pasted objects go:"},
         {IDS_PASTE_NOT_OURS, "The clipboard holds no korvexCAD drawing to paste."},
         {IDS_PASTE_DAMAGED, "The drawing on the clipboard is damaged and cannot be pasted."},
+        {IDS_COMMAND_PROMPT, "Command:"},
+        {IDS_TYPED_POINT, "Expected a point: x,y or @dx,dy, @distance<angle or distance<angle "
+                          "(degrees), or a distance towards the pointer"},
+        {IDS_TYPED_POINT_NO_BASE, "Expected a point: x,y or distance<angle (degrees)"},
+        {IDS_TYPED_NO_LAST_POINT,
+         "There is no last point to start from here: type x,y or distance<angle"},
+        {IDS_TYPED_DISTANCE, "Expected a distance, or a point: x,y, @dx,dy, @distance<angle or "
+                             "distance<angle"},
+        {IDS_TYPED_ANGLE, "Expected an angle in degrees, or a point: x,y, @dx,dy, "
+                          "@distance<angle or distance<angle"},
+        {IDS_TYPED_PICK, "Pick with the pointer here, or press Enter"},
+        {IDS_UNKNOWN_COMMAND, "Unknown command \"%s\" (Tab completes a command's name)"},
+        {IDS_COMMAND_NOT_NOW, "%s cannot run now"},
+        {IDS_NO_COMPLETION, "No command starts with \"%s\""},
+        {IDS_REPEAT_COMMAND, "Repeat %s"},
     };
     return table;
 }

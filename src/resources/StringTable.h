@@ -116,6 +116,18 @@ enum : unsigned {
     IDS_PASTE_POINT_HELP = 241,
     IDS_PASTE_NOT_OURS = 242,
     IDS_PASTE_DAMAGED = 243,
+    // The command line's, of our own.
+    IDS_COMMAND_PROMPT = 250,
+    IDS_TYPED_POINT = 251,
+    IDS_TYPED_POINT_NO_BASE = 252,
+    IDS_TYPED_NO_LAST_POINT = 253,
+    IDS_TYPED_DISTANCE = 254,
+    IDS_TYPED_ANGLE = 255,
+    IDS_TYPED_PICK = 256,
+    IDS_UNKNOWN_COMMAND = 257,
+    IDS_COMMAND_NOT_NOW = 258,
+    IDS_NO_COMPLETION = 259,
+    IDS_REPEAT_COMMAND = 260,
 };
 
 // The string of the id, empty when the table has none.
