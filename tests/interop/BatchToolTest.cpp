@@ -656,3 +656,31 @@ TEST(BatchToolTest, ImportDxfTellsWhatItMendedInOneLine) {
                            "ignored and its missing EOF was supplied.\n");
     EXPECT_TRUE(std::filesystem::exists(out));
 }
+
+// A POINT comes in as a zero-length line, and shows as a dot where it is.
+TEST(BatchToolTest, AnImportedPointShowsAsADot) {
+    ForgetTheDisplay();
+    CTempFolder folder;
+    const std::string head = "0\nSECTION\n2\nHEADER\n9\n$LIMMIN\n10\n0\n20\n0\n9\n$LIMMAX\n10\n"
+                             "10\n20\n10\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+    const std::string tail = "0\nENDSEC\n0\nEOF\n";
+    QImage pictures[2];
+    for (int withPoint = 0; withPoint < 2; ++withPoint) {
+        const std::string text =
+            head + (withPoint ? "0\nPOINT\n8\n0\n62\n1\n10\n5\n20\n5\n" : "") + tail;
+        const std::string in = folder / "point.dxf", out = folder / "point.png";
+        WriteFileBytes(in, Bytes(text.begin(), text.end()));
+        const CommandResult run = Korvexcad({"render", in, out, "--size", "101x101"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        ASSERT_TRUE(pictures[withPoint].load(QString::fromStdString(out)));
+    }
+    int changed = 0;
+    for (int y = 0; y < 101; ++y)
+        for (int x = 0; x < 101; ++x)
+            if (pictures[0].pixel(x, y) != pictures[1].pixel(x, y)) {
+                ++changed;
+                EXPECT_LE(std::abs(x - 50), 2) << x << "," << y;
+                EXPECT_LE(std::abs(y - 50), 2) << x << "," << y;
+            }
+    EXPECT_GE(changed, 1);
+}
