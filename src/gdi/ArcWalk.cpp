@@ -14,6 +14,14 @@
 #endif
 
 namespace {
+// A point of a walk of count pieces, 0 to count; a value that is not a
+// number is the first.
+int PointIndex(double v, int count) {
+    if (!(v > 0))
+        return 0;
+    return v < count ? static_cast<int>(v) : count;
+}
+
 // cos and sin of start + i * step, stepped by a fixed rotation rather than
 // computed for every point, with exact values every kExactEvery steps (a full
 // circle at most). The drift is far below a pixel, but a point that lands on
@@ -315,8 +323,8 @@ bool CArcStretches::Draw(const CViewMapping& map, CDC& dc, const CPoint2D& cente
     for (const CSpan& span : spans) {
         const double from = std::floor(std::max(span.from, 0.0) / steps.step) - 1.0;
         const double to = std::ceil(std::min(span.to, sweep) / steps.step) + 1.0;
-        const int first = static_cast<int>(std::clamp(from, 0.0, double(steps.count)));
-        const int last = static_cast<int>(std::clamp(to, 0.0, double(steps.count)));
+        const int first = PointIndex(from, steps.count);
+        const int last = PointIndex(to, steps.count);
         if (!ranges.empty() && first <= ranges.back())
             ranges.back() = std::max(ranges.back(), last);
         else {

@@ -12,7 +12,9 @@
 bool WidthsShowAsArea(double startWidth, double endWidth, double u) {
     if (u == 0)
         return startWidth != 0 || endWidth != 0;
-    return static_cast<unsigned>(startWidth / u) >= 2 || static_cast<unsigned>(endWidth / u) >= 2;
+    // Whole pixels are at least 2 just when the pixels are: compared as they
+    // are, a width far beyond what an integer holds still counts.
+    return startWidth / u >= 2 || endWidth / u >= 2;
 }
 
 CPolylineSegment::CPolylineSegment(const CDrawingSettings& s, const CPoint2D& a, const CPoint2D& b)

@@ -8,6 +8,15 @@
 
 namespace {
 constexpr double kQuarterTurn = 1.5707963267948966;
+
+// A count of pieces from a computed value: at least least, and at most a
+// number far beyond any real curve's, which a damaged one stops at.
+int Pieces(double v, int least) {
+    constexpr int kMost = 1 << 16;
+    if (!(v > least))
+        return least;
+    return v < kMost ? static_cast<int>(v) : kMost;
+}
 } // namespace
 
 struct CPageSink::Ellipse {
@@ -36,23 +45,38 @@ void CPageSink::Start(CVectorSurface* page, double heightMm, const CPoint2D& ori
     m_pathOpen = false;
 }
 
-void CPageSink::AddArc(const Ellipse& e, double t0, double t1, bool moveFirst) {
-    const CPoint2D start = ToPage(e.At(t0));
-    if (moveFirst)
-        m_page->MoveTo(start.x, start.y);
-    else
-        m_page->LineTo(start.x, start.y);
+bool CPageSink::AddArc(const Ellipse& e, double t0, double t1) {
+    std::vector<CPoint2D>& out = m_points;
+    out.push_back(ToPage(e.At(t0)));
     const double sweep = t1 - t0;
-    const int pieces =
-        std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / kQuarterTurn - 1e-9)));
+    const int pieces = Pieces(std::ceil(std::fabs(sweep) / kQuarterTurn - 1e-9), 1);
     const double step = sweep / pieces;
     const double k = 4.0 / 3.0 * std::tan(step / 4.0);
     for (int i = 0; i < pieces; ++i) {
         const double a = t0 + i * step, b = i + 1 == pieces ? t1 : a + step;
         const CPoint2D p0 = e.At(a), p3 = e.At(b);
-        const CPoint2D p1 = ToPage(p0 + e.Tangent(a) * k);
-        const CPoint2D p2 = ToPage(p3 - e.Tangent(b) * k);
-        const CPoint2D end = ToPage(p3);
+        out.push_back(ToPage(p0 + e.Tangent(a) * k));
+        out.push_back(ToPage(p3 - e.Tangent(b) * k));
+        out.push_back(ToPage(p3));
+    }
+    return AllFinite();
+}
+
+bool CPageSink::AllFinite() const {
+    for (const CPoint2D& p : m_points)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return false;
+    return true;
+}
+
+void CPageSink::EmitArc(std::size_t first, std::size_t last, bool moveFirst) {
+    const CPoint2D& start = m_points[first];
+    if (moveFirst)
+        m_page->MoveTo(start.x, start.y);
+    else
+        m_page->LineTo(start.x, start.y);
+    for (std::size_t i = first + 1; i + 2 < last; i += 3) {
+        const CPoint2D &p1 = m_points[i], &p2 = m_points[i + 1], &end = m_points[i + 2];
         m_page->CurveTo(p1.x, p1.y, p2.x, p2.y, end.x, end.y);
     }
 }
@@ -75,6 +99,8 @@ void CPageSink::EndEntity() {
 void CPageSink::Segment(const CPoint2D& start, double cosA, double sinA, double length) {
     const CPoint2D p = ToPage(start);
     const CPoint2D q = ToPage(CPoint2D(start.x + length * cosA, start.y + length * sinA));
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(q.x) || !std::isfinite(q.y))
+        return;
     m_page->MoveTo(p.x, p.y);
     m_page->LineTo(q.x, q.y);
     m_pathOpen = true;
@@ -92,9 +118,14 @@ void CPageSink::TaperedSegment(const CPoint2D& start, double cosA, double sinA, 
 void CPageSink::FillPolygon(const CPoint2D* points, int count) {
     if (count < 2)
         return;
+    m_points.clear();
+    for (int i = 0; i < count; ++i)
+        m_points.push_back(ToPage(points[i]));
+    if (!AllFinite())
+        return;
     FlushStrokes();
     for (int i = 0; i < count; ++i) {
-        const CPoint2D p = ToPage(points[i]);
+        const CPoint2D& p = m_points[static_cast<std::size_t>(i)];
         if (i == 0)
             m_page->MoveTo(p.x, p.y);
         else
@@ -105,24 +136,33 @@ void CPageSink::FillPolygon(const CPoint2D* points, int count) {
 }
 
 void CPageSink::Arc(const CArcShape& arc, double t0, double t1) {
-    AddArc(Ellipse(arc.centre, arc.radius, arc.ratio, arc.rotation), t0, t1, true);
+    m_points.clear();
+    if (!AddArc(Ellipse(arc.centre, arc.radius, arc.ratio, arc.rotation), t0, t1))
+        return;
+    EmitArc(0, m_points.size(), true);
     m_pathOpen = true;
 }
 
 void CPageSink::WideArc(const CArcShape& arc, double t0, double t1, double w0, double w1) {
-    FlushStrokes();
     const CPoint2D& centre = arc.centre;
     const double radius = arc.radius, ratio = arc.ratio, rotation = arc.rotation;
     if (w0 == w1 && ratio == 1.0) {
         // Both edges of an even band are arcs themselves.
-        AddArc(Ellipse(centre, radius + w0 / 2, 1.0, rotation), t0, t1, true);
-        AddArc(Ellipse(centre, std::max(0.0, radius - w0 / 2), 1.0, rotation), t1, t0, false);
+        m_points.clear();
+        if (!AddArc(Ellipse(centre, radius + w0 / 2, 1.0, rotation), t0, t1))
+            return;
+        const std::size_t inner = m_points.size();
+        if (!AddArc(Ellipse(centre, std::max(0.0, radius - w0 / 2), 1.0, rotation), t1, t0))
+            return;
+        FlushStrokes();
+        EmitArc(0, inner, true);
+        EmitArc(inner, m_points.size(), false);
         m_page->ClosePath();
         m_page->FillPath();
         return;
     }
     // A tapering band has no arc for an edge: its outline in fine steps.
-    const int steps = std::max(8, static_cast<int>(std::fabs(t1 - t0) / 0.02));
+    const int steps = Pieces(std::fabs(t1 - t0) / 0.02, 8);
     std::vector<CPoint2D> outline;
     outline.reserve(2 * (steps + 1));
     const double c = std::cos(rotation), s = std::sin(rotation);

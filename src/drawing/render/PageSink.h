@@ -2,12 +2,16 @@
 
 #include "drawing/render/RenderSink.h"
 
+#include <cstddef>
+#include <vector>
+
 class CVectorSurface;
 
 // A page: true lines and curves mapped from the world to millimetres from the
 // page's top left corner, y down. Strokes of one entity are gathered into one
 // path and stroked when it ends; the lineweight is the pen's width, nothing
-// shows as selected, and a monochrome page draws everything black.
+// shows as selected, and a monochrome page draws everything black. A shape
+// with a point that maps to no finite page position is left out.
 class CPageSink final : public CRenderSink {
 public:
     // origin is the world point at the page's lower-left corner, worldPerMm
@@ -34,8 +38,13 @@ public:
 
 private:
     struct Ellipse;
-    // Béziers from t0 to t1, after a MoveTo or a LineTo to the start when asked.
-    void AddArc(const Ellipse& e, double t0, double t1, bool moveFirst);
+    // Appends the page points of Béziers from t0 to t1 (the start, then three
+    // for each); false when one of all points kept is not a finite number,
+    // which no page can draw: the shape is then dropped.
+    bool AddArc(const Ellipse& e, double t0, double t1);
+    bool AllFinite() const;
+    // The Béziers of points [first, last), after a MoveTo or a LineTo to the start.
+    void EmitArc(std::size_t first, std::size_t last, bool moveFirst);
     void FlushStrokes();
 
     CVectorSurface* m_page = nullptr;
@@ -44,4 +53,5 @@ private:
     double m_heightMm = 0.0;
     bool m_monochrome = false;
     bool m_pathOpen = false; // strokes gathered for the entity being drawn
+    std::vector<CPoint2D> m_points;
 };

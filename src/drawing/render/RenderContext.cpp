@@ -72,8 +72,8 @@ void CRenderContext::InitPage(CVectorSurface* page, double pageWidthMm, double p
     ropMode = R2_COPYPEN;
     areaLeft = 0;
     areaTop = 0;
-    areaRight = static_cast<int>(std::ceil(pageWidthMm * kPageDotsPerMm));
-    areaBottom = static_cast<int>(std::ceil(pageHeightMm * kPageDotsPerMm));
+    areaRight = ToDevice(std::ceil(pageWidthMm * kPageDotsPerMm));
+    areaBottom = ToDevice(std::ceil(pageHeightMm * kPageDotsPerMm));
     unitsPerPixel = (worldPerMm > 0 ? worldPerMm : 1.0) / kPageDotsPerMm;
     // The pixel mapping only bounds the dash walks; the page sink maps exactly.
     origin = worldOrigin;
@@ -114,9 +114,22 @@ void CRenderContext::WorldToScreenMany(const CPoint2D* world, POINT* screen, int
 
 namespace {
 // Screen offsets are rounded half away from zero so that a stroke keeps its
-// symmetry about the centre line in every direction.
+// symmetry about the centre line in every direction. Beyond a quarter of
+// int's range they are cut, so that a point the mapping keeps within half of
+// it still has room for them; what is not a number offsets nothing.
 int RoundAway(double v) {
+    constexpr double kLimit = static_cast<double>(std::numeric_limits<int>::max() / 4);
+    if (!(std::fabs(v) < kLimit))
+        return std::isnan(v) ? 0 : static_cast<int>(std::copysign(kLimit, v));
     return static_cast<int>(v >= 0 ? v + 0.5 : v - 0.5);
+}
+
+// The offset of a pen's edge from the centre line along one axis, half the
+// pen times dir: through world units as it always was, or straight from the
+// pen where a pixel is so large that the half width in world units overflows.
+int PenOffset(int penWidthPixels, double unitsPerPixel, double dir) {
+    const double hw = penWidthPixels * unitsPerPixel / 2.0;
+    return RoundAway(std::isfinite(hw) ? hw * dir / unitsPerPixel : penWidthPixels * dir / 2.0);
 }
 
 // Appends a point unless it repeats the last one kept.
@@ -148,9 +161,8 @@ bool CRenderContext::ThickSegment(const CPoint2D& start, double cosA, double sin
             quad[1].x += 1;
         return false;
     }
-    const double hw = penWidthPixels * unitsPerPixel / 2.0;
-    const int dx = RoundAway(hw * cosA / unitsPerPixel);
-    const int dy = RoundAway(hw * sinA / unitsPerPixel);
+    const int dx = PenOffset(penWidthPixels, unitsPerPixel, cosA);
+    const int dy = PenOffset(penWidthPixels, unitsPerPixel, sinA);
     const POINT s = WorldToScreen(start);
     quad[0] = POINT{s.x + dy, s.y + dx};
     quad[1] = POINT{s.x - dy, s.y - dx};

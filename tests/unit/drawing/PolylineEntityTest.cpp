@@ -148,6 +148,7 @@ TEST(CPolylineSegment, IsAreaAtCountsWholePixels) {
         {"one wide end is enough", 0, 1.0, 0.5, true},
         {"no pixel size: any width", 0, 0.001, 0, true},
         {"no pixel size, thin", 0, 0, 0, false},
+        {"more pixels than an integer holds", 1e20, 0, 1.0, true},
     };
     for (const Case& c : cases) {
         CPolylineSegment s(settings, CPoint2D(0, 0), CPoint2D(1, 0));
