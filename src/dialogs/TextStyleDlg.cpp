@@ -240,4 +240,6 @@ void CTextStyleDlg::MergeInto(CKorvexCADDoc& doc) {
         if (current)
             doc.ChangeSettings([&](CDrawingSettings& s) { s.currentTextStyle = current; });
     }
+    // OK marks the drawing even when nothing changed, as it always has.
+    doc.MarkModified(TRUE);
 }

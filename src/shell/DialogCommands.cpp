@@ -29,6 +29,9 @@ void RegisterDialogCommands(CKorvexCADApp& app) {
         CLayer* current =
             RunLayerDialog(app.Frame(), doc, doc.m_settings.currentLayer, app.highResolution);
         doc.ChangeSettings([&](CDrawingSettings& s) { s.currentLayer = current; });
+        // The property dialogs mark the drawing whatever they changed, as they
+        // always have; the history marks only real changes.
+        doc.MarkModified(TRUE);
         ReportDone(app, ID_LAYERS);
     });
 
@@ -48,6 +51,7 @@ void RegisterDialogCommands(CKorvexCADApp& app) {
             set.currentColor = choice.colourIndex;
             set.currentLineweight = choice.lineweight;
         });
+        doc.MarkModified(TRUE);
     });
 
     app.commands.Register(ID_TEXT_STYLES, [&app] {
@@ -63,6 +67,7 @@ void RegisterDialogCommands(CKorvexCADApp& app) {
             CKorvexCADView& view;
             ~Resume() { view.suppressPaint = false; }
         } resume{app.view};
-        RunDrawingSettingsDialog(app.Frame(), app.doc);
+        if (RunDrawingSettingsDialog(app.Frame(), app.doc))
+            app.doc.MarkModified(TRUE);
     });
 }

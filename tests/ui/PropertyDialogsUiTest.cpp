@@ -207,3 +207,46 @@ TEST_F(PropertyDialogsUiTest, DrawingSettingsRefuseAnUpperRightBelowTheLowerLeft
 }
 
 } // namespace
+
+// The property dialogs mark the drawing even when nothing in it changed: the
+// layer manager (which has only OK) and the others on OK.
+struct MarkCase {
+    const char* name;
+    UINT command;
+    const char* window;
+    QDialogButtonBox::StandardButton button;
+};
+void PrintTo(const MarkCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DialogMarkTest : public AppFixture, public ::testing::WithParamInterface<MarkCase> {};
+
+TEST_P(DialogMarkTest, MarksTheDrawingWithNothingChanged) {
+    const MarkCase& c = GetParam();
+    Start();
+    frame->NewDocument();
+    app->doc.SetModifiedFlag(FALSE);
+    bool shown = false;
+    script.Command(frame, c.command);
+    script.Call([&] {
+        QDialog* d = ShownWindow<QDialog>(c.window);
+        ASSERT_NE(d, nullptr);
+        shown = true;
+        Press(d, c.button);
+    });
+    Pump();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(app->doc.IsModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogMarkTest,
+                         ::testing::Values(MarkCase{"LayersOk", ID_LAYERS, "layerDialog164",
+                                                    QDialogButtonBox::Ok},
+                                           MarkCase{"LinePropertiesOk", ID_LINE_PROPERTIES,
+                                                    "lineProperties137", QDialogButtonBox::Ok},
+                                           MarkCase{"TextStylesOk", ID_TEXT_STYLES, "textStyles165",
+                                                    QDialogButtonBox::Ok},
+                                           MarkCase{"DrawingSettingsOk", ID_DRAWING_SETTINGS,
+                                                    "drawingSettings161", QDialogButtonBox::Ok}),
+                         [](const auto& info) { return std::string(info.param.name); });
