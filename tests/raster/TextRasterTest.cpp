@@ -181,3 +181,109 @@ TEST(TextRaster, LettersStandInTheirOwnCellsOnly) {
     EXPECT_TRUE(std::equal(wordInk.begin(), wordInk.end(), pieces.begin(), same));
 }
 } // namespace
+
+namespace {
+
+// A text's strokes drawn one by one, every glyph of it, as text was drawn
+// before glyphs were passed by: the picture a text must still give.
+class CEveryStroke : public CEntity {
+public:
+    explicit CEveryStroke(const CTextEntity& text) : strokes(text.Layout()) {
+        SetColor(text.GetColor());
+        linetype = text.linetype;
+        lineweight = text.lineweight;
+        selected = text.selected;
+    }
+    void Translate(const CPoint2D&) override {}
+    void Transform(const CTransform2D&) override {}
+    void Rotate(const CRotation2D&) override {}
+    int GetTypeCode() const override { return 98; }
+    int Load(CArchive&) override { return 1; }
+    int Store(CArchive&) override { return 1; }
+    void Draw(CRenderContext& rc) override {
+        CLinetype* previous = rc.drawLinetype;
+        if (!rc.IsSelectionLinetype(previous))
+            rc.drawLinetype = LinetypeContinuous();
+        for (const CTextEntity::Stroke& s : strokes)
+            CTextEntity::DrawStroke(rc, s);
+        rc.drawLinetype = previous;
+    }
+    std::vector<CTextEntity::Stroke> strokes;
+};
+
+// Over and over, so that a long text has every kind of glyph.
+CString RepeatedText(int chars) {
+    const std::u16string cycle = u"The quick brown fox 0123456789 JUMPS over the lazy dog ";
+    std::u16string text;
+    while (text.size() < static_cast<size_t>(chars))
+        text += cycle;
+    text.resize(static_cast<size_t>(chars));
+    return CString(text);
+}
+
+} // namespace
+
+// Long texts in views that show them whole at a fraction of a pixel a glyph,
+// or only a few of their glyphs: the same pixels as every stroke drawn.
+TEST(TextRaster, ALongTextGivesThePictureOfAllItsStrokes) {
+    CTextStyle txt(u"STANDARD", u"TXT", 0.0, 1.0, 0.0, false, false);
+    ASSERT_NE(txt.GetGlyph(u'A'), nullptr) << "the TXT font is not beside the test program";
+    struct Case {
+        const char* name;
+        int chars;
+        CPoint2D viewOrigin, viewSize;
+        double rotation = 0, oblique = 0, lineweight = 0;
+        bool selected = false;
+        int rop = R2_COPYPEN;
+    } cases[] = {
+        {"whole, a hundredth of a pixel a glyph", 20000, {-100, -4000}, {52000, 8000}},
+        {"whole, about a pixel a glyph", 200, {-10, -100}, {520, 200}},
+        {"whole, a few pixels a glyph", 60, {-5, -30}, {160, 64}},
+        {"a window on its middle", 4000, {300, -5}, {60, 24}},
+        {"the window's edge through glyphs", 4000, {301.3, 0.7}, {37.9, 1.1}},
+        {"turned and slanted", 4000, {200, 100}, {80, 30}, 0.5, 0.3},
+        {"turned, whole", 20000, {-10000, -10000}, {60000, 40000}, 0.5, 0.3},
+        {"a thick pen, whole", 20000, {-100, -4000}, {50000, 8000}, 0, 0, 2.0},
+        {"a thick pen, a window", 4000, {300, -5}, {60, 24}, 0, 0, 2.0},
+        {"selected, whole", 20000, {-100, -4000}, {50000, 8000}, 0, 0, 0, true},
+        {"selected, a window", 4000, {300, -5}, {60, 24}, 0, 0, 0, true},
+        {"drawn in XOR, whole", 20000, {-100, -4000}, {50000, 8000}, 0, 0, 0, false, R2_XORPEN},
+        {"drawn in XOR, a window", 4000, {300, -5}, {60, 24}, 0, 0, 0, false, R2_XORPEN},
+    };
+    for (const Case& c : cases) {
+        CTextEntity text;
+        text.style = &txt;
+        text.text = RepeatedText(c.chars);
+        text.height = 2.5;
+        text.rotation = c.rotation;
+        text.obliqueAngle = c.oblique;
+        text.SetColor(3);
+        text.linetype = LinetypeContinuous();
+        text.lineweight = c.lineweight;
+        text.selected = c.selected;
+        const CEveryStroke every(text);
+        ASSERT_GT(every.strokes.size(), static_cast<size_t>(c.chars)) << c.name;
+
+        auto picture = [&](CEntity& e, int* ink = nullptr) {
+            CDrawingSettings settings;
+            settings.viewOrigin = c.viewOrigin;
+            settings.viewSize = c.viewSize;
+            settings.limitsMin = c.viewOrigin;
+            settings.limitsMax = c.viewOrigin + c.viewSize;
+            Canvas canvas(kWidth, kHeight, kBlack);
+            CRenderContext rc;
+            rc.Init(&canvas.dc, RECT{0, 0, kWidth, kHeight}, &settings, nullptr, nullptr);
+            rc.ropMode = c.rop;
+            canvas.dc.SetROP2(c.rop);
+            e.Render(rc);
+            if (ink)
+                *ink = kWidth * kHeight - canvas.Count(kBlack);
+            return canvas.Bytes();
+        };
+        CEveryStroke reference = every;
+        int ink = 0;
+        const std::vector<std::uint8_t> expected = picture(reference, &ink);
+        EXPECT_GT(ink, 20) << c.name << ": too little shows to tell";
+        EXPECT_TRUE(picture(text) == expected) << c.name << ": other pixels";
+    }
+}

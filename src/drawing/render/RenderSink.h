@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Types.h"
+#include "geometry/Box2D.h"
 #include "geometry/Point2D.h"
 
 // The pen the pass resolved for the entity being drawn.
@@ -48,4 +49,13 @@ public:
     // A thin arc without gaps from t0 to t1, drawn by what of it can show;
     // false when the caller must draw it as pieces.
     virtual bool ThinArcInView(const CArcShape& arc, double t0, double t1) { return false; }
+
+    // For what is drawn as many small pieces of the pass's pen (text): true
+    // when no piece within the world box can show, so none need be made. A
+    // page, whose lineweights reach past any margin of its window, says no.
+    virtual bool ShowsNothingOf(const CBox2D& /*world*/) const { return false; }
+    // True when every straight piece of the pass's pen within the world box
+    // sets one and the same pixel, and setting it again changes nothing: one
+    // of them then draws what all of them would.
+    virtual bool OnePixelHolds(const CBox2D& /*world*/) const { return false; }
 };

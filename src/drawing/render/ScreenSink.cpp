@@ -1,6 +1,7 @@
 #include "drawing/render/ScreenSink.h"
 
 #include "drawing/model/DrawnProperties.h"
+#include "drawing/model/EntityDrawing.h"
 #include "drawing/render/RenderContext.h"
 #include "gdi/DC.h"
 
@@ -79,6 +80,20 @@ bool CScreenSink::ThinArcInView(const CArcShape& arc, double t0, double t1) {
         return false;
     return m_stretches.Draw(m_rc, *m_rc.dc, arc.centre, arc.radius, t0, t1, arc.rotation,
                             arc.ratio);
+}
+
+bool CScreenSink::ShowsNothingOf(const CBox2D& world) const {
+    const CBox2D window = DashWindow(m_rc, 0.0);
+    // A window that is no number culls nothing.
+    return window.IsFinite() && !world.Intersects(window);
+}
+
+bool CScreenSink::OnePixelHolds(const CBox2D& world) const {
+    // The mapping rounds each axis on its own and never backwards, so the
+    // box's corners meeting in a pixel hold everything between them there.
+    return m_rc.penWidthPixels <= 1 && m_rc.ropMode == R2_COPYPEN && world.IsFinite() &&
+           DashWindow(m_rc, 0.0).Contains(world) &&
+           m_rc.WorldToScreen(world.minX, world.minY) == m_rc.WorldToScreen(world.maxX, world.maxY);
 }
 
 void CScreenSink::DrawPoints(const std::vector<POINT>& points, bool fill) {

@@ -27,6 +27,10 @@ public:
     void Arc(const CArcShape& arc, double t0, double t1) override;
     void WideArc(const CArcShape& arc, double t0, double t1, double w0, double w1) override;
     bool ThinArcInView(const CArcShape& arc, double t0, double t1) override;
+    // Beyond the window widened by the pen, or within one pixel of a thin
+    // pen drawing without XOR.
+    bool ShowsNothingOf(const CBox2D& world) const override;
+    bool OnePixelHolds(const CBox2D& world) const override;
 
 private:
     // Tessellated points: filled as an outline when asked, else an open polyline.

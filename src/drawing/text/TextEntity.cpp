@@ -14,8 +14,10 @@
 #include "drawing/text/TextStyle.h"
 #include "geometry/Geometry.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -150,8 +152,35 @@ void CTextEntity::Transform(const CTransform2D& t) {
     t.Apply(insertionPoint);
 }
 
-std::vector<CTextEntity::Stroke> CTextEntity::Layout() const {
-    std::vector<Stroke> strokes;
+namespace {
+
+// The font-unit box of every stroke of a glyph, arcs by their whole circles;
+// empty when it has none, everything when a number of it is no number.
+CBox2D GlyphBox(const CGlyph& g) {
+    CBox2D box;
+    bool numbers = true;
+    auto extend = [&](double x, double y) {
+        numbers = numbers && !std::isnan(x) && !std::isnan(y);
+        box.Extend(x, y);
+    };
+    for (const CGlyphLine& l : g.lines) {
+        extend(l.x1, l.y1);
+        extend(l.x2, l.y2);
+    }
+    for (const CGlyphArc& a : g.arcs) {
+        const double r = std::fabs(static_cast<double>(a.r));
+        extend(a.cx - r, a.cy - r);
+        extend(a.cx + r, a.cy + r);
+    }
+    return numbers ? box : CBox2D(-HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL);
+}
+
+// Far above the rounding of placing a point, far below a pixel.
+constexpr double kPlacementSlack = 1e-9;
+
+} // namespace
+
+void CTextEntity::VisitStrokes(StrokeVisitor& visitor) const {
     if (style)
         style->LoadFont(); // so that the first line feed already uses the font's spacing
 
@@ -169,6 +198,7 @@ std::vector<CTextEntity::Stroke> CTextEntity::Layout() const {
     const double cosR = std::cos(rotation), sinR = std::sin(rotation);
     const double lineSpacing = style ? style->lineSpacing : kDefaultLineSpacing;
     const double downAngle = rotation - kHalfPi;
+    const bool asks = visitor.AsksForGlyphs();
 
     double penX = 0.0;
     CPoint2D origin = insertionPoint;
@@ -177,6 +207,22 @@ std::vector<CTextEntity::Stroke> CTextEntity::Layout() const {
         const double Y = y * sy;
         X += Y * tanSlant;
         return CPoint2D(origin.x + X * cosR - Y * sinR, origin.y + X * sinR + Y * cosR);
+    };
+    // The placing is affine, so the corners of the glyph's box bound where its
+    // strokes go; a box that is no number at all holds everything.
+    auto placedBox = [&](const CBox2D& font) {
+        if (font.IsEmpty())
+            return font;
+        CBox2D box;
+        box.Extend(place(font.minX, font.minY));
+        box.Extend(place(font.maxX, font.minY));
+        box.Extend(place(font.minX, font.maxY));
+        box.Extend(place(font.maxX, font.maxY));
+        const double size = std::max(
+            {std::fabs(box.minX), std::fabs(box.maxX), std::fabs(box.minY), std::fabs(box.maxY)});
+        if (!box.IsFinite() || !std::isfinite(size))
+            return CBox2D(-HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL);
+        return box.Inflated(size * kPlacementSlack + DBL_MIN);
     };
 
     for (char16_t c : text.view()) {
@@ -190,11 +236,15 @@ std::vector<CTextEntity::Stroke> CTextEntity::Layout() const {
         const CGlyph* g = style ? style->GetGlyph(c) : nullptr;
         if (!g)
             continue;
+        if (asks && !visitor.WantsGlyph(placedBox(GlyphBox(*g)))) {
+            penX += g->advance;
+            continue;
+        }
         for (const CGlyphLine& l : g->lines) {
             Stroke s;
             s.start = place(l.x1, l.y1);
             s.end = place(l.x2, l.y2);
-            strokes.push_back(s);
+            visitor.Visit(s);
         }
         for (const CGlyphArc& a : g->arcs) {
             const double cx = a.cx, cy = a.cy, r = a.r;
@@ -214,7 +264,7 @@ std::vector<CTextEntity::Stroke> CTextEntity::Layout() const {
                     Stroke s;
                     s.start = from;
                     s.end = place(cx + r * std::cos(t), cy + r * std::sin(t));
-                    strokes.push_back(s);
+                    visitor.Visit(s);
                     from = s.end;
                     if (t == a1)
                         break;
@@ -240,11 +290,29 @@ std::vector<CTextEntity::Stroke> CTextEntity::Layout() const {
             }
             s.startAngle = start;
             s.endAngle = end;
-            strokes.push_back(s);
+            visitor.Visit(s);
         }
         penX += g->advance;
     }
-    return strokes;
+}
+
+std::vector<CTextEntity::Stroke> CTextEntity::Layout() const {
+    struct Collect : StrokeVisitor {
+        std::vector<Stroke> strokes;
+        void Visit(const Stroke& s) override { strokes.push_back(s); }
+    } collect;
+    VisitStrokes(collect);
+    return std::move(collect.strokes);
+}
+
+void CTextEntity::DrawStroke(CRenderContext& rc, const Stroke& s) {
+    if (s.isArc) {
+        const CArcEntity arc = ArcOf(s);
+        DrawDashedArc(rc, CArcShape{arc.centre, arc.radius, arc.ratio, arc.rotation},
+                      arc.startAngle, arc.endAngle);
+    } else {
+        DrawDashedLine(rc, s.start, s.end);
+    }
 }
 
 void CTextEntity::Draw(CRenderContext& rc) {
@@ -252,29 +320,58 @@ void CTextEntity::Draw(CRenderContext& rc) {
     // Text never shows a dash pattern, but a selected text keeps its highlight.
     if (!rc.IsSelectionLinetype(previous))
         rc.drawLinetype = LinetypeContinuous();
-    for (const Stroke& s : Layout()) {
-        if (s.isArc) {
-            const CArcEntity arc = ArcOf(s);
-            DrawDashedArc(rc, CArcShape{arc.centre, arc.radius, arc.ratio, arc.rotation},
-                          arc.startAngle, arc.endAngle);
-        } else {
-            DrawDashedLine(rc, s.start, s.end);
+    // Only the glyphs that meet what the pass can show are placed stroke by
+    // stroke. A glyph that a single pixel holds, drawn solid, is that pixel
+    // whichever of its lines draws it: one of them does (arcs draw otherwise
+    // and go as they are).
+    struct Drawing : StrokeVisitor {
+        CRenderContext& rc;
+        CRenderSink& sink;
+        bool solid;
+        bool onePixel = false, lineDrawn = false;
+        Drawing(CRenderContext& rc_)
+            : rc(rc_), sink(rc_.Sink()), solid(DrawLinetype(rc_).Endless(LinetypeScale(rc_))) {}
+        bool AsksForGlyphs() const override { return true; }
+        bool WantsGlyph(const CBox2D& box) override {
+            if (sink.ShowsNothingOf(box))
+                return false;
+            onePixel = solid && sink.OnePixelHolds(box);
+            lineDrawn = false;
+            return true;
         }
-    }
+        void Visit(const Stroke& s) override {
+            if (onePixel && !s.isArc) {
+                if (lineDrawn)
+                    return;
+                lineDrawn = true;
+            }
+            DrawStroke(rc, s);
+        }
+    } drawing(rc);
+    VisitStrokes(drawing);
     rc.drawLinetype = previous;
 }
 
 double CTextEntity::NearestPoint(const CPoint2D& p, CPoint2D& out) const {
-    double best = DBL_MAX;
-    for (const Stroke& s : Layout()) {
-        CPoint2D q;
-        const double d = s.isArc ? ArcOf(s).NearestPoint(p, q) : LineOf(s).NearestPoint(p, q);
-        if (d < best) {
-            best = d;
-            out = q;
+    // A glyph wholly farther than the best so far cannot replace it.
+    struct Nearest : StrokeVisitor {
+        const CPoint2D& p;
+        CPoint2D& out;
+        double best = DBL_MAX;
+        Nearest(const CPoint2D& p_, CPoint2D& out_) : p(p_), out(out_) {}
+        bool AsksForGlyphs() const override { return true; }
+        bool WantsGlyph(const CBox2D& box) override { return !(box.DistanceTo(p) > best); }
+        void Visit(const Stroke& s) override {
+            CPoint2D q;
+            const double d = s.isArc ? ArcOf(s).NearestPoint(p, q) : LineOf(s).NearestPoint(p, q);
+            if (d < best) {
+                best = d;
+                out = q;
+            }
         }
-    }
-    return best;
+    } nearest(p, out);
+    VisitStrokes(nearest);
+    return nearest.best;
 }
 
 double CTextEntity::NearestSnapPoint(const CPoint2D& p, CPoint2D& out) const {
@@ -312,18 +409,30 @@ bool HasFinitePlacement(const CTextEntity& t) {
 CBox2D CTextEntity::GetExtents() const {
     if (!HasFinitePlacement(*this))
         return CBox2D();
-    CBox2D box;
-    for (const Stroke& s : Layout())
-        box.Extend(s.isArc ? ArcOf(s).GetExtents() : LineOf(s).GetExtents());
-    return box.IsFinite() ? box : CBox2D();
+    struct Extents : StrokeVisitor {
+        CBox2D box;
+        void Visit(const Stroke& s) override {
+            if (s.isArc)
+                box.Extend(ArcOf(s).GetExtents());
+            else if (IsFinite(s.start) && IsFinite(s.end))
+                box.Extend(CBox2D(s.start, s.end)); // as the line entity's
+        }
+    } extents;
+    VisitStrokes(extents);
+    return extents.box.IsFinite() ? extents.box : CBox2D();
 }
 
 CBox2D CTextEntity::GetSnapExtents() const {
-    if (!HasFinitePlacement(*this))
-        return CBox2D();
-    CBox2D box = GetExtents();
-    box.Extend(insertionPoint);
-    return box;
+    CBox2D extents, snap;
+    GetBoxes(extents, snap);
+    return snap;
+}
+
+void CTextEntity::GetBoxes(CBox2D& extents, CBox2D& snap) const {
+    extents = GetExtents();
+    snap = extents;
+    if (HasFinitePlacement(*this))
+        snap.Extend(insertionPoint);
 }
 
 bool CTextEntity::HasFiniteValues() const {

@@ -2,6 +2,7 @@
 
 #include "core/String.h"
 #include "drawing/model/Entity.h"
+#include "geometry/Box2D.h"
 
 #include <cstdint>
 #include <vector>
@@ -47,12 +48,30 @@ public:
     // Of the glyph strokes after layout; the snap box adds the insertion point.
     CBox2D GetExtents() const override;
     CBox2D GetSnapExtents() const override;
+    // Both from one layout.
+    void GetBoxes(CBox2D& extents, CBox2D& snap) const override;
 
     const CTextEntity* AsText() const override { return this; }
     CTextEntity* AsText() override { return this; }
 
-    // Every stroke of every glyph, in text order. Loads the style's font.
+    // Takes the laid-out text glyph by glyph: before the strokes of a glyph,
+    // WantsGlyph with a world box that holds them all (when AsksForGlyphs), and
+    // only if that says yes its strokes, one at a time, in text order.
+    class StrokeVisitor {
+    public:
+        virtual ~StrokeVisitor() = default;
+        virtual bool AsksForGlyphs() const { return false; }
+        virtual bool WantsGlyph(const CBox2D& /*box*/) { return true; }
+        virtual void Visit(const Stroke& stroke) = 0;
+    };
+    // Lays the text out as it goes, keeping none of it, so that a long text
+    // costs time in proportion to its length and no memory. Loads the style's
+    // font.
+    void VisitStrokes(StrokeVisitor& visitor) const;
+    // Every stroke of every glyph, in text order.
     std::vector<Stroke> Layout() const;
+    // One stroke as Draw draws it, with the pass's pen and linetype.
+    static void DrawStroke(CRenderContext& rc, const Stroke& s);
 
     CPoint2D insertionPoint;
     double height = 0.0;

@@ -27,12 +27,20 @@ using Stroke = CTextEntity::Stroke;
 
 constexpr float kQuarterTurn = 1.5707964f;
 
-// 'A' is a bar a quarter in, 'B' a diagonal, 'O' a quarter circle.
+// 'A' is a bar a quarter in, 'B' a diagonal, 'O' a quarter circle, 'M' four
+// strokes up and down.
 std::vector<CFontRecord> TestGlyphs() {
     return {
         {'A', 1.0f, {{0.25f, 0.0f, 0.25f, 1.0f}}, {}},
         {'B', 0.5f, {{0.0f, 0.0f, 0.5f, 1.0f}}, {}},
         {'O', 1.0f, {}, {{0.5f, 0.5f, 0.5f, 0.0f, kQuarterTurn}}},
+        {'M',
+         1.0f,
+         {{0.0f, 0.0f, 0.0f, 1.0f},
+          {0.0f, 1.0f, 0.5f, 0.5f},
+          {0.5f, 0.5f, 1.0f, 1.0f},
+          {1.0f, 1.0f, 1.0f, 0.0f}},
+         {}},
     };
 }
 
@@ -628,6 +636,70 @@ TEST_F(TextLayout, DrawsEveryStrokeSolidAndPutsTheLinetypeBack) {
             EXPECT_EQ(f.dc.segments.size(), 2u) << c.name;
         else
             EXPECT_GT(f.dc.segments.size(), 2u) << c.name << ": the highlight stays dashed";
+    }
+}
+
+// Glyphs wholly outside what the pass shows are passed by, not drawn.
+TEST_F(TextLayout, ALongTextDrawsOnlyTheGlyphsInView) {
+    struct Case {
+        const char* name;
+        double rotation;
+        CPoint2D at;
+        size_t fewest, most; // strokes drawn
+    } cases[] = {
+        // Bars 2 units apart from x = 10.5: 97 of them before the area's
+        // right edge at 203, a few more within the pen's margin.
+        {"along the area", 0.0, {10, 20}, 96, 100},
+        {"upward through it", kHalfPi, {100, -1000}, 49, 53},
+        {"beside it", 0.0, {10, 500}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        DrawFixture f;
+        std::string many(10000, 'A');
+        CTextEntity t = Text(many.c_str(), 2.0, 1.0, c.rotation);
+        t.insertionPoint = c.at;
+        t.Draw(f.rc);
+        EXPECT_GE(f.dc.segments.size(), c.fewest) << c.name;
+        EXPECT_LE(f.dc.segments.size(), c.most) << c.name;
+    }
+}
+
+// Far away, a glyph is a dot: one line of it draws the pixel all would set.
+// Not so in XOR, where each would flip it again, nor with a wide pen or a
+// dashed highlight, whose lines differ.
+TEST_F(TextLayout, AGlyphWithinOnePixelDrawsOneOfItsLines) {
+    struct Case {
+        const char* name;
+        int rop;
+        double lineweight;
+        bool selected;
+        bool onePerGlyph;
+    } cases[] = {
+        {"plain", R2_COPYPEN, 0.0, false, true},
+        {"XOR", R2_XORPEN, 0.0, false, false},
+        {"wide pen", R2_COPYPEN, 2.0, false, false},
+        {"selected", R2_COPYPEN, 0.0, true, false},
+    };
+    for (const Case& c : cases) {
+        // 1000 units a pixel: the 2-unit glyphs 500 to a pixel, 40 pixels of
+        // text; the few on a pixel's edge are drawn whole.
+        DrawFixture f;
+        f.settings.viewOrigin = CPoint2D(-1000, -50000);
+        f.settings.viewSize = CPoint2D(200000, 100000);
+        f.rc.Init(&f.dc, RECT{0, 0, 203, 103}, &f.settings, nullptr, nullptr);
+        f.rc.ropMode = c.rop;
+        std::string many(20000, 'M');
+        CTextEntity t = Text(many.c_str(), 2.0);
+        t.lineweight = c.lineweight;
+        t.selected = c.selected;
+        t.SetColor(1);
+        t.Render(f.rc);
+        if (c.onePerGlyph) {
+            EXPECT_GE(f.dc.segments.size(), many.size()) << c.name;
+            EXPECT_LE(f.dc.segments.size(), many.size() + 4 * 200) << c.name;
+        } else {
+            EXPECT_GE(f.dc.segments.size(), 4 * many.size()) << c.name;
+        }
     }
 }
 
