@@ -2,9 +2,20 @@
 
 #include "msg/MessagePump.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 CDialog* g_active = nullptr;
+std::vector<std::pair<const void*, std::function<void()>>> g_whenNoneOpen;
+
+void RunWhenNoneOpen() {
+    auto due = std::move(g_whenNoneOpen);
+    g_whenNoneOpen.clear();
+    for (auto& [owner, then] : due)
+        then();
 }
+} // namespace
 
 CDialog::CDialog() {
     MapCommand(IDOK, [this] { OnOK(); });
@@ -28,6 +39,8 @@ int CDialog::DoModal() {
             dialog->m_running = false;
             g_active = dialog->m_outer;
             dialog->ShowDialogWindow(false);
+            if (!g_active)
+                RunWhenNoneOpen();
         }
     } close{this};
     ShowDialogWindow(true);
@@ -44,4 +57,16 @@ void CDialog::EndDialog(int result) {
 
 CDialog* CDialog::ActiveDialog() {
     return g_active;
+}
+
+void CDialog::WhenNoneOpen(const void* owner, std::function<void()> then) {
+    if (!g_active) {
+        then();
+        return;
+    }
+    g_whenNoneOpen.emplace_back(owner, std::move(then));
+}
+
+void CDialog::ForgetWhenNoneOpen(const void* owner) {
+    std::erase_if(g_whenNoneOpen, [owner](const auto& w) { return w.first == owner; });
 }

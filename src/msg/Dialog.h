@@ -3,6 +3,8 @@
 #include "core/UserMessages.h"
 #include "msg/MsgWnd.h"
 
+#include <functional>
+
 // A modal dialog on our own message loop. DoModal shows the dialog and pumps
 // our queue until EndDialog, so posted messages, timers and a test's script
 // are served while it is open, and a script answers it as a user would: with
@@ -25,6 +27,10 @@ public:
 
     // The innermost dialog that is running, or null.
     static CDialog* ActiveDialog();
+    // Runs then once no dialog is open any more (at once when none is); owner
+    // serves to take it back with ForgetWhenNoneOpen.
+    static void WhenNoneOpen(const void* owner, std::function<void()> then);
+    static void ForgetWhenNoneOpen(const void* owner);
 
 protected:
     // Fills the dialog before it shows; false ends it at once.

@@ -1,6 +1,7 @@
 #include "msg/FrameWnd.h"
 
 #include "msg/CmdUI.h"
+#include "msg/Dialog.h"
 
 #include <algorithm>
 
@@ -39,12 +40,33 @@ bool CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
         return CMsgWnd::OnCommand(wParam, lParam);
     }
     if (IsReplacingCommand(id)) {
+        if (CDialog::ActiveDialog()) {
+            // Posted again now, it would come back for as long as the window
+            // stays open, and the queue would never run dry for the user to
+            // close it.
+            m_afterModal.emplace_back(wParam, lParam);
+            if (m_afterModal.size() == 1)
+                CDialog::WhenNoneOpen(this, [this] { ReplaceAfterModalWindows(); });
+            return true;
+        }
         // Cancel the running command; the new one starts once it has ended.
         PostMessage(WM_COMMAND, MAKEWPARAM(m_cancelId, 0), 0);
         PostMessage(WM_COMMAND, wParam, lParam);
         return true;
     }
     return CMsgWnd::OnCommand(wParam, lParam);
+}
+
+CFrameWnd::~CFrameWnd() {
+    CDialog::ForgetWhenNoneOpen(this);
+}
+
+void CFrameWnd::ReplaceAfterModalWindows() {
+    auto waiting = std::move(m_afterModal);
+    m_afterModal.clear();
+    PostMessage(WM_COMMAND, MAKEWPARAM(m_cancelId, 0), 0);
+    for (const auto& [wParam, lParam] : waiting)
+        PostMessage(WM_COMMAND, wParam, lParam);
 }
 
 void CFrameWnd::SetActiveView(CCmdTarget* view, CCmdTarget* document) {

@@ -3,6 +3,7 @@
 #include "msg/MsgWnd.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class CCmdUI;
@@ -15,6 +16,11 @@ class CCmdUI;
 // inside it.
 class CFrameWnd : public CMsgWnd {
 public:
+    CFrameWnd() = default;
+    ~CFrameWnd() override;
+    CFrameWnd(const CFrameWnd&) = delete;
+    CFrameWnd& operator=(const CFrameWnd&) = delete;
+
     bool OnCmdMsg(UINT id, int code, CCmdUI* ui) override;
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
 
@@ -25,7 +31,9 @@ public:
     // The drawing commands, asked before the view while there is one.
     void SetCommands(CCmdTarget* commands) { m_commands = commands; }
 
-    // A listed command arriving while another runs posts cancelId, then itself.
+    // A listed command arriving while another runs posts cancelId, then itself;
+    // while a modal window is open (where the cancel cannot reach the running
+    // command) it waits until the last one closes.
     void SetReplacementList(std::vector<UINT> ids, UINT cancelId);
     bool IsReplacingCommand(UINT id) const;
 
@@ -45,6 +53,7 @@ public:
 
 private:
     void UpdateCmdUIOf(CCmdUI& ui);
+    void ReplaceAfterModalWindows();
 
     CCmdTarget* m_commands = nullptr;
     CCmdTarget* m_view = nullptr;
@@ -55,4 +64,6 @@ private:
     std::function<void()> m_runEnds;
     std::vector<UINT> m_replacing;
     UINT m_cancelId = 0;
+    // Replacing commands that came while a modal window was open, in order.
+    std::vector<std::pair<WPARAM, LPARAM>> m_afterModal;
 };

@@ -2,6 +2,7 @@
 
 #include "msg/Accelerator.h"
 #include "msg/CmdUI.h"
+#include "msg/Dialog.h"
 #include "msg/FrameWnd.h"
 #include "resources/CommandIds.h"
 #include "resources/ShellTables.h"
@@ -34,6 +35,22 @@ protected:
             waiting = false;
         });
         view.MapUpdate(ID_PROMPT_CANCEL, [this](CCmdUI& ui) { ui.Enable(waiting); });
+        // Text asks in a dialog first, then waits for a point.
+        view.MapCommand(ID_DRAW_TEXT, [this] {
+            log.push_back("text asks");
+            CDialog question;
+            question.DoModal();
+            log.push_back("text waits");
+            waiting = true;
+            while (waiting && ThreadMessagePump().PumpMessage()) {
+            }
+            log.push_back(waiting ? "text loop gone" : "text ends");
+            waiting = false;
+        });
+        view.MapCommand(ID_MODIFY_MOVE, [this] {
+            log.push_back(std::string("move while running ") +
+                          std::to_string(frame.runningCommandId));
+        });
         view.MapCommand(ID_DRAW_LINE, [this] {
             log.push_back(std::string("line while running ") +
                           std::to_string(frame.runningCommandId));
@@ -63,6 +80,32 @@ TEST_F(RoutingTest, AListedCommandCancelsTheRunningOneAndStartsAfterIt) {
     std::vector<std::string> expected = {"circle starts", "cancel", "circle ends",
                                          "line while running 32778", "script resumes"};
     EXPECT_EQ(log, expected);
+    EXPECT_EQ(frame.runningCommandId, 0u);
+}
+
+TEST_F(RoutingTest, AListedCommandWaitsForTheRunningCommandsModalWindowToClose) {
+    // Reposted without end, the command would keep the queue from running dry:
+    // a bound ends the loops instead.
+    int moves = 0;
+    ThreadMessagePump().SetPreTranslate([&](const MSG& msg) {
+        if (msg.message == WM_COMMAND && LOWORD(msg.wParam) == ID_MODIFY_MOVE && ++moves > 50)
+            PostQuitMessage(1);
+        return false;
+    });
+    script.Command(&frame, ID_DRAW_TEXT);
+    script.Command(&frame, ID_MODIFY_MOVE);
+    script.Call([this] { log.push_back("dialog still open"); });
+    script.AnswerDialog(IDOK);
+    script.Call([this] { log.push_back("script resumes"); });
+    EXPECT_EQ(RunScript(), 0);
+    std::vector<std::string> expected = {
+        "text asks",     "dialog still open",
+        "text waits",    "cancel",
+        "text ends",     "move while running " + std::to_string(ID_MODIFY_MOVE),
+        "script resumes"};
+    EXPECT_EQ(log, expected);
+    // As chosen, and once more after the window closed.
+    EXPECT_EQ(moves, 2);
     EXPECT_EQ(frame.runningCommandId, 0u);
 }
 
