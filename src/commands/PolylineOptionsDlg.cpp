@@ -60,7 +60,10 @@ void CPolylineOptionsDlg::Attach(void* parentWindow, const RECT& where) {
 
 bool CPolylineOptionsDlg::SaveData() {
     double start = 0, end = 0;
-    if (!ReadNumber(startWidthText, start) || !ReadNumber(endWidthText, end)) {
+    // A width is not negative, nor larger than a typed coordinate may be.
+    auto isWidth = [](double w) { return w >= 0 && w <= CCoordEntry::kLargestTyped; };
+    if (!ReadNumber(startWidthText, start) || !ReadNumber(endWidthText, end) || !isWidth(start) ||
+        !isWidth(end)) {
         AfxMessageBox(CString("Please enter a number."), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }

@@ -5,6 +5,7 @@
 #include "drawing/text/TextStyle.h"
 #include "resources/StringTable.h"
 
+#include <cmath>
 #include <numbers>
 
 namespace {
@@ -87,7 +88,7 @@ void CTextEntryDlg::OnStyleChosen(int index) {
     m_oblique = s->obliqueAngle * kDegrees;
     m_width = s->widthFactor;
     // The rotation typed so far stays.
-    if (auto r = dlgx::ReadNumber(rotationText))
+    if (auto r = dlgx::ReadNumber(rotationText); r && std::isfinite(*r))
         m_rotation = *r;
     WriteFields();
     heightEdited = rotationEdited = false;

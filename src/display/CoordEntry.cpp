@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
 
 namespace {
 CEmbeddedPanel* g_pending = nullptr;
@@ -21,6 +22,15 @@ bool ReadNumber(std::u16string_view text, double& out) {
     for (size_t i = used; i < text.size(); ++i)
         if (text[i] != u' ' && text[i] != u'\t')
             return false;
+    // Text beyond the double range reads as 0 there: read it again to tell.
+    std::string narrow;
+    for (size_t i = 0; i < used; ++i)
+        if (text[i] != u' ' && text[i] != u'\t' && text[i] != u'+')
+            narrow.push_back(static_cast<char>(text[i]));
+    double check = 0;
+    const auto [end, error] = std::from_chars(narrow.data(), narrow.data() + narrow.size(), check);
+    if (error == std::errc::result_out_of_range || !(std::fabs(*v) <= CCoordEntry::kLargestTyped))
+        return false;
     out = *v;
     return true;
 }
@@ -160,8 +170,16 @@ bool CCoordEntry::Ok(CPoint2D& result) {
         badField = -1;
         return false;
     }
+    const CPoint2D before = value;
     value = typed;
-    result = Computed();
+    const CPoint2D computed = Computed();
+    // Each number within bounds, and still the point taken from them may not be.
+    if (!std::isfinite(computed.x) || !std::isfinite(computed.y)) {
+        value = before;
+        badField = 0;
+        return false;
+    }
+    result = computed;
     return true;
 }
 

@@ -37,6 +37,9 @@ public:
     static constexpr int kTyped = 1;
     static constexpr int kCancelled = 2;
     static constexpr int kNoInput = 7;
+    // The largest magnitude a field takes: beyond it, sums and products of
+    // the drawing's numbers would leave the finite range.
+    static constexpr double kLargestTyped = 1e12;
 
     CCoordEntry(const CPoint2D& basePoint, const CPoint2D& defaultPoint, unsigned helpId,
                 int flags);

@@ -207,13 +207,17 @@ TEST_F(PolylineCommandTest, WidthsSurviveIntoTheNextPolylineAndTheNextRun) {
     }
 }
 
-TEST_F(PolylineCommandTest, AWidthThatIsNoNumberKeepsThePanelOpen) {
+// Not a number, not finite, negative, or too wide to draw.
+class RefusedWidthTest : public PolylineCommandTest,
+                         public ::testing::WithParamInterface<const char16_t*> {};
+
+TEST_P(RefusedWidthTest, KeepsThePanelOpen) {
     bool stillOpen = false;
     Start(ID_DRAW_POLYLINE);
     TapAt(10, 10);
     script.Command(&frame, ID_PROMPT_DIALOG);
     script.Call([] {
-        CPolylineOptionsDlg::Instance().startWidthText = u"wide";
+        CPolylineOptionsDlg::Instance().startWidthText = GetParam();
         auto* panel = dynamic_cast<CCoordEntryDlg*>(CDialog::ActiveDialog());
         ASSERT_NE(panel, nullptr);
         panel->SendMessage(WM_COMMAND, MAKEWPARAM(CCoordEntryDlg::kNoInputButton, 0), 0);
@@ -235,5 +239,9 @@ TEST_F(PolylineCommandTest, AWidthThatIsNoNumberKeepsThePanelOpen) {
     ASSERT_EQ(doc.GetEntities().GetCount(), 1);
     EXPECT_EQ(Polylines()[0]->entities.GetHead()->AsLineSegment()->startWidth, 1.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Widths, RefusedWidthTest,
+                         ::testing::Values(u"wide", u"inf", u"nan", u"-1e308", u"5.8e307", u"-1",
+                                           u"1e13"));
 
 } // namespace

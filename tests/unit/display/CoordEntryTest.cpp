@@ -191,6 +191,40 @@ TEST(CoordEntryTest, ANumberThatCannotBeReadKeepsThePanelOpen) {
     EXPECT_EQ(p, CPoint2D(7, 7));
 }
 
+TEST(CoordEntryTest, ANumberOutOfRangeKeepsThePanelOpen) {
+    struct Case {
+        const char16_t* x;
+        const char16_t* y;
+        int flags;
+        int badField;
+    } cases[] = {
+        {u"inf", u"0", 0, 0},
+        {u"0", u"-inf", 0, 1},
+        {u"nan", u"0", 0, 0},
+        {u"1e999", u"0", 0, 0},
+        {u"0", u"1e13", 0, 1},
+        {u"1e308", u"0", 0, 0},
+        {u"inf", u"", PromptShowsAngle, 0},
+        {u"-inf", u"", PromptShowsDistance, 0},
+    };
+    for (const Case& c : cases) {
+        CCoordEntry e = Opened(CPoint2D(0, 0), CPoint2D(0, 0), c.flags);
+        e.xText = c.x;
+        e.yText = c.y;
+        CPoint2D p(7, 7);
+        EXPECT_FALSE(e.Ok(p)) << std::string(c.x, c.x + std::char_traits<char16_t>::length(c.x));
+        EXPECT_EQ(e.badField, c.badField);
+        EXPECT_EQ(p, CPoint2D(7, 7));
+    }
+    // The largest numbers still give a point.
+    CCoordEntry e = Opened(CPoint2D(0, 0), CPoint2D(0, 0), 0);
+    e.xText = u"-1e12";
+    e.yText = u"1e12";
+    CPoint2D p;
+    EXPECT_TRUE(e.Ok(p));
+    EXPECT_EQ(p, CPoint2D(-1e12, 1e12));
+}
+
 class Options : public CEmbeddedPanel {
 public:
     bool SaveData() override {

@@ -1,12 +1,14 @@
 #include "drawing/render/RenderContext.h"
 #include "drawing/document/DrawingSettings.h"
 #include "drawing/model/DrawnProperties.h"
+#include "drawing/model/PolylineSegment.h"
 #include "geometry/Geometry.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -123,6 +125,30 @@ TEST(CRenderContext, ThickSegmentOffsetsSpanThePenWidth) {
         EXPECT_EQ(quad[3].x - quad[2].x, c.bandX) << c.name;
         EXPECT_EQ(quad[3].y - quad[2].y, c.bandY) << c.name;
     }
+}
+
+TEST(CRenderContext, AWidthTooLargeForTheDeviceStaysInItsRange) {
+    ContextFixture f(1e-300);
+    POINT quad[4];
+    const CPoint2D start(0, 0);
+    for (double width : {5.8e307, 1e300, std::numeric_limits<double>::infinity()}) {
+        ASSERT_TRUE(f.rc.TaperedSegment(start, 1, 0, 1e-290, width, width, quad)) << width;
+        const POINT s = f.rc.WorldToScreen(start);
+        // Across the stroke, far beyond the window but on its side of it.
+        EXPECT_GT(quad[0].y, s.y) << width;
+        EXPECT_LT(quad[1].y, s.y) << width;
+    }
+}
+
+TEST(CRenderContext, WidthsShowAsAreaFromTwoPixelsHoweverWide) {
+    struct Case {
+        double width, unitsPerPixel;
+        bool area;
+    } cases[] = {{1.9, 1, false}, {2, 1, true},       {5.8e307, 1, true}, {1, 1e-308, true},
+                 {0, 0, false},   {-1e308, 1, false}, {-0.5, 1, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(WidthsShowAsArea(c.width, 0, c.unitsPerPixel), c.area)
+            << c.width << " at " << c.unitsPerPixel;
 }
 
 TEST(CRenderContext, ThickPieceShorterThanAPixelIsALineAcrossTheStroke) {
