@@ -3,7 +3,7 @@
 #include "geometry/Box2D.h"
 #include "geometry/Point2D.h"
 
-struct CDrawingSettings;
+class CDrawingSettings;
 
 // What render shows unless asked for the saved view: the working area,
 // centred and as large as it fits. Today that is the limits, the sheet.
