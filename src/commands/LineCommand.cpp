@@ -25,9 +25,10 @@ void RunLineCommand(CCommandContext& context) {
         // Closing back to the chain start makes sense from the third line on.
         const bool canClose = created >= 2;
         CPoint2D end;
-        const InputState state = TrackPoint(context.Input(), band, start, chainStart, end,
-                                            canClose ? IDS_LINE_END_CLOSE : IDS_LINE_END,
-                                            IDS_LINE_END_HELP, canClose ? 0 : NoDefault);
+        const InputState state =
+            TrackPoint(context.Input(), band, start, chainStart, end,
+                       canClose ? IDS_LINE_END_CLOSE : IDS_LINE_END, IDS_LINE_END_HELP,
+                       canClose ? DefaultAddsGeometry : NoDefault);
         if (state != Accepted && state != DefaultTaken)
             return;
         const bool create = !(start == end) || AfxMessageBox(LoadString(IDS_ZERO_LENGTH_LINE),

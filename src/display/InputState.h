@@ -22,6 +22,9 @@ enum GetPointFlags : int {
     NoDragUpdates = 0x10,       // pen moves and leaving the view do not end the request
     NoDialog = 0x20,            // "Enter required data via dialogue" not offered
     KeepDefault = 0x40,         // with NoDefault: the default stays offered
+    // The default adds to the drawing (the line chain's closing line): a
+    // right-click or Enter on an empty command line ends the request instead.
+    DefaultAddsGeometry = 0x80,
 };
 
 // The pick disc's radius in pixels.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Document.h"
+#include "display/CommandLine.h"
 #include "display/InputState.h"
 #include "display/PointInput.h"
 #include "display/Preview.h"
@@ -72,6 +73,9 @@ public:
     const CPointInput& Input() const { return m_input; }
     // What commands draw straight onto the window.
     CPreview& Preview() { return m_preview; }
+    // What the user types, and the log of what was typed and told.
+    CCommandLine& CommandLine() { return m_commandLine; }
+    const CCommandLine& CommandLine() const { return m_commandLine; }
     // Scrolling, zooming and panning.
     CViewNavigator& Navigator() { return m_navigator; }
     const CViewNavigator& Navigator() const { return m_navigator; }
@@ -101,5 +105,6 @@ private:
     CPreview m_preview{*this};
     CPointInput m_input{*this};
     CViewNavigator m_navigator{*this};
+    CCommandLine m_commandLine{*this};
     std::vector<CEntity*> m_visible; // kept between paints to save its allocation
 };

@@ -3,6 +3,7 @@
 #include "display/CoordEntryDlg.h"
 #include "display/KorvexCADView.h"
 #include "display/Snapping.h"
+#include "display/TypedInput.h"
 #include "display/ViewCommands.h"
 #include "drawing/document/KorvexCADDoc.h"
 #include "gdi/DC.h"
@@ -207,7 +208,11 @@ InputState CPointInput::GetPoint(const CPoint2D& base, const CPoint2D& def, CPoi
         if (CViewHost* host = m_view.GetHost())
             host->ShowPromptBar(true);
         WritePrompt();
+        m_view.CommandLine().PromptChanged();
     }
+    m_base = base;
+    m_default = def;
+    m_flags = flags;
     defaultAllowed = !((flags & NoDefault) && !(flags & KeepDefault));
     dialogAllowed = !(flags & NoDialog);
     const CPoint2D previous = snappedPoint;
@@ -235,12 +240,20 @@ InputState CPointInput::GetPoint(const CPoint2D& base, const CPoint2D& def, CPoi
             HidePromptBar();
             return DefaultTaken;
         case Dialog: {
-            std::unique_ptr<CCoordEntryDlg> panel =
-                makeCoordEntryDlg ? makeCoordEntryDlg(base, def, helpId, flags)
-                                  : std::make_unique<CCoordEntryDlg>(base, def, helpId, flags);
-            const int typed = panel->DoModal();
-            if (typed == CCoordEntry::kTyped)
-                out = panel->Value();
+            // A line from the command line is what the panel would have
+            // closed with.
+            int typed = CCoordEntry::kTyped;
+            if (m_typed) {
+                out = *m_typed;
+                m_typed.reset();
+            } else {
+                std::unique_ptr<CCoordEntryDlg> panel =
+                    makeCoordEntryDlg ? makeCoordEntryDlg(base, def, helpId, flags)
+                                      : std::make_unique<CCoordEntryDlg>(base, def, helpId, flags);
+                typed = panel->DoModal();
+                if (typed == CCoordEntry::kTyped)
+                    out = panel->Value();
+            }
             if (typed == 1) {
                 inputState = Idle;
                 HidePromptBar();
@@ -280,6 +293,38 @@ InputState CPointInput::GetPointNoBase(CPoint2D& out, unsigned promptId, unsigne
                                        int flags) {
     const CPoint2D origin(0, 0);
     return GetPoint(origin, origin, out, promptId, helpId, flags | PromptShowsDefault | NoDefault);
+}
+
+// --- the command line's answers ----------------------------------------------------
+
+bool CPointInput::AnswerTyped(std::u16string_view text, unsigned& expected) {
+    expected = 0;
+    if (inputState != Waiting)
+        return false;
+    // Where the panel is not offered the pointer answers (picking, strokes).
+    if (!dialogAllowed) {
+        expected = IDS_TYPED_PICK;
+        return false;
+    }
+    std::optional<CPoint2D> pointer;
+    if (cursorShown)
+        pointer = snappedPoint;
+    const CTypedAnswer answer =
+        AnswerTypedInput(text, CTypedRequest{m_base, m_default, m_flags, pointer});
+    if (!answer.ok) {
+        expected = answer.expected;
+        return false;
+    }
+    m_typed = answer.point;
+    inputState = Dialog;
+    return true;
+}
+
+bool CPointInput::AnswerEmpty() {
+    if (inputState != Waiting)
+        return false;
+    inputState = defaultAllowed && !(m_flags & DefaultAddsGeometry) ? DefaultTaken : Enter;
+    return true;
 }
 
 // --- commands that end a wait ----------------------------------------------------

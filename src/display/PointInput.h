@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 class CCoordEntryDlg;
 class CDC;
@@ -71,6 +73,17 @@ public:
     void OnPromptDialog() { inputState = Dialog; }
     void OnPromptDefault() { inputState = DefaultTaken; }
     void OnPromptCancel() { inputState = Cancelled; }
+    // A line typed on the command line answers the waiting request as the
+    // coordinate-entry panel would, and through the same path: true when it
+    // does; otherwise expected is the string id of what the request takes.
+    bool AnswerTyped(std::u16string_view text, unsigned& expected);
+    // Right-click, or Enter on an empty command line: the default where it is
+    // a value, the end of the request (Enter) where the default would add to
+    // the drawing or none is offered. False when no request waits.
+    bool AnswerEmpty();
+    // The prompt of the request that runs, or ran last.
+    const CString& Prompt() const { return m_prompt; }
+
     bool EndRequestForOk();
     bool EndRequestForExit();
     bool EndRequestForSaveAs();
@@ -114,4 +127,9 @@ private:
     bool m_penHeld = false;
     // The prompt of the request that runs, written again after Outside.
     CString m_prompt;
+    // The request that runs, as a typed answer needs it.
+    CPoint2D m_base, m_default;
+    int m_flags = 0;
+    // A typed answer on its way to GetPoint.
+    std::optional<CPoint2D> m_typed;
 };

@@ -4,6 +4,8 @@
 #include "gdi/GdiTypes.h"
 #include "msg/ScrollBar.h"
 
+#include <vector>
+
 class CDC;
 class CPoint2D;
 
@@ -40,4 +42,7 @@ public:
     virtual void ShowSystemCursor(bool on) {}
     // The snapped world point under the pointer, for the status line.
     virtual void ShowPointerPosition(const CPoint2D& world) {}
+    // A right-click with nothing running: a menu of these commands at the
+    // pointer (the first repeats the last command when there was one).
+    virtual void ShowContextMenu(POINT at, const std::vector<unsigned>& commands) {}
 };

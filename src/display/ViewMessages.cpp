@@ -53,8 +53,23 @@ void MapViewMessages(CMsgWnd& wnd, CKorvexCADView& view, std::function<void()> o
         in->OnLButtonUp(PointOf(l));
         return 0;
     });
-    wnd.MapMessage(WM_KEYDOWN, [v](WPARAM w, LPARAM) -> LRESULT {
-        v->OnKeyDown(static_cast<UINT>(w));
+    // The command line takes the keys first; what it leaves goes to the
+    // view as the keys always went.
+    CCommandLine* line = &view.CommandLine();
+    wnd.MapMessage(WM_KEYDOWN, [v, line](WPARAM w, LPARAM) -> LRESULT {
+        if (!line->OnKeyDown(static_cast<UINT>(w)))
+            v->OnKeyDown(static_cast<UINT>(w));
+        return 0;
+    });
+    wnd.MapMessage(WM_CHAR, [v, line](WPARAM w, LPARAM) -> LRESULT {
+        const auto ch = static_cast<char16_t>(w);
+        // Space is Enter, also for the keyboard cursor.
+        if (!line->OnChar(ch) && ch == u' ')
+            v->OnKeyDown(VK_RETURN);
+        return 0;
+    });
+    wnd.MapMessage(WM_RBUTTONUP, [line](WPARAM, LPARAM l) -> LRESULT {
+        line->OnRightClick(PointOf(l));
         return 0;
     });
     wnd.MapMessage(WM_HSCROLL, [nav](WPARAM w, LPARAM) -> LRESULT {

@@ -8,6 +8,7 @@
 
 void CKorvexCADView::BeginCommand(int commandId) {
     activeCommandId = commandId;
+    m_commandLine.NoteCommand(static_cast<unsigned>(commandId));
     if (m_host)
         m_host->ReportButton(commandId, true);
 }
@@ -21,6 +22,7 @@ void CKorvexCADView::EndCommand() {
         m_host->ReportButton(activeCommandId, false);
     }
     activeCommandId = 0;
+    m_commandLine.PromptChanged();
 }
 
 void CKorvexCADView::OnToggleGrid() {

@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <utility>
 
 CViewWidget::CViewWidget(CKorvexCADView* view, QWidget* parent)
     : QAbstractScrollArea(parent), m_view(view) {
@@ -159,31 +160,40 @@ void CViewWidget::resizeEvent(QResizeEvent* event) {
 }
 
 void CViewWidget::KeyDown(UINT virtualKey) {
-    m_view->OnKeyDown(virtualKey);
+    if (!m_view->CommandLine().OnKeyDown(virtualKey))
+        m_view->OnKeyDown(virtualKey);
+}
+
+void CViewWidget::CharTyped(char16_t ch) {
+    if (!m_view->CommandLine().OnChar(ch) && ch == u' ')
+        m_view->OnKeyDown(VK_RETURN);
+}
+
+bool TranslateViewKey(const QKeyEvent& event, const std::function<void(UINT)>& keyDown,
+                      const std::function<void(char16_t)>& typed) {
+    static const std::pair<int, UINT> kKeys[] = {
+        {Qt::Key_Left, VK_LEFT},     {Qt::Key_Right, VK_RIGHT},    {Qt::Key_Up, VK_UP},
+        {Qt::Key_Down, VK_DOWN},     {Qt::Key_Return, VK_RETURN},  {Qt::Key_Enter, VK_RETURN},
+        {Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB},
+    };
+    for (const auto& [qtKey, virtualKey] : kKeys)
+        if (event.key() == qtKey) {
+            keyDown(virtualKey);
+            return true;
+        }
+    // Keys with Ctrl or Alt are the menus'.
+    const QString text = event.text();
+    if (text.isEmpty() || text.front().unicode() < 0x20 || text.front().unicode() == 0x7F ||
+        (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    for (QChar c : text)
+        typed(c.unicode());
+    return true;
 }
 
 void CViewWidget::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Left:
-        KeyDown(VK_LEFT);
-        break;
-    case Qt::Key_Right:
-        KeyDown(VK_RIGHT);
-        break;
-    case Qt::Key_Up:
-        KeyDown(VK_UP);
-        break;
-    case Qt::Key_Down:
-        KeyDown(VK_DOWN);
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        KeyDown(VK_RETURN);
-        break;
-    case Qt::Key_Escape:
-        KeyDown(VK_ESCAPE);
-        break;
-    default:
+    if (!TranslateViewKey(
+            *event, [this](UINT key) { KeyDown(key); }, [this](char16_t ch) { CharTyped(ch); })) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }

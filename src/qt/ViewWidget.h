@@ -6,11 +6,19 @@
 
 #include <QAbstractScrollArea>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class CKorvexCADView;
+class QKeyEvent;
 class QScrollBar;
+
+// The view's keys out of a key press: keyDown gets the keys the view and its
+// command line take (arrows, Enter, Escape, Backspace, Tab), typed what is
+// typed without Ctrl or Alt. False for any other key.
+bool TranslateViewKey(const QKeyEvent& event, const std::function<void(UINT)>& keyDown,
+                      const std::function<void(char16_t)>& typed);
 
 // Hosts a drawing view in a window: scroll bars, arrow keys and resizing go to
 // the view, and the window shows the screen image that the view paints and
@@ -36,10 +44,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab completes on the command line instead of moving the focus on.
+    bool focusNextPrevChild(bool) override { return false; }
     void scrollContentsBy(int, int) override {} // the view moves its own window
-    // A key for the view (arrows, Enter, Escape); the window that queues the
-    // view's messages overrides this to keep keys in order with the pen.
+    // A key for the view (arrows, Enter, Escape, Backspace, Tab) and a
+    // character typed, which go to the command line first; the window that
+    // queues the view's messages overrides these to keep keys in order with
+    // the pen.
     virtual void KeyDown(UINT virtualKey);
+    virtual void CharTyped(char16_t ch);
 
 private:
     void OnBarAction(int bar, int action);

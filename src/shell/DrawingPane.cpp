@@ -8,15 +8,19 @@
 #include "msg/CmdUI.h"
 #include "msg/MessagePump.h"
 #include "msg/MessageQueue.h"
+#include "resources/CommandCatalogue.h"
 #include "resources/CommandIds.h"
+#include "resources/StringTable.h"
 #include "shell/CommandPalette.h"
 #include "shell/CoordEntryWindow.h"
 #include "shell/MainFrame.h"
 #include "shell/PolylineOptionsWindow.h"
 #include "shell/QtEventSource.h"
+#include "shell/QtStrings.h"
 #include "shell/ShellMessages.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTabletEvent>
 #include <QVBoxLayout>
@@ -42,10 +46,14 @@ public:
     void ShowPointerPosition(const CPoint2D& world) override {
         m_pane->m_frame->ShowPointerPosition(world);
     }
+    void ShowContextMenu(POINT at, const std::vector<unsigned>& commands) override {
+        m_pane->ShowContextMenu(at, commands);
+    }
 
 protected:
     // Keys take their turn in the queue behind the pen events before them.
     void KeyDown(UINT virtualKey) override { m_pane->PostMessage(WM_KEYDOWN, virtualKey, 1); }
+    void CharTyped(char16_t ch) override { m_pane->PostMessage(WM_CHAR, ch, 1); }
 
 private:
     CDrawingPane* m_pane;
@@ -156,6 +164,31 @@ LRESULT CDrawingPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return CMsgWnd::WindowProc(message, wParam, lParam);
 }
 
+void CDrawingPane::ShowContextMenu(POINT at, const std::vector<unsigned>& commands) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("viewContextMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const unsigned repeat = m_view->CommandLine().LastCommand();
+    for (unsigned id : commands) {
+        const CCommandInfo* row = FindCommand(id);
+        if (!row)
+            continue;
+        QString label = QString::fromUtf8(row->label).remove(u'&');
+        if (id == ID_ZOOM_ALL || id == ID_ZOOM_WINDOW)
+            label = QStringLiteral("Zoom ") + label;
+        if (id == repeat && repeat != 0 && menu->actions().isEmpty())
+            label =
+                ToQString(CString::Formatted(LoadString(IDS_REPEAT_COMMAND), FromQString(label)));
+        QAction* action = menu->addAction(label);
+        CCmdUI ui(id);
+        m_frame->UpdateCmdUI(ui);
+        action->setEnabled(ui.IsEnabled());
+        connect(action, &QAction::triggered, this,
+                [this, id] { m_frame->PostMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); });
+    }
+    menu->popup(m_viewWidget->viewport()->mapToGlobal(QPoint(at.x, at.y)));
+}
+
 void CDrawingPane::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // A showing palette is placed anew in the corner.
@@ -223,6 +256,12 @@ bool CDrawingPane::eventFilter(QObject* watched, QEvent* event) {
     }
     auto* mouse = static_cast<QMouseEvent*>(event);
     const QPoint p = mouse->position().toPoint();
+    if (mouse->button() == Qt::RightButton) {
+        // The click counts as the button comes up, like the pen's.
+        if (message == WM_LBUTTONUP)
+            post(WM_RBUTTONUP, 0, p, 0);
+        return true;
+    }
     if (mouse->button() == Qt::MiddleButton) {
         if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP)
             post(message == WM_LBUTTONDOWN ? WM_MBUTTONDOWN : WM_MBUTTONUP, MK_MBUTTON, p,

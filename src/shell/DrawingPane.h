@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 class CCommandPalette;
 class CKorvexCADDoc;
 class CKorvexCADView;
@@ -31,6 +33,9 @@ public:
     // Tells the frame, the palette and the menu a command's state (130: the
     // tool bar), and closes the palette.
     void ReportButtonState(unsigned bar, unsigned commandId, int state, int flag);
+
+    // The view's menu at a right-click with nothing running.
+    void ShowContextMenu(POINT at, const std::vector<unsigned>& commands);
 
     bool OnCmdMsg(UINT id, int code, CCmdUI* ui) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -67,6 +67,7 @@ bool CKorvexCADApp::InitInstance(const QStringList& arguments) {
     if (!m_frame->OnCreate())
         return false;
     m_messages = std::make_unique<CQtUserMessages>(m_frame.get());
+    m_messages->told = [this](const CString& text) { view.CommandLine().Tell(text); };
     SetUserMessages(m_messages.get());
     m_keys = std::make_unique<CKeyTranslator>(m_frame.get());
     QCoreApplication::instance()->installEventFilter(m_keys.get());

@@ -16,6 +16,7 @@
 #include "shell/AboutDialog.h"
 #include "shell/CommandBar.h"
 #include "shell/CommandIcons.h"
+#include "shell/CommandLineDock.h"
 #include "shell/DesktopLauncher.h"
 #include "shell/DocListWidget.h"
 #include "shell/DocumentFolder.h"
@@ -51,6 +52,8 @@ CMainFrame::CMainFrame(CKorvexCADDoc* doc, CKorvexCADView* view, bool large)
 }
 
 CMainFrame::~CMainFrame() {
+    if (m_view)
+        m_view->CommandLine().isEnabled = nullptr;
     if (m_pane)
         m_pane->OnDestroy();
     if (ThreadMessagePump().GetMainWnd() == this)
@@ -90,6 +93,15 @@ bool CMainFrame::OnCreate() {
     m_pages->addWidget(m_pane);
     setCentralWidget(m_pages);
     m_pane->OnCreate();
+    // Under the view, above the tool bar; only with a drawing.
+    m_commandLine = new CCommandLineDock(m_view->CommandLine(), m_pane, this);
+    addDockWidget(Qt::BottomDockWidgetArea, m_commandLine);
+    m_commandLine->hide();
+    m_view->CommandLine().isEnabled = [this](unsigned id) {
+        CCmdUI ui(id);
+        UpdateCmdUI(ui);
+        return ui.IsEnabled();
+    };
     m_pointerPosition = new QLabel(this);
     m_pointerPosition->setObjectName(QStringLiteral("pointerPosition"));
     statusBar()->addWidget(m_pointerPosition);
@@ -238,6 +250,8 @@ bool CMainFrame::ShowDocumentList(const QString& folder) {
     if (m_pane)
         m_pane->OnDestroy();
     ShowMenuBar(true);
+    if (m_commandLine)
+        m_commandLine->hide();
     SetActiveView(nullptr, nullptr);
     m_pages->setCurrentWidget(m_docList);
     setWindowTitle(QStringLiteral("korvexCAD"));
@@ -251,6 +265,8 @@ void CMainFrame::ShowDrawing() {
     m_pages->setCurrentWidget(m_pane);
     if (toolBar)
         toolBar->show();
+    if (m_commandLine)
+        m_commandLine->show();
     setWindowTitle(ToQString(m_doc->GetTitle()) + QStringLiteral(" - korvexCAD"));
     m_pane->OnInitialUpdate();
     RecalcLayout();

@@ -9,6 +9,7 @@
 #include <functional>
 
 class CCommandBar;
+class CCommandLineDock;
 class CDocListWidget;
 class CDrawingPane;
 class CKorvexCADDoc;
@@ -81,6 +82,7 @@ public:
     QWidget* currentBar = nullptr;
 
     CDrawingPane* Pane() const { return m_pane; }
+    CCommandLineDock* CommandLineDock() const { return m_commandLine; }
     CDocListWidget* DocumentList() const { return m_docList; }
     QToolButton* CloseButton() const { return m_closeButton; }
     CKorvexCADDoc* Document() const { return m_doc; }
@@ -107,6 +109,7 @@ private:
     QStackedWidget* m_pages = nullptr;
     CDocListWidget* m_docList = nullptr;
     CDrawingPane* m_pane = nullptr;
+    CCommandLineDock* m_commandLine = nullptr;
     QStringList m_handedOver;
     bool m_closing = false;
 };

@@ -81,6 +81,8 @@ private:
 
 std::unique_ptr<CMessageBoxDialog> CQtUserMessages::MakeBox(const CString& text,
                                                             const CString& caption, unsigned type) {
+    if (told)
+        told(text);
     return std::make_unique<CQtMessageBox>(std::make_unique<QMessageBox>(m_parent), text, caption,
                                            type);
 }

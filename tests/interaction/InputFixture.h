@@ -31,11 +31,15 @@ public:
     void ShowPromptBar(bool on) override { promptShown = on; }
     void SetPromptText(const CString& text) override { prompts.push_back(text.ToUtf8()); }
     void ShowPointerPosition(const CPoint2D& w) override { pointer = w; }
+    void ShowContextMenu(POINT, const std::vector<unsigned>& commands) override {
+        menus.push_back(commands);
+    }
 
     CMsgWnd* wnd = nullptr;
     bool promptShown = false;
     std::vector<std::string> prompts;
     CPoint2D pointer;
+    std::vector<std::vector<unsigned>> menus;
 };
 
 // A 100 by 100 pixel drawing area at one unit a pixel on the limits

@@ -168,7 +168,9 @@ struct EnterCase {
 
 class EnterTest : public PointInputTest, public ::testing::WithParamInterface<EnterCase> {};
 
-TEST_P(EnterTest, EnterWithoutMovingTakesTheDefaultOnlyWhenOffered) {
+// Enter on the empty command line: the default where one is offered, the end
+// of the request where none is.
+TEST_P(EnterTest, EnterWithoutMovingTakesTheDefaultOrEndsTheRequest) {
     Answer answer;
     RunCommand([&] { answer = Ask(GetParam().flags, CPoint2D(1, 1), CPoint2D(7, 8)); });
     script.Key(&viewWnd, VK_RETURN);
@@ -183,7 +185,7 @@ TEST_P(EnterTest, EnterWithoutMovingTakesTheDefaultOnlyWhenOffered) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, EnterTest,
                          ::testing::Values(EnterCase{"Offered", 0, DefaultTaken},
-                                           EnterCase{"NoDefault", NoDefault, Cancelled},
+                                           EnterCase{"NoDefault", NoDefault, Enter},
                                            EnterCase{"KeptDefault", NoDefault | KeepDefault,
                                                      DefaultTaken}),
                          [](const auto& info) { return std::string(info.param.name); });

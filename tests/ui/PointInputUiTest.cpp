@@ -27,7 +27,8 @@ protected:
         AppFixture::SetUp();
         Start();
         frame->NewDocument();
-        frame->resize(500, 450);
+        // The view keeps its size above the command line.
+        frame->resize(500, 560);
         QCoreApplication::processEvents();
         viewport = frame->Pane()->ViewWidget()->viewport();
         settings().gridOn = settings().snapOn = false;
