@@ -62,9 +62,9 @@ TEST_F(MenuBarTest, ItemsShowTheirShortcuts) {
         unsigned id;
         const char* shortcut; // "" for an item without one
     };
-    const Case cases[] = {{57600, "Ctrl+N"}, {57665, "Ctrl+Q"}, {57603, ""},
-                          {57604, ""},       {32778, ""},       {57643, "Ctrl+Z"},
-                          {57644, "Ctrl+Y"}, {57635, "Ctrl+X"}, {57634, "Ctrl+C"},
+    const Case cases[] = {{57600, "Ctrl+N"},       {57665, "Ctrl+Q"}, {57603, "Ctrl+S"},
+                          {57604, "Ctrl+Shift+S"}, {32778, ""},       {57643, "Ctrl+Z"},
+                          {57644, "Ctrl+Y"},       {57635, "Ctrl+X"}, {57634, "Ctrl+C"},
                           {57637, "Ctrl+V"}};
     Start();
     for (CCommandBar* bar : {frame->docListMenuBar, frame->mainMenuBar}) {

@@ -130,8 +130,9 @@ TEST(ShellTablesTest, TableOneTwentyEightHasItsSixKeysAndOursComeBeside) {
     std::sort(table128.begin(), table128.end());
     EXPECT_EQ(entries(MainAccelerators()), table128);
     std::vector<std::string> all = table128;
-    for (const std::string& ours : {ctrl + "P=57607", ctrl + "W=1", ctrl + "O=57601",
-                                    ctrl + "Y=57644", ctrlShift + "Z=57644"})
+    for (const std::string& ours :
+         {ctrl + "P=57607", ctrl + "W=1", ctrl + "O=57601", ctrl + "Y=57644", ctrlShift + "Z=57644",
+          ctrl + "S=57603", ctrlShift + "S=57604"})
         all.push_back(ours);
     std::sort(all.begin(), all.end());
     EXPECT_EQ(entries(AllAccelerators()), all);
