@@ -2,6 +2,7 @@
 
 #include "display/KorvexCADView.h"
 #include "msg/MessagePump.h"
+#include "msg/MsgWnd.h"
 #include "resources/CommandCatalogue.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
@@ -193,7 +194,10 @@ void CCommandLine::Run(unsigned id) {
     // The prompt bar's buttons answer a request; they are not commands to repeat.
     if (row && row->promptButton < 0)
         NoteCommand(id);
-    ::PostMessage(nullptr, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    // At once, as an accelerator runs its command: keys typed ahead wait in
+    // the queue for the command's first request.
+    if (CMsgWnd* main = ThreadMessagePump().GetMainWnd())
+        main->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
 }
 
 void CCommandLine::Complete() {

@@ -121,6 +121,23 @@ TEST_F(CommandLineTest, EnterOnAnEmptyLineRepeatsTheLastCommand) {
     EXPECT_EQ(view.CommandLine().LastCommand(), unsigned(ID_DRAW_CIRCLE_RADIUS));
 }
 
+TEST_F(CommandLineTest, KeysTypedAheadWaitForTheCommandTheyStart) {
+    // All in the queue at once, as a fast typist's keys come from the window.
+    script.Call([this] {
+        for (char16_t c : std::u16string(u"line\r0,0\r@50,0\r\r")) {
+            if (c == u'\r')
+                viewWnd.PostMessage(WM_KEYDOWN, VK_RETURN, 1);
+            else
+                viewWnd.PostMessage(WM_CHAR, c, 1);
+        }
+    });
+    RunScript();
+    const auto lines = Entities();
+    ASSERT_EQ(lines.size(), 1u);
+    ExpectLine(lines[0], {0, 0}, {50, 0});
+    EXPECT_EQ(view.activeCommandId, 0);
+}
+
 TEST_F(CommandLineTest, SpaceIsEnter) {
     Type(u"line ");
     Type(u"0,0 ");

@@ -12,12 +12,16 @@
 #include "shell/DrawingPane.h"
 #include "shell/KorvexToolBar.h"
 #include "shell/PromptBar.h"
+#include "shell/QtEventSource.h"
 
 #include <QCursor>
 #include <QDeadlineTimer>
+#include <QProcess>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
@@ -245,6 +249,76 @@ TEST_F(XvfbWindowTest, ClosingTheDrawingShowsTheDocumentListWithItsOwnMenuBar) {
     EXPECT_FALSE(frame->Pane()->isVisible());
     // A drawing from the command line: closing it ends the program.
     EXPECT_TRUE(ThreadMessagePump().QuitReceived());
+}
+
+TEST_F(XvfbWindowTest, KeyboardOnlyTheCommandLineDrawsAndCtrlSSaves) {
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (xdotool.isEmpty())
+        GTEST_SKIP() << "needs xdotool to type on the X server";
+    const QString path = MakeDrawing(QStringLiteral("keys.korvexDWG"));
+    ASSERT_NO_FATAL_FAILURE(Start({path}));
+    CViewWidget* widget = frame->Pane()->ViewWidget();
+    WaitUntilShown({View()});
+    // The keyboard goes to the view, as after a click into it.
+    frame->activateWindow();
+    widget->setFocus();
+    QDeadlineTimer focused(10000);
+    while (!(frame->isActiveWindow() && QApplication::focusWidget() == widget) &&
+           !focused.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(20);
+    }
+    ASSERT_TRUE(frame->isActiveWindow());
+    ASSERT_EQ(QApplication::focusWidget(), widget);
+
+    // The X server queues the keys for the focused window until Qt reads them.
+    const QStringList steps[] = {
+        {"type", "line"},  {"key", "Return"},  {"type", "0,0"},   {"key", "Return"},
+        {"type", "@50,0"}, {"key", "Return"},  {"type", "@0,30"}, {"key", "Return"},
+        {"key", "Return"}, {"type", "circle"}, {"key", "Return"}, {"type", "100,100"},
+        {"key", "Return"}, {"type", "25"},     {"key", "Return"}, {"key", "ctrl+s"},
+    };
+    for (const QStringList& step : steps) {
+        QProcess typing;
+        typing.start(xdotool, step);
+        ASSERT_TRUE(typing.waitForFinished(10000)) << step.join(' ').toStdString();
+        ASSERT_EQ(typing.exitCode(), 0) << step.join(' ').toStdString();
+    }
+
+    // Our loop fed by Qt, as the program runs, until the save or a deadline.
+    CQtEventSource qt;
+    ThreadMessageQueue().SetSource(&qt);
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [this] {
+        if (app->doc.GetEntities().GetCount() == 3 && !app->doc.IsModified())
+            PostQuitMessage(0);
+    });
+    check.start(50);
+    QTimer::singleShot(20000, [] { PostQuitMessage(1); });
+    const int ended = ThreadMessagePump().Run();
+    ThreadMessageQueue().SetSource(&script);
+    std::string told;
+    for (const CString& line : app->view.CommandLine().Log())
+        told += "\n  " + line.ToUtf8();
+    EXPECT_EQ(ended, 0) << "no save within 20 s; the command line told:" << told;
+
+    CKorvexCADDoc saved;
+    ASSERT_TRUE(ReadDrawingFile(saved, CString(path.toStdU16String())));
+    std::vector<CEntity*> entities;
+    for (CEntity* e : saved.GetEntities())
+        entities.push_back(e);
+    ASSERT_EQ(entities.size(), 3u);
+    const CPoint2D ends[][2] = {{{0, 0}, {50, 0}}, {{50, 0}, {50, 30}}};
+    for (int i = 0; i < 2; ++i) {
+        const CLineEntity* line = entities[i]->AsLine();
+        ASSERT_NE(line, nullptr) << i;
+        EXPECT_EQ(line->start, ends[i][0]);
+        EXPECT_EQ(line->end, ends[i][1]);
+    }
+    const CEllipseEntity* circle = entities[2]->AsCircle();
+    ASSERT_NE(circle, nullptr);
+    EXPECT_EQ(circle->centre, CPoint2D(100, 100));
+    EXPECT_EQ(circle->radius, 25);
 }
 
 } // namespace
