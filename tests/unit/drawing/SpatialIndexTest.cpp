@@ -417,3 +417,17 @@ TEST(SpatialIndex, AnswersExactlyAtEdgesAFloatCannotTell) {
     r.doc.GetSpatialIndex().FindNear(CPoint2D(100.0, 100.0), 0.0, hits);
     ASSERT_EQ(hits.size(), NearByScan(list, CPoint2D(100.0, 100.0), 0.0).size());
 }
+
+TEST(SpatialIndex, BoundsLeftOnlyByEntriesThatLeftAreFoundAgain) {
+    // Packed into one run, whose box keeps the two outer lines once they go.
+    CKorvexCADDoc doc;
+    doc.OnNewDocument();
+    const CDrawingSettings& s = doc.m_settings;
+    doc.AppendEntity(new CLineEntity(s, 0, 0, 1, 1));
+    doc.AppendEntity(new CLineEntity(s, 4, 4, 5, 6));
+    doc.AppendEntity(new CLineEntity(s, 10, 10, 11, 11));
+    doc.GetSpatialIndex();
+    doc.RemoveEntityAt(doc.GetEntities().FindIndex(2));
+    doc.RemoveEntityAt(doc.GetEntities().FindIndex(0));
+    EXPECT_EQ(doc.GetSpatialIndex().GetBounds(), SnapBox(*doc.GetEntities().GetHead()));
+}

@@ -427,11 +427,24 @@ struct CSpatialIndex::Tree {
                                  TreeBox(TreePoint(x1, lo), TreePoint(hi, hi)),
                                  TreeBox(TreePoint(lo, y1), TreePoint(hi, hi))};
         CBox2D reached;
-        for (const TreeBox& side : sides)
+        bool everySide = true;
+        for (const TreeBox& side : sides) {
+            bool met = false;
             ForEachRunItem(side, [&](const Item& item) {
-                if (bg::intersects(item.snap, side))
+                if (bg::intersects(item.snap, side)) {
                     reached.Extend(item.ExactSnap());
+                    met = true;
+                }
             });
+            everySide = everySide && met;
+        }
+        if (!everySide) {
+            // A run keeps the box of entries that have left it: where only
+            // those reach a side, every entry there is must answer.
+            reached = CBox2D();
+            ForEachRunItem(TreeBox(TreePoint(lo, lo), TreePoint(hi, hi)),
+                           [&](const Item& item) { reached.Extend(item.ExactSnap()); });
+        }
         exact.Extend(reached);
         return exact;
     }
