@@ -11,8 +11,9 @@ void RunEraseCommand(CCommandContext& context) {
     CKorvexCADDoc* doc = context.Document();
     if (!doc)
         return;
+    CSelectionStep step(context);
     do {
-        if (!PickSelection(context))
+        if (!step.Next())
             return;
         doc->EraseSelected();
         FinishOperation(context);
@@ -24,7 +25,8 @@ void RunBringToFrontCommand(CCommandContext& context) {
     CKorvexCADDoc* doc = context.Document();
     if (!doc)
         return;
-    while (PickSelection(context)) {
+    CSelectionStep step(context);
+    while (step.Next()) {
         // From the last entity back: each selected one goes on top, so their
         // order among themselves turns round.
         for (POSITION pos = doc->GetEntities().GetTailPosition(); pos;) {
@@ -42,7 +44,8 @@ void RunSendToBackCommand(CCommandContext& context) {
     CKorvexCADDoc* doc = context.Document();
     if (!doc)
         return;
-    while (PickSelection(context)) {
+    CSelectionStep step(context);
+    while (step.Next()) {
         // Back from the last entity to the one that was first; each selected
         // one goes below all, so they keep their order among themselves.
         const POSITION first = doc->GetEntities().GetHeadPosition();

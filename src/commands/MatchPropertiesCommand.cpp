@@ -126,6 +126,16 @@ StepEnd MatchTargets(CCommandContext& context, CKorvexCADDoc& doc, CEntity* sour
         context.Preview().Repaint();
     return end;
 }
+void MatchSelection(CCommandContext& context, CKorvexCADDoc& doc, const CEntity* source) {
+    for (CEntity* target : context.Selection())
+        doc.ChangeEntity(target, [&](CEntity& e) {
+            if (source)
+                e.CopyProperties(*source);
+            else
+                e.ApplyCurrentProperties(doc.m_settings);
+        });
+    FinishOperation(context);
+}
 } // namespace
 
 void RunMatchPropertiesCommand(CCommandContext& context) {
@@ -137,6 +147,9 @@ void RunMatchPropertiesCommand(CCommandContext& context) {
         CCommandContext& context;
         ~Radius() { context.Input().cursorRadius = 0; }
     } radius{context};
+    // Entities selected beforehand are the targets: the source goes onto all
+    // of them at once, and the command ends.
+    const bool preselected = !context.Selection().IsEmpty();
     for (;;) {
         context.Input().cursorRadius = kPickRadiusPixels;
         CEntity* source = nullptr;
@@ -164,6 +177,10 @@ void RunMatchPropertiesCommand(CCommandContext& context) {
                     return;
                 }
             }
+        }
+        if (preselected) {
+            MatchSelection(context, *doc, source);
+            return;
         }
         if (MatchTargets(context, *doc, source) != StepEnd::Again)
             return;

@@ -16,6 +16,7 @@ void RegisterModifyCommands(CCommandRegistry& registry, CKorvexCADView& view) {
         {ID_MODIFY_ROTATE, RunRotateCommand},      {ID_MODIFY_SCALE, RunScaleCommand},
         {ID_MODIFY_ERASE, RunEraseCommand},        {ID_MODIFY_TO_FRONT, RunBringToFrontCommand},
         {ID_MODIFY_TO_BACK, RunSendToBackCommand}, {ID_MODIFY_MATCH, RunMatchPropertiesCommand},
+        {ID_EDIT_CLEAR, RunDeleteCommand},         {ID_EDIT_SELECT_ALL, RunSelectAllCommand},
     };
     for (const Entry& c : kCommands)
         registry.Register(c.id, [&view, run = c.run] {

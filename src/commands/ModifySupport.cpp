@@ -10,6 +10,15 @@ bool PickSelection(CCommandContext& context) {
            !context.Selection().IsEmpty();
 }
 
+bool CSelectionStep::Next() {
+    if (!m_preselected)
+        return PickSelection(m_context);
+    if (m_taken)
+        return false;
+    m_taken = true;
+    return !m_context.Selection().IsEmpty();
+}
+
 void FinishOperation(CCommandContext& context) {
     CKorvexCADDoc* doc = context.Document();
     doc->ClearSelection();

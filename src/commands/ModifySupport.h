@@ -13,6 +13,23 @@ class CPreview;
 // something selected.
 bool PickSelection(CCommandContext& context);
 
+// The selection step a modify command starts each operation with. Entities
+// selected before the command ran are taken at once, without picking, for one
+// operation, after which the command ends; without them every step picks.
+class CSelectionStep {
+public:
+    explicit CSelectionStep(CCommandContext& context)
+        : m_context(context), m_preselected(!context.Selection().IsEmpty()) {}
+    // True when there is a selection to work on.
+    bool Next();
+    bool Preselected() const { return m_preselected; }
+
+private:
+    CCommandContext& m_context;
+    bool m_preselected;
+    bool m_taken = false;
+};
+
 // The end of an operation: nothing selected, the view repainted, the drawing
 // modified.
 void FinishOperation(CCommandContext& context);

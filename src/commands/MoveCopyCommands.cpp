@@ -14,7 +14,8 @@ void RunMoveCommand(CCommandContext& context) {
     CKorvexCADDoc* doc = context.Document();
     if (!doc)
         return;
-    while (PickSelection(context)) {
+    CSelectionStep step(context);
+    while (step.Next()) {
         CGroupPreview group(context.Preview());
         group.CopyFrom(doc->m_selection, false);
         group.ShowInPlace();
@@ -44,7 +45,8 @@ void RunCopyCommand(CCommandContext& context) {
     CKorvexCADDoc* doc = context.Document();
     if (!doc)
         return;
-    while (PickSelection(context)) {
+    CSelectionStep step(context);
+    while (step.Next()) {
         CPoint2D base;
         if (context.Input().GetPointNoBase(base, IDS_MOVE_BASE, IDS_MOVE_BASE_HELP,
                                            NoDragUpdates) != Accepted)

@@ -23,7 +23,8 @@ void RunRotateCommand(CCommandContext& context) {
     CKorvexCADDoc* doc = context.Document();
     if (!doc)
         return;
-    while (PickSelection(context)) {
+    CSelectionStep step(context);
+    while (step.Next()) {
         CPoint2D base;
         if (context.Input().GetPointNoBase(base, IDS_ROTATE_BASE, IDS_ROTATE_BASE_HELP,
                                            NoDragUpdates) != Accepted)
@@ -58,7 +59,8 @@ void RunScaleCommand(CCommandContext& context) {
     CKorvexCADDoc* doc = context.Document();
     if (!doc)
         return;
-    while (PickSelection(context)) {
+    CSelectionStep step(context);
+    while (step.Next()) {
         CPoint2D base;
         if (context.Input().GetPointNoBase(base, IDS_SCALE_BASE, IDS_SCALE_BASE_HELP,
                                            NoDragUpdates) != Accepted)

@@ -76,6 +76,8 @@ bool CKorvexCADView::ExecuteCommand(int id) {
 }
 
 void CKorvexCADView::OnKeyDown(UINT key) {
+    if (key == VK_ESCAPE)
+        m_preselection.OnEscape();
     if (m_input.OnKeyDown(key))
         return;
     switch (key) {
@@ -162,6 +164,7 @@ void CKorvexCADView::OnDraw(CDC* pDC) {
     // The copy has just covered the cursor.
     if (m_input.cursorShown)
         m_input.DrawCursor(pDC);
+    m_preselection.RedrawBox(pDC);
     m_navigator.UpdateScrollBar(SB_HORZ);
     m_navigator.UpdateScrollBar(SB_VERT);
 }

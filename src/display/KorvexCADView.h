@@ -4,6 +4,7 @@
 #include "display/CommandLine.h"
 #include "display/InputState.h"
 #include "display/PointInput.h"
+#include "display/Preselection.h"
 #include "display/Preview.h"
 #include "display/ViewHost.h"
 #include "display/ViewNavigator.h"
@@ -76,6 +77,8 @@ public:
     // What the user types, and the log of what was typed and told.
     CCommandLine& CommandLine() { return m_commandLine; }
     const CCommandLine& CommandLine() const { return m_commandLine; }
+    // The selection made while no command runs.
+    CPreselection& Preselection() { return m_preselection; }
     // Scrolling, zooming and panning.
     CViewNavigator& Navigator() { return m_navigator; }
     const CViewNavigator& Navigator() const { return m_navigator; }
@@ -104,6 +107,7 @@ private:
     CDCFactory* m_dcFactory = nullptr;
     CPreview m_preview{*this};
     CPointInput m_input{*this};
+    CPreselection m_preselection{*this};
     CViewNavigator m_navigator{*this};
     CCommandLine m_commandLine{*this};
     std::vector<CEntity*> m_visible; // kept between paints to save its allocation

@@ -19,7 +19,9 @@ void MapViewMessages(CMsgWnd& wnd, CKorvexCADView& view, std::function<void()> o
     CPointInput* in = &view.Input();
     CViewNavigator* nav = &view.Navigator();
     in->SetMessageWindow(&wnd);
-    wnd.MapMessage(WM_LBUTTONDOWN, [in](WPARAM, LPARAM l) -> LRESULT {
+    CPreselection* pre = &view.Preselection();
+    wnd.MapMessage(WM_LBUTTONDOWN, [in, pre](WPARAM w, LPARAM l) -> LRESULT {
+        pre->OnLButtonDown(PointOf(l), static_cast<UINT>(w));
         in->OnLButtonDown(PointOf(l));
         return 0;
     });
@@ -27,12 +29,14 @@ void MapViewMessages(CMsgWnd& wnd, CKorvexCADView& view, std::function<void()> o
         in->OnLButtonDblClk(PointOf(l));
         return 0;
     });
-    wnd.MapMessage(WM_MOUSEMOVE, [nav, in](WPARAM w, LPARAM l) -> LRESULT {
+    wnd.MapMessage(WM_MOUSEMOVE, [nav, in, pre](WPARAM w, LPARAM l) -> LRESULT {
         // A middle-button drag moves the drawing, not the pen.
-        if (w & MK_MBUTTON)
+        if (w & MK_MBUTTON) {
             nav->OnMButtonDrag(PointOf(l));
-        else
+        } else {
+            pre->OnMouseMove(PointOf(l), static_cast<UINT>(w));
             in->OnMouseMove(PointOf(l), (w & MK_LBUTTON) != 0);
+        }
         return 0;
     });
     wnd.MapMessage(WM_MBUTTONDOWN, [nav](WPARAM, LPARAM l) -> LRESULT {
@@ -49,7 +53,8 @@ void MapViewMessages(CMsgWnd& wnd, CKorvexCADView& view, std::function<void()> o
         nav->OnMouseWheel(PointOf(l), static_cast<std::int16_t>(HIWORD(w)), LOWORD(w));
         return 0;
     });
-    wnd.MapMessage(WM_LBUTTONUP, [in](WPARAM, LPARAM l) -> LRESULT {
+    wnd.MapMessage(WM_LBUTTONUP, [in, pre](WPARAM w, LPARAM l) -> LRESULT {
+        pre->OnLButtonUp(PointOf(l), static_cast<UINT>(w));
         in->OnLButtonUp(PointOf(l));
         return 0;
     });

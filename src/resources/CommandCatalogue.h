@@ -62,6 +62,8 @@ enum class CommandPicture {
     cut,
     copyClip,
     paste,
+    selectAll,
+    deleteSelection,
     contact,
     about,
     exit,

@@ -70,6 +70,9 @@ const std::vector<CMenuItemDef> kMainMenu = {
          Item(ID_EDIT_CUT),
          Item(ID_EDIT_COPY),
          Item(ID_EDIT_PASTE),
+         Item(ID_EDIT_CLEAR),
+         {"", 0, {}},
+         Item(ID_EDIT_SELECT_ALL),
      }},
     {"File", 0, {Item(ID_FILE_OPEN), Item(ID_FILE_PRINT)}},
 };

@@ -456,6 +456,20 @@ void Draw(QPainter& g, CommandPicture picture, const Pens& p) {
         g.setPen(p.accent);
         g.drawRect(QRectF(8, 10, 8, 9));
         break;
+    case P::selectAll:
+        g.setPen(p.dashed);
+        g.drawRect(QRectF(2.5, 2.5, 19, 19));
+        g.setPen(p.accent);
+        g.drawLine(QPointF(6, 17), QPointF(18, 7));
+        g.drawEllipse(QPointF(12, 12), 4, 4);
+        break;
+    case P::deleteSelection:
+        g.setPen(p.dashed);
+        g.drawRect(QRectF(2.5, 2.5, 19, 19));
+        g.setPen(QPen(p.accent.color(), 2.4, Qt::SolidLine, Qt::RoundCap));
+        g.drawLine(QPointF(7, 7), QPointF(17, 17));
+        g.drawLine(QPointF(17, 7), QPointF(7, 17));
+        break;
     case P::about:
         g.setPen(p.ink);
         g.drawEllipse(QPointF(12, 12), 9, 9);

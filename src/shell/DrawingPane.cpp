@@ -275,7 +275,10 @@ bool CDrawingPane::eventFilter(QObject* watched, QEvent* event) {
     if (mouse->button() != Qt::LeftButton && !(mouse->buttons() & Qt::LeftButton) &&
         message != WM_MOUSEMOVE)
         return false;
-    const UINT state = (mouse->buttons() & Qt::LeftButton) ? UINT(MK_LBUTTON) : 0u;
+    // Shift with a click or box adds to the selection or takes from it.
+    const UINT state = ((mouse->buttons() & Qt::LeftButton) ? UINT(MK_LBUTTON) : 0u) |
+                       ((mouse->modifiers() & Qt::ShiftModifier) ? UINT(MK_SHIFT) : 0u) |
+                       ((mouse->modifiers() & Qt::ControlModifier) ? UINT(MK_CONTROL) : 0u);
     post(message, state, p, state);
     return true;
 }

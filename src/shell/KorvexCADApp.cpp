@@ -115,6 +115,13 @@ bool CKeyTranslator::eventFilter(QObject* watched, QEvent* event) {
     bool ours = (vk == VK_F1 && state == 0) || FindAccelerator(AllAccelerators(), vk, state);
     if (!ours)
         return false;
+    // Delete and Ctrl+A edit the text of a field that has the keys.
+    const bool editingKey = (vk == VK_DELETE && state == 0) || (vk == 'A' && state == MK_CONTROL);
+    QWidget* focus = QApplication::focusWidget();
+    if (editingKey && focus &&
+        (focus->inherits("QLineEdit") || focus->inherits("QAbstractSpinBox") ||
+         focus->inherits("QTextEdit") || focus->inherits("QPlainTextEdit")))
+        return false;
     ThreadMessageQueue().Post(MSG{m_frame, WM_KEYDOWN, vk, 1, state});
     return true;
 }

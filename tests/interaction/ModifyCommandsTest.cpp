@@ -461,7 +461,8 @@ TEST_F(ModifyCommandsTest, TheCommandsAreEnabledOnlyWithEntities) {
     CCmdUI full(ID_MODIFY_MOVE);
     frame.UpdateCmdUI(full);
     EXPECT_TRUE(full.IsEnabled());
-    EXPECT_EQ(registry.Ids().size(), 8u);
+    // The eight, Delete and Select All.
+    EXPECT_EQ(registry.Ids().size(), 10u);
 }
 
 } // namespace

@@ -38,7 +38,8 @@ const char kMainMenu[] =
     "Drawing Settings...=32794},"
     "Menu{New=57600,Save Drawing=57603,Save Drawing As...=57604,Contact us...=32858,"
     "About korvexCAD...=57664,Exit=57665},"
-    "Edit{Undo=57643,Redo=57644,=0,Cut=57635,Copy=57634,Paste=57637},"
+    "Edit{Undo=57643,Redo=57644,=0,Cut=57635,Copy=57634,Paste=57637,Delete=57632,=0,"
+    "Select All=57642},"
     "File{Open...=57601,Print...=57607}";
 
 const char kDocListMenu[] = "New=57600,Menu{Send via E-mail=57612,Rename/Move=32850,"

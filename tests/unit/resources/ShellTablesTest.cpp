@@ -106,10 +106,35 @@ TEST(ShellTablesTest, ThePromptBarHasItsThreeButtons) {
 TEST(ShellTablesTest, TheReplacingCommandsAreTheDrawAndModifyCommandsNewSaveAsOpenUndoAndRedo) {
     std::vector<UINT> ids = ReplacingCommands();
     std::sort(ids.begin(), ids.end());
-    std::vector<UINT> expected = {
-        57600, 32778, 32785, 32789, 32788, 32784, 32786,        32814,        32792,
-        57604, 32791, 32793, 32790, 32815, 32828, 32827,        32829,        32833,
-        32832, 32836, 32837, 32838, 32840, 32781, ID_FILE_OPEN, ID_EDIT_UNDO, ID_EDIT_REDO};
+    std::vector<UINT> expected = {57600,
+                                  32778,
+                                  32785,
+                                  32789,
+                                  32788,
+                                  32784,
+                                  32786,
+                                  32814,
+                                  32792,
+                                  57604,
+                                  32791,
+                                  32793,
+                                  32790,
+                                  32815,
+                                  32828,
+                                  32827,
+                                  32829,
+                                  32833,
+                                  32832,
+                                  32836,
+                                  32837,
+                                  32838,
+                                  32840,
+                                  32781,
+                                  ID_FILE_OPEN,
+                                  ID_EDIT_UNDO,
+                                  ID_EDIT_REDO,
+                                  ID_EDIT_CLEAR,
+                                  ID_EDIT_SELECT_ALL};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(ids, expected);
 }
@@ -132,7 +157,8 @@ TEST(ShellTablesTest, TableOneTwentyEightHasItsSixKeysAndOursComeBeside) {
     std::vector<std::string> all = table128;
     for (const std::string& ours :
          {ctrl + "P=57607", ctrl + "W=1", ctrl + "O=57601", ctrl + "Y=57644", ctrlShift + "Z=57644",
-          ctrl + "S=57603", ctrlShift + "S=57604"})
+          ctrl + "S=57603", ctrlShift + "S=57604", ctrl + "A=57642",
+          std::to_string(FVIRTKEY) + "+" + char(VK_DELETE) + "=57632"})
         all.push_back(ours);
     std::sort(all.begin(), all.end());
     EXPECT_EQ(entries(AllAccelerators()), all);
