@@ -16,6 +16,7 @@
 
 #include <QCursor>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollBar>
@@ -319,6 +320,79 @@ TEST_F(XvfbWindowTest, KeyboardOnlyTheCommandLineDrawsAndCtrlSSaves) {
     ASSERT_NE(circle, nullptr);
     EXPECT_EQ(circle->centre, CPoint2D(100, 100));
     EXPECT_EQ(circle->radius, 25);
+}
+
+// Real pointer and key events through the X server (xdotool's XTEST): a
+// crossing box dragged from right to left over two of three lines, Delete and
+// Ctrl+S; the saved file holds the third line alone.
+TEST_F(XvfbWindowTest, ACrossingBoxDeleteAndSaveLeaveTheLineOutsideTheBox) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool";
+    QDir().mkpath(docs);
+    const QString path = QDir(docs).filePath(QStringLiteral("three.korvexDWG"));
+    {
+        CKorvexCADDoc doc;
+        doc.OnNewDocument();
+        CDrawingSettings& s = doc.m_settings;
+        s.limitsMin = CPoint2D(0, 0);
+        s.limitsMax = CPoint2D(100, 100);
+        s.viewOrigin = CPoint2D(0, 0);
+        s.viewSize = CPoint2D(100, 100);
+        for (double y : {20.0, 40.0, 80.0})
+            doc.AppendEntity(new CLineEntity(s, 10, y, 40, y));
+        ASSERT_TRUE(SaveDrawingFile(doc, CString(path.toStdU16String())));
+    }
+    ASSERT_NO_FATAL_FAILURE(Start({path}));
+    ASSERT_FALSE(frame->IsDocumentListShown());
+    WaitUntilShown({View()});
+    frame->activateWindow();
+    CViewWidget* widget = frame->Pane()->ViewWidget();
+    widget->viewport()->setFocus();
+    const CKorvexCADView& view = app->view;
+    auto global = [&](double x, double y) {
+        const POINT p = view.WorldToScreen(CPoint2D(x, y));
+        return widget->viewport()->mapToGlobal(QPoint(p.x, p.y));
+    };
+    auto xdotool = [](const QStringList& arguments) {
+        EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0)
+            << "xdotool " << arguments.join(' ').toStdString();
+    };
+    auto pumpUntil = [&](const std::function<bool()>& done) {
+        QDeadlineTimer deadline(10000);
+        while (!done() && !deadline.hasExpired()) {
+            Pump();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            QThread::msleep(10);
+        }
+        return done();
+    };
+    // From right of the lines at 20 and 40 to left of them, above the one at 80.
+    const QPoint from = global(30, 10), via = global(25, 30), to = global(20, 50);
+    auto move = [&](QPoint p) {
+        xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())});
+        Pump();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    };
+    move(from);
+    xdotool({"mousedown", "1"});
+    move(via);
+    move(to);
+    xdotool({"mouseup", "1"});
+    const CKorvexCADDoc& doc = app->doc;
+    ASSERT_TRUE(pumpUntil([&] { return doc.m_selection.GetCount() == 2; }))
+        << doc.m_selection.GetCount() << " selected";
+    xdotool({"key", "Delete"});
+    ASSERT_TRUE(pumpUntil([&] { return doc.GetEntities().GetCount() == 1; }));
+    xdotool({"key", "ctrl+s"});
+    ASSERT_TRUE(pumpUntil([&] { return !doc.IsModified(); }));
+
+    CKorvexCADDoc saved;
+    ASSERT_TRUE(ReadDrawingFile(saved, CString(path.toStdU16String())));
+    ASSERT_EQ(saved.GetEntities().GetCount(), 1);
+    const CLineEntity* line = saved.GetEntities().GetHead()->AsLine();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->start, CPoint2D(10, 80));
+    EXPECT_EQ(line->end, CPoint2D(40, 80));
 }
 
 } // namespace
