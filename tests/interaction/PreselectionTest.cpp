@@ -129,6 +129,33 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"WindowRoundAll", 2, 98, 98, 2, true, true, true, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The box is drawn in XOR as the pen goes: a window as one solid outline,
+// drawn and erased in pairs so none is left, a crossing box as dashes.
+TEST_F(PreselectionTest, TheBoxIsDrawnAsItGoesSolidForAWindowAndDashedForACrossing) {
+    int before = 0;
+    script.Call([&] { before = host.screenDC.lines; });
+    const POINT a = Screen(10, 60), b = Screen(50, 10);
+    script.PenDown(&viewWnd, a.x, a.y);
+    script.PenMove(&viewWnd, b.x, b.y);
+    script.Call([&] {
+        EXPECT_EQ(host.screenDC.lines - before, 1);
+        EXPECT_EQ(host.screenDC.rop, R2_COPYPEN);
+    });
+    script.PenMove(&viewWnd, b.x, b.y + 5);
+    script.PenUp(&viewWnd, b.x, b.y + 5);
+    script.Call([&] {
+        // Drawn, erased, drawn again and erased as the pen came up.
+        EXPECT_EQ(host.screenDC.lines - before, 4);
+        before = host.screenDC.lines;
+    });
+    script.PenDown(&viewWnd, b.x, b.y);
+    script.PenMove(&viewWnd, a.x, a.y);
+    script.Call([&] { EXPECT_GT(host.screenDC.lines - before, 8); });
+    script.PenUp(&viewWnd, a.x, a.y);
+    RunScript();
+    EXPECT_EQ(Selected(), (std::set<const CEntity*>{inside, across, circle}));
+}
+
 TEST_F(PreselectionTest, ABoxReplacesTheSelectionAndWithShiftAddsToIt) {
     TapAt(80, 80);
     Drag(10, 60, 50, 10);
