@@ -61,7 +61,11 @@ void BM_PenMoveSnapIndexed(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(d.view.Input().SnapScreenPoint(d.pointer[i++ % d.pointer.size()]));
 }
-BENCHMARK(BM_PenMoveSnapIndexed)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PenMoveSnapIndexed)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 
 // The same move by the straightforward scans of every entity and every pair.
 void BM_PenMoveSnapScan(benchmark::State& state) {

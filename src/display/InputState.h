@@ -27,6 +27,8 @@ enum GetPointFlags : int {
     DefaultAddsGeometry = 0x80,
 };
 
+// The snap aperture's radius in pixels unless the program's settings say otherwise.
+inline constexpr int kDefaultSnapAperturePixels = 10;
 // The pick disc's radius in pixels.
 inline constexpr int kPickRadiusPixels = 10;
 // The distance an empty search answers: the largest single-precision value.

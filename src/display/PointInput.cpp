@@ -130,38 +130,54 @@ void CPointInput::DrawCursor(CDC* dc) const {
 }
 
 CPoint2D CPointInput::SnapScreenPoint(POINT p) const {
-    CPoint2D w = m_view.ScreenToWorld(p);
+    const CPoint2D pointer = m_view.ScreenToWorld(p);
+    CPoint2D w = pointer;
     const CDrawingSettings* s = SettingsOf(m_view);
     if (!s)
         return w;
     if (s->snapOn)
         SnapToGrid(w, s->snapSpacing);
+    // Without an aperture the search starts at the grid point; within one it
+    // starts at the pointer, and the grid keeps the point when nothing is caught.
+    const double within = ApertureRadius();
+    CPoint2D caught = within < kNoSnapDistance ? pointer : w;
+    const CPoint2D from = caught;
     double d = kNoSnapDistance;
     if (s->objectSnapOn)
-        d = NearestObjectSnap(w);
+        d = NearestObjectSnap(caught, within);
     if (s->intersectionSnapOn) {
-        // Measured from the point found so far: a crossing wins only when it
-        // is strictly nearer than the object snap point.
-        CPoint2D crossing = w;
-        if (NearestIntersection(crossing) < d)
-            w = crossing;
+        // Measured from the same point: a crossing wins only when it is
+        // strictly nearer than the object snap point.
+        CPoint2D crossing = from;
+        const double e = NearestIntersection(crossing, within);
+        if (e < d) {
+            caught = crossing;
+            d = e;
+        }
     }
-    return w;
+    return d < kNoSnapDistance || within == kNoSnapDistance ? caught : w;
+}
+
+double CPointInput::ApertureRadius() const {
+    if (snapAperturePixels <= 0)
+        return kNoSnapDistance;
+    return std::abs(m_view.ScreenToWorld(POINT{snapAperturePixels, 0}).x -
+                    m_view.ScreenToWorld(POINT{0, 0}).x);
 }
 
 void CPointInput::SnapPoint() {
     snappedPoint = SnapScreenPoint(cursorPoint);
 }
 
-double CPointInput::NearestObjectSnap(CPoint2D& p) const {
+double CPointInput::NearestObjectSnap(CPoint2D& p, double within) const {
     const CKorvexCADDoc* doc = m_view.GetDocument();
-    return doc ? ::NearestObjectSnap(doc->GetSpatialIndex(), doc->GetEntities(), p)
+    return doc ? ::NearestObjectSnap(doc->GetSpatialIndex(), doc->GetEntities(), p, within)
                : kNoSnapDistance;
 }
 
-double CPointInput::NearestIntersection(CPoint2D& p) const {
+double CPointInput::NearestIntersection(CPoint2D& p, double within) const {
     const CKorvexCADDoc* doc = m_view.GetDocument();
-    return doc ? ::NearestIntersection(doc->GetSpatialIndex(), doc->GetEntities(), p)
+    return doc ? ::NearestIntersection(doc->GetSpatialIndex(), doc->GetEntities(), p, within)
                : kNoSnapDistance;
 }
 

@@ -52,10 +52,13 @@ public:
     void SnapPoint();
     // What SnapPoint would give for a screen point.
     CPoint2D SnapScreenPoint(POINT p) const;
-    // Move p to the nearest snap point or crossing of the drawing; return the
-    // distance (kNoSnapDistance when there is none).
-    double NearestObjectSnap(CPoint2D& p) const;
-    double NearestIntersection(CPoint2D& p) const;
+    // Move p to the nearest snap point or crossing of the drawing at most
+    // within from it; return the distance (kNoSnapDistance when there is none).
+    double NearestObjectSnap(CPoint2D& p, double within = kNoSnapDistance) const;
+    double NearestIntersection(CPoint2D& p, double within = kNoSnapDistance) const;
+    // The world distance of the snap aperture's radius; kNoSnapDistance
+    // when the aperture is 0 (the whole drawing).
+    double ApertureRadius() const;
 
     void OnLButtonDown(POINT p);
     void OnLButtonDblClk(POINT p) { OnLButtonDown(p); }
@@ -103,6 +106,10 @@ public:
                                                   unsigned helpId, int flags)>
         makeCoordEntryDlg;
 
+    // Object and intersection snap catch a point only this many pixels from
+    // the pointer, and then search from the pointer itself; 0: the whole
+    // drawing, searched from the grid point.
+    int snapAperturePixels = kDefaultSnapAperturePixels;
     // 0: a cross-hair; greater: a disc of that radius; less: no cursor.
     int cursorRadius = 0;
     bool cursorShown = false;

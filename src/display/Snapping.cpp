@@ -68,9 +68,10 @@ double Reach(double best) {
 }
 
 // Visits the index's entries nearest box first, each once, in rings of
-// growing radius, until visit returns false.
+// growing radius, until visit returns false or the rings pass within.
 template <class Visit>
-void VisitNearestFirst(const CSpatialIndex& index, const CPoint2D& p, Visit&& visit) {
+void VisitNearestFirst(const CSpatialIndex& index, const CPoint2D& p, double within,
+                       Visit&& visit) {
     const CBox2D bounds = index.GetBounds();
     if (bounds.IsEmpty())
         return;
@@ -79,7 +80,7 @@ void VisitNearestFirst(const CSpatialIndex& index, const CPoint2D& p, Visit&& vi
          {CPoint2D(bounds.minX, bounds.minY), CPoint2D(bounds.minX, bounds.maxY),
           CPoint2D(bounds.maxX, bounds.minY), CPoint2D(bounds.maxX, bounds.maxY)})
         last = std::max(last, Distance(p, corner));
-    last = Reach(last);
+    last = std::min(Reach(last), Reach(within));
     // The first ring reaches the drawing and a little into it.
     double r = std::max(bounds.DistanceTo(p), std::max(bounds.Width(), bounds.Height()) / 512);
     if (!(r > 0))
@@ -101,20 +102,36 @@ void VisitNearestFirst(const CSpatialIndex& index, const CPoint2D& p, Visit&& vi
 
 } // namespace
 
-double NearestObjectSnap(const CSpatialIndex& index, const CEntityList& entities, CPoint2D& p) {
+namespace {
+// The scan's answer when it lies within, else p as it was.
+double ScanWithin(double (*scan)(const CEntityList&, CPoint2D&), const CEntityList& entities,
+                  CPoint2D& p, double within) {
+    CPoint2D q = p;
+    const double d = scan(entities, q);
+    if (d > within)
+        return kNoSnapDistance;
+    p = q;
+    return d;
+}
+} // namespace
+
+double NearestObjectSnap(const CSpatialIndex& index, const CEntityList& entities, CPoint2D& p,
+                         double within) {
     if (index.HasUnbounded())
-        return NearestObjectSnapByScan(entities, p);
+        return ScanWithin(NearestObjectSnapByScan, entities, p, within);
     const CPoint2D from = p;
     double best = kNoSnapDistance;
     const CEntity* bestEntity = nullptr;
-    VisitNearestFirst(index, from, [&](const CSpatialIndex::Hit& hit) {
-        if (hit.distance > Reach(best))
+    VisitNearestFirst(index, from, within, [&](const CSpatialIndex::Hit& hit) {
+        if (hit.distance > Reach(std::min(best, within)))
             return false;
         const CEntity* e = hit.entity;
         if (!e->IsDrawable())
             return true;
         CPoint2D candidate;
         const double d = e->NearestSnapPoint(from, candidate);
+        if (d > within)
+            return true;
         // The first of equal distances in drawing order.
         if (d < best || (d == best && bestEntity && d < kNoSnapDistance &&
                          e->drawOrder < bestEntity->drawOrder)) {
@@ -127,9 +144,10 @@ double NearestObjectSnap(const CSpatialIndex& index, const CEntityList& entities
     return best;
 }
 
-double NearestIntersection(const CSpatialIndex& index, const CEntityList& entities, CPoint2D& p) {
+double NearestIntersection(const CSpatialIndex& index, const CEntityList& entities, CPoint2D& p,
+                           double within) {
     if (index.HasUnbounded())
-        return NearestIntersectionByScan(entities, p);
+        return ScanWithin(NearestIntersectionByScan, entities, p, within);
     const CPoint2D from = p;
     double best = kNoSnapDistance;
     // Where the scan would meet a point: the earlier entity, its own points
@@ -140,6 +158,8 @@ double NearestIntersection(const CSpatialIndex& index, const CEntityList& entiti
     auto keep = [&](const CPointList& points, const Key& pairKey) {
         for (int i = 0; i < points.GetCount(); ++i) {
             const double d = Distance(from, points[i]);
+            if (d > within)
+                continue;
             Key key = pairKey;
             std::get<3>(key) = i;
             if (d < best || (found && d == best && key < bestKey)) {
@@ -152,8 +172,8 @@ double NearestIntersection(const CSpatialIndex& index, const CEntityList& entiti
     };
     std::unordered_set<const CEntity*> done;
     std::vector<CEntity*> partners;
-    VisitNearestFirst(index, from, [&](const CSpatialIndex::Hit& hit) {
-        if (hit.distance > Reach(best))
+    VisitNearestFirst(index, from, within, [&](const CSpatialIndex::Hit& hit) {
+        if (hit.distance > Reach(std::min(best, within)))
             return false;
         const CEntity* a = hit.entity;
         if (!a->IsDrawable())
@@ -170,7 +190,7 @@ double NearestIntersection(const CSpatialIndex& index, const CEntityList& entiti
         for (const CEntity* b : partners) {
             if (b == a || !b->IsDrawable() || done.count(b))
                 continue;
-            if (b->GetSnapExtents().DistanceTo(from) > Reach(best))
+            if (b->GetSnapExtents().DistanceTo(from) > Reach(std::min(best, within)))
                 continue;
             const bool aFirst = a->drawOrder < b->drawOrder;
             const CEntity& first = aFirst ? *a : *b;

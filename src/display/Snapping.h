@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/InputState.h"
 #include "geometry/Point2D.h"
 
 class CEntityList;
@@ -22,6 +23,10 @@ double NearestIntersectionByScan(const CEntityList& entities, CPoint2D& p);
 // The same answers found through the drawing's spatial index: candidates
 // nearest box first, a pair only where two boxes meet, until no box is
 // nearer than the best answer; ties are settled by drawing order as the scans
-// settle them. entities is the list the index holds.
-double NearestObjectSnap(const CSpatialIndex& index, const CEntityList& entities, CPoint2D& p);
-double NearestIntersection(const CSpatialIndex& index, const CEntityList& entities, CPoint2D& p);
+// settle them. entities is the list the index holds. Only an answer at most
+// within from p is caught: the scan's answer when it is that near, else none,
+// and the search looks no farther.
+double NearestObjectSnap(const CSpatialIndex& index, const CEntityList& entities, CPoint2D& p,
+                         double within = kNoSnapDistance);
+double NearestIntersection(const CSpatialIndex& index, const CEntityList& entities, CPoint2D& p,
+                           double within = kNoSnapDistance);

@@ -1,5 +1,7 @@
 #include "shell/AppSettings.h"
 
+#include "display/InputState.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -7,6 +9,7 @@ namespace {
 const char kDocumentsFolderKey[] = "DocumentList/Folder";
 const char kUndoMemoryKey[] = "Undo/MemoryLimitMB";
 constexpr unsigned kDefaultUndoMegabytes = 256;
+const char kSnapApertureKey[] = "Snap/AperturePixels";
 } // namespace
 
 CAppSettings::CAppSettings(const QString& file) {
@@ -38,4 +41,14 @@ std::size_t CAppSettings::UndoMemoryLimit() const {
     const qulonglong megabytes =
         m_settings->value(kUndoMemoryKey, kDefaultUndoMegabytes).toULongLong(&ok);
     return static_cast<std::size_t>(ok ? megabytes : kDefaultUndoMegabytes) << 20;
+}
+
+int CAppSettings::SnapAperturePixels() const {
+    bool ok = false;
+    const int pixels = m_settings->value(kSnapApertureKey, kDefaultSnapAperturePixels).toInt(&ok);
+    return ok && pixels >= 0 ? pixels : kDefaultSnapAperturePixels;
+}
+
+void CAppSettings::SetSnapAperturePixels(int pixels) {
+    m_settings->setValue(kSnapApertureKey, pixels);
 }

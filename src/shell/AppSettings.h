@@ -23,6 +23,11 @@ public:
     // 256 by default.
     std::size_t UndoMemoryLimit() const;
 
+    // How near the pointer object and intersection snap catch a point, in
+    // pixels: "Snap/AperturePixels", 10 by default; 0 is the whole drawing.
+    int SnapAperturePixels() const;
+    void SetSnapAperturePixels(int pixels);
+
     QSettings& Store() { return *m_settings; }
 
 private:

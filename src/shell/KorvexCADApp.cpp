@@ -62,6 +62,7 @@ bool CKorvexCADApp::InitInstance(const QStringList& arguments) {
     RegisterUndoCommands(commands, view);
     // One command run, however it ends, is one step of the history.
     doc.GetHistory().SetMemoryLimit(m_settings.UndoMemoryLimit());
+    view.Input().snapAperturePixels = m_settings.SnapAperturePixels();
     m_frame->SetRunBracket([this] { doc.GetHistory().BeginStep(); },
                            [this] { doc.GetHistory().EndStep(); });
     if (!m_frame->OnCreate())

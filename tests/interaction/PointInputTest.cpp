@@ -40,6 +40,8 @@ struct SnapCase {
     std::vector<std::array<double, 4>> lines;
     CPoint2D tap;
     CPoint2D expected;
+    // Pixels; 0 is the whole drawing.
+    int aperture = 0;
 };
 
 class SnapTest : public PointInputTest, public ::testing::WithParamInterface<SnapCase> {};
@@ -51,6 +53,7 @@ TEST_P(SnapTest, ATapAnswersTheSnappedPoint) {
     s.snapSpacing = 10;
     s.objectSnapOn = c.objects;
     s.intersectionSnapOn = c.crossings;
+    view.Input().snapAperturePixels = c.aperture;
     for (const auto& l : c.lines)
         AddLine(l[0], l[1], l[2], l[3]);
     Answer answer;
@@ -94,7 +97,67 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  {{0, 20, 60, 20}, {30, 0, 30, 40}},
                  {31, 18},
-                 {30, 20}}),
+                 {30, 20}},
+        // One pixel is one unit here: the aperture of 10 pixels catches the
+        // line's start 9 away and not 11 away.
+        SnapCase{"ApertureCatchesNineAway",
+                 false,
+                 true,
+                 false,
+                 {{50, 50, 90, 50}},
+                 {41, 50},
+                 {50, 50},
+                 10},
+        SnapCase{"ApertureMissesElevenAway",
+                 false,
+                 true,
+                 false,
+                 {{50, 50, 90, 50}},
+                 {39, 50},
+                 {39, 50},
+                 10},
+        SnapCase{"ApertureCatchesACrossingNineAway",
+                 false,
+                 true,
+                 true,
+                 {{0, 20, 100, 20}, {30, 0, 30, 100}},
+                 {30, 29},
+                 {30, 20},
+                 10},
+        SnapCase{"ApertureMissesACrossingElevenAway",
+                 false,
+                 true,
+                 true,
+                 {{0, 20, 100, 20}, {30, 0, 30, 100}},
+                 {30, 31},
+                 {30, 31},
+                 10},
+        // Within an aperture the search starts at the pointer: (50, 50) is 12.4
+        // from it, though only 10 from the grid point (40, 50), which stays.
+        SnapCase{"ApertureMissLeavesTheGridPoint",
+                 true,
+                 true,
+                 false,
+                 {{50, 50, 90, 50}},
+                 {38, 47},
+                 {40, 50},
+                 10},
+        SnapCase{"ApertureZeroIsTheWholeDrawing",
+                 true,
+                 true,
+                 false,
+                 {{50, 50, 90, 50}},
+                 {38, 47},
+                 {50, 50},
+                 0},
+        SnapCase{"ApertureOfTwentyCatchesElevenAway",
+                 false,
+                 true,
+                 false,
+                 {{50, 50, 90, 50}},
+                 {39, 50},
+                 {50, 50},
+                 20}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PointInputTest, ADragEndingOutsideIsOutsideAndTheNextRequestWaitsOn) {
@@ -400,6 +463,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PointInputTest, ASnapSwitchRunsInsideAWaitingRequest) {
+    // The whole drawing: the grid point (10, 0) snaps on to the line's start.
+    view.Input().snapAperturePixels = 0;
     AddLine(0, 0, 100, 0);
     Answer answer;
     RunCommand([&] { answer = Ask(NoDragUpdates); });

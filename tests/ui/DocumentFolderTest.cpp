@@ -111,6 +111,17 @@ TEST(AppSettingsTest, TheDocumentsFolderDefaultsToTheUsersDocumentsSubfolder) {
     EXPECT_EQ(again.DocumentsFolder(), QStringLiteral("/somewhere/else"));
 }
 
+TEST(AppSettingsTest, TheSnapApertureIsTenPixelsUnlessSetAndKeepsZero) {
+    QTemporaryDir temp;
+    const QString file = QDir(temp.path()).filePath("s.ini");
+    CAppSettings settings(file);
+    EXPECT_EQ(settings.SnapAperturePixels(), 10);
+    settings.SetSnapAperturePixels(0);
+    EXPECT_EQ(CAppSettings(file).SnapAperturePixels(), 0);
+    settings.Store().setValue(QStringLiteral("Snap/AperturePixels"), QStringLiteral("wide"));
+    EXPECT_EQ(CAppSettings(file).SnapAperturePixels(), 10);
+}
+
 TEST(AppSettingsTest, SettingsLiveUnderTheKeyTamsel) {
     CAppSettings settings;
     EXPECT_TRUE(settings.Store().fileName().contains(QStringLiteral("/Tamsel/")))

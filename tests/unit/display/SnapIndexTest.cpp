@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -66,6 +67,27 @@ protected:
             EXPECT_EQ(scanned, indexed) << "intersection from " << q.x << ", " << q.y;
         }
     }
+    // Within a radius: the scan's answer when it is that near, else none.
+    void ExpectSameAnswersWithin(double extent, int queries) {
+        const CSpatialIndex& index = doc.GetSpatialIndex();
+        std::uniform_real_distribution<double> radius(0, extent / 4);
+        for (int i = 0; i < queries; ++i) {
+            const CPoint2D q(Coordinate(extent) + 0.25, Coordinate(extent) - 0.25);
+            const double within = radius(random);
+            for (auto [scan, indexed] :
+                 {std::pair{&NearestObjectSnapByScan, &NearestObjectSnap},
+                  std::pair{&NearestIntersectionByScan, &NearestIntersection}}) {
+                CPoint2D expected = q, got = q;
+                double d = scan(doc.GetEntities(), expected);
+                if (d > within) {
+                    d = kNoSnapDistance;
+                    expected = q;
+                }
+                EXPECT_EQ(indexed(index, doc.GetEntities(), got, within), d);
+                EXPECT_EQ(got, expected) << "from " << q.x << ", " << q.y << " within " << within;
+            }
+        }
+    }
 
     CKorvexCADDoc doc;
     CLayer* frozen = nullptr;
@@ -83,6 +105,12 @@ TEST_P(SnapIndexTest, IndexedSnapsGiveTheScansAnswers) {
         if (std::uniform_int_distribution<int>(0, 4)(random) == 0)
             doc.ChangeEntity(e, [](CEntity& x) { x.Translate(CPoint2D(3, -2)); });
     ExpectSameAnswers(40, 200);
+}
+
+TEST_P(SnapIndexTest, IndexedSnapsWithinARadiusGiveTheScansAnswersThatNear) {
+    for (int i = 0; i < 300; ++i)
+        doc.AppendEntity(RandomEntity(40));
+    ExpectSameAnswersWithin(40, 200);
 }
 
 TEST_P(SnapIndexTest, TiesGoToTheFirstInDrawingOrder) {
