@@ -183,10 +183,21 @@ double NearestIntersection(const CSpatialIndex& index, const CEntityList& entiti
         keep(own, Key{a->drawOrder, 0, 0, 0});
         // A crossing lies in both boxes: only entities whose boxes meet a's
         // can cross it, and none nearer than the farther of the two boxes.
-        const CBox2D box = a->GetSnapExtents();
+        CBox2D box = a->GetSnapExtents();
         const double margin = 1e-9 * std::max({1.0, std::abs(box.minX), std::abs(box.maxX),
                                                std::abs(box.minY), std::abs(box.maxY)});
-        index.FindSnappable(box.Inflated(margin), partners);
+        // And a crossing that counts lies near the point: in a dense drawing
+        // this keeps the partners to those around the pointer.
+        const double reach = Reach(std::min(best, within));
+        if (reach < kNoSnapDistance) {
+            box.minX = std::max(box.minX, from.x - reach);
+            box.minY = std::max(box.minY, from.y - reach);
+            box.maxX = std::min(box.maxX, from.x + reach);
+            box.maxY = std::min(box.maxY, from.y + reach);
+        }
+        partners.clear();
+        if (!box.IsEmpty())
+            index.FindSnappable(box.Inflated(margin), partners);
         for (const CEntity* b : partners) {
             if (b == a || !b->IsDrawable() || done.count(b))
                 continue;
