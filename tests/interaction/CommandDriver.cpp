@@ -406,8 +406,8 @@ std::vector<std::string> CCommandDriver::Run(const Pick& pick, int actions) {
                     o.endWidthText = mode == 3 ? u"0" : width;
                     o.modeChoice = mode % 3;
                 }
-                panel->SendMessage(WM_COMMAND,
-                                   MAKEWPARAM(ok ? IDOK : CCoordEntryDlg::kNoInputButton, 0), 0);
+                panel->SendMessage(
+                    WM_COMMAND, MAKEWPARAM(ok ? UINT{IDOK} : CCoordEntryDlg::kNoInputButton, 0), 0);
             });
             break;
         }
