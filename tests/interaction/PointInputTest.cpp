@@ -435,13 +435,17 @@ struct SwitchCase {
     const char* name;
     UINT id;
     bool CDrawingSettings::*field;
-    bool marksModified;
+    bool dropsPicture; // the grid is drawn; the snap switches only take effect
 };
 
 class SwitchTest : public PointInputTest, public ::testing::WithParamInterface<SwitchCase> {};
 
-TEST_P(SwitchTest, ASwitchInvertsItsModeAndReportsIt) {
+// Every switch is saved with the drawing or undone with it: each marks the
+// drawing modified, so that closing asks.
+TEST_P(SwitchTest, ASwitchInvertsItsModeReportsItAndMarksTheDrawing) {
     const SwitchCase& c = GetParam();
+    view.OnDraw(host.GetDC());
+    ASSERT_FALSE(view.backBuffer.IsEmpty());
     doc.SetModifiedFlag(FALSE);
     script.Command(&frame, c.id);
     RunScript();
@@ -449,7 +453,8 @@ TEST_P(SwitchTest, ASwitchInvertsItsModeAndReportsIt) {
     ASSERT_FALSE(host.buttons.empty());
     EXPECT_EQ(host.buttons.back().id, static_cast<int>(c.id));
     EXPECT_TRUE(host.buttons.back().pressed);
-    EXPECT_EQ(doc.IsModified() != FALSE, c.marksModified);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(view.backBuffer.IsEmpty(), c.dropsPicture);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,5 +1,6 @@
 #include "drawing/document/KorvexCADDoc.h"
 
+#include "drawing/document/UndoRecords.h"
 #include "drawing/document/index/DrawOrder.h"
 
 #include "drawing/model/InsertEntity.h"
@@ -171,6 +172,24 @@ void CKorvexCADDoc::BeginTableChange(DocTable table) {
 
 void CKorvexCADDoc::EndTableChange(DocTable table) {
     Tell([&](CDocumentObserver& o) { o.OnTableChanged(table); });
+}
+
+void CKorvexCADDoc::CBackBufferObserver::OnSettingsChanging() {
+    if (m_settingsDepth++ == 0)
+        m_before = m_doc.m_settings;
+}
+
+void CKorvexCADDoc::CBackBufferObserver::OnSettingsChanged() {
+    // A change told without its start drops the pictures, as any change may.
+    if (m_settingsDepth > 0 && --m_settingsDepth > 0)
+        return;
+    CDrawingSettings switched = m_before;
+    const CDrawingSettings& now = m_doc.m_settings;
+    switched.snapOn = now.snapOn;
+    switched.objectSnapOn = now.objectSnapOn;
+    switched.intersectionSnapOn = now.intersectionSnapOn;
+    if (ViewMoved(switched, now) || MakeSettingsRecord(switched, now))
+        m_doc.DropBackBuffers();
 }
 
 void CKorvexCADDoc::BeginSettingsChange() {

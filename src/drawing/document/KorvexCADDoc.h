@@ -173,10 +173,14 @@ private:
         void OnEntityChanged(CEntity&) override { m_doc.DropBackBuffers(); }
         void OnEntitiesReplaced() override { m_doc.DropBackBuffers(); }
         void OnTableChanged(DocTable) override { m_doc.DropBackBuffers(); }
-        void OnSettingsChanged() override { m_doc.DropBackBuffers(); }
+        void OnSettingsChanging() override;
+        // The snap switches draw nothing: the next pen move uses them.
+        void OnSettingsChanged() override;
 
     private:
         CKorvexCADDoc& m_doc;
+        CDrawingSettings m_before;
+        int m_settingsDepth = 0;
     };
 
     template <class Call> void Tell(Call&& call) {

@@ -10,14 +10,6 @@ namespace {
 // in kWholeListShare of the drawing, is told as a change to the whole list.
 constexpr std::size_t kWholeListRecords = 1000;
 constexpr std::size_t kWholeListShare = 8;
-
-bool OnlySnapSwitches(const CDrawingSettings& before, const CDrawingSettings& after) {
-    CDrawingSettings switched = before;
-    switched.snapOn = after.snapOn;
-    switched.objectSnapOn = after.objectSnapOn;
-    switched.intersectionSnapOn = after.intersectionSnapOn;
-    return !MakeSettingsRecord(switched, after);
-}
 } // namespace
 
 CUndoHistory::CUndoHistory(CKorvexCADDoc& doc) : m_doc(doc) {}
@@ -215,12 +207,12 @@ void CUndoHistory::DropUnchanged() {
         m_cleanRecords = keptBeforeSave;
 }
 
-void CUndoHistory::Add(std::unique_ptr<CUndoRecord> record, bool ofEntity, bool marks) {
+void CUndoHistory::Add(std::unique_ptr<CUndoRecord> record, bool ofEntity) {
     m_openBytes += record->Bytes();
     if (ofEntity)
         ++m_openEntityRecords;
     m_open.push_back(std::move(record));
-    if (marks && !m_doc.IsModified())
+    if (!m_doc.IsModified())
         m_doc.SetModifiedFlag(TRUE);
 }
 
@@ -360,5 +352,5 @@ void CUndoHistory::OnSettingsChanged() {
         m_viewMoved = true;
     auto record = MakeSettingsRecord(m_settingsBefore, now);
     if (record && Recording())
-        Add(std::move(record), false, !OnlySnapSwitches(m_settingsBefore, now));
+        Add(std::move(record));
 }

@@ -31,9 +31,9 @@ struct CTableSnapshot;
 //
 // The drawing's modified flag is set here, as the open step records a change
 // (not only once it closes: a window closed while a command waits must still
-// ask to save), and follows undo and redo back to the saved state. The snap
-// switches alone change nothing drawn and leave the flag as it was; the view
-// window and the grid switch the view marks itself.
+// ask to save), and follows undo and redo back to the saved state; so do the
+// snap switches, which change nothing drawn: the flag alone, no picture
+// dropped. The view window and the grid switch the view marks itself.
 class CUndoHistory : public CDocumentObserver {
 public:
     static constexpr std::size_t kDefaultMemoryLimit = std::size_t(256) << 20;
@@ -97,9 +97,8 @@ private:
     // True when the change is to be recorded; clears the history when it
     // cannot be.
     bool Recording();
-    // Records a change into the open step; the drawing is then modified
-    // unless marks is false.
-    void Add(std::unique_ptr<CUndoRecord> record, bool ofEntity = false, bool marks = true);
+    // Records a change into the open step; the drawing is then modified.
+    void Add(std::unique_ptr<CUndoRecord> record, bool ofEntity = false);
     void Replay(KeptStep& step, bool undo);
     // Takes out of the open step the changes that left things as they were.
     void DropUnchanged();

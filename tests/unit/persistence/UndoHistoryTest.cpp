@@ -396,16 +396,9 @@ TEST(UndoHistory, EveryChangeMarksTheDrawingModifiedAsItsStepRecordsIt) {
     }
 }
 
-// Changes that have never marked the drawing modified through the history:
-// the view marks its window itself, without a step.
+// Changes that do not mark the drawing modified through the history: the view
+// marks its window itself, without a step.
 const ChangeCase kUnmarked[] = {
-    {"the three snap switches",
-     [](auto&, CKorvexCADDoc& d) {
-         d.ChangeSettings([](CDrawingSettings& s) { s.snapOn = !s.snapOn; });
-         d.ChangeSettings([](CDrawingSettings& s) { s.objectSnapOn = !s.objectSnapOn; });
-         d.ChangeSettings(
-             [](CDrawingSettings& s) { s.intersectionSnapOn = !s.intersectionSnapOn; });
-     }},
     {"the view window",
      [](auto&, CKorvexCADDoc& d) {
          d.ChangeSettings([](CDrawingSettings& s) { s.viewSize = CPoint2D(40, 30); });
@@ -417,7 +410,7 @@ const ChangeCase kUnmarked[] = {
      }},
 };
 
-TEST(UndoHistory, TheSnapSwitchesTheViewWindowAndNoChangeLeaveTheFlagAlone) {
+TEST(UndoHistory, TheViewWindowAndNoChangeLeaveTheFlagAlone) {
     for (const ChangeCase& c : kUnmarked) {
         SCOPED_TRACE(c.name);
         UndoDrawing f;
@@ -426,6 +419,35 @@ TEST(UndoHistory, TheSnapSwitchesTheViewWindowAndNoChangeLeaveTheFlagAlone) {
         EXPECT_FALSE(f.doc.IsModified());
     }
 }
+
+struct SnapSwitchCase {
+    const char* name;
+    bool CDrawingSettings::*field;
+};
+
+class SnapSwitchMarksTest : public testing::TestWithParam<SnapSwitchCase> {};
+
+// The switches are the drawing's settings, undone and redone with it: each
+// marks the drawing, and undoing it makes it clean again, without dropping the
+// rendered picture, which they do not change.
+TEST_P(SnapSwitchMarksTest, ASnapSwitchMarksTheDrawingAndItsUndoCleansIt) {
+    UndoDrawing f;
+    f.doc.SetModifiedFlag(FALSE);
+    bool CDrawingSettings::*field = GetParam().field;
+    f.InStep([&] { f.doc.ChangeSettings([&](CDrawingSettings& s) { s.*field = !(s.*field); }); });
+    EXPECT_TRUE(f.doc.IsModified());
+    ASSERT_TRUE(f.doc.GetHistory().Undo());
+    EXPECT_FALSE(f.doc.IsModified());
+    ASSERT_TRUE(f.doc.GetHistory().Redo());
+    EXPECT_TRUE(f.doc.IsModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UndoHistory, SnapSwitchMarksTest,
+    testing::Values(SnapSwitchCase{"GridSnap", &CDrawingSettings::snapOn},
+                    SnapSwitchCase{"ObjectSnap", &CDrawingSettings::objectSnapOn},
+                    SnapSwitchCase{"IntersectionSnap", &CDrawingSettings::intersectionSnapOn}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UndoHistory, ASnapSwitchBesideAnotherSettingMarksTheDrawing) {
     UndoDrawing f;
