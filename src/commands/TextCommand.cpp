@@ -5,6 +5,7 @@
 #include "drawing/text/TextEntity.h"
 #include "drawing/text/TextStyle.h"
 #include "geometry/Geometry.h"
+#include "msg/MessagePump.h"
 #include "resources/CommandIds.h"
 
 #include <cmath>
@@ -53,9 +54,16 @@ public:
 
     // The start point, then on the first placement the height and rotation
     // steps the dialog left open. False when the user ended the command;
-    // again is set when "no more" asks for the dialog.
+    // again is set when the dialog is to open again: after "no more", and
+    // after a cancelled height or rotation step, which takes the user back
+    // to the text they typed rather than throwing it away.
     bool AskPlacement(bool first, bool askHeight, bool askRotation, bool& again) {
         again = false;
+        const auto backToTheDialog = [&](InputState state) {
+            // A quit also cancels: then the command ends.
+            again = state == Cancelled && !ThreadMessagePump().QuitReceived();
+            return false;
+        };
         {
             CRubberBand band(
                 [&](const CPoint2D& at) { DrawPreview(at, m_place.height, m_place.rotation); });
@@ -85,7 +93,7 @@ public:
                            none ? IDS_TEXT_HEIGHT : IDS_TEXT_HEIGHT_DEFAULT, IDS_TEXT_HEIGHT_HELP,
                            PromptShowsDistance | (none ? NoDefault : 0));
             if (state != Accepted && state != DefaultTaken)
-                return false;
+                return backToTheDialog(state);
             m_place.height = Distance(p, h);
         }
         if (askRotation) {
@@ -96,7 +104,7 @@ public:
                 TrackPoint(m_context.Input(), band, p, CPoint2D(p.x + 1.0, p.y), r, IDS_TEXT_ANGLE,
                            IDS_TEXT_ANGLE_HELP, PromptShowsAngle);
             if (state != Accepted && state != DefaultTaken)
-                return false;
+                return backToTheDialog(state);
             m_place.rotation = AngleOf(p, r);
         }
         return true;

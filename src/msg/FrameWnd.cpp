@@ -50,7 +50,12 @@ bool CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
             return true;
         }
         // Cancel the running command; the new one starts once it has ended.
-        PostMessage(WM_COMMAND, MAKEWPARAM(m_cancelId, 0), 0);
+        // A window the command waits in (Text goes back to its window when a
+        // step is cancelled) is cancelled as its point request would be.
+        if (CDialog* dialog = CDialog::ActiveDialog())
+            dialog->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+        else
+            PostMessage(WM_COMMAND, MAKEWPARAM(m_cancelId, 0), 0);
         PostMessage(WM_COMMAND, wParam, lParam);
         return true;
     }

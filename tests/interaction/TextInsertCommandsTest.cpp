@@ -277,6 +277,71 @@ TEST_F(TextCommandTest, NoMoreReopensTheDialogWithTheTextAndTheHeightLastUsed) {
     EXPECT_EQ(view.activeCommandId, 0);
 }
 
+struct EscapeCase {
+    const char* name;
+    const char* typedHeight; // null: the height is asked with the pen
+    const char* prompt;      // of the step Escape is pressed at
+};
+void PrintTo(const EscapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TextEscapeTest : public TextInsertFixture, public testing::WithParamInterface<EscapeCase> {};
+
+// Escape at a step the dialog left to the pen takes the user back to the text
+// they typed, not out of the command.
+TEST_P(TextEscapeTest, EscapeAtAPenStepGoesBackToTheDialogWithTheText) {
+    const EscapeCase& c = GetParam();
+    doc.m_settings.currentTextStyle->height = 2;
+    CString shown;
+    Start(ID_DRAW_TEXT);
+    EnterText("Keep me", c.typedHeight);
+    TapAt(20, 20);
+    script.Call([&] { EXPECT_EQ(Asked().back(), c.prompt); });
+    script.Key(&viewWnd, VK_ESCAPE);
+    script.Call([&] {
+        CTextEntryDlg* dlg = TextDialog();
+        ASSERT_NE(dlg, nullptr) << "no text entry dialog after Escape";
+        shown = dlg->text;
+    });
+    script.AnswerDialog(IDOK);
+    TapAt(40, 40);
+    if (!c.typedHeight)
+        Default(); // the height
+    Default();     // the angle
+    Cancel();
+    RunScript();
+    EXPECT_EQ(shown, CString("Keep me"));
+    EXPECT_EQ(textDialogsMade, 1);
+    const auto texts = Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->text, CString("Keep me"));
+    EXPECT_EQ(texts[0]->insertionPoint, CPoint2D(40, 40));
+    EXPECT_EQ(view.activeCommandId, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, TextEscapeTest,
+                         testing::Values(EscapeCase{"AtTheAngle", "3", "Angle? <0>"},
+                                         EscapeCase{"AtTheHeight", nullptr, "Height? <2>"}),
+                         [](const testing::TestParamInfo<EscapeCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Another command chosen while the angle is asked still ends Text: the
+// dialog the cancelled step goes back to is cancelled too, and Line starts.
+TEST_F(TextCommandTest, ADrawCommandChosenAtTheAngleEndsTextAndStarts) {
+    Start(ID_DRAW_TEXT);
+    EnterText("Gone", "3");
+    TapAt(20, 20);
+    Start(ID_DRAW_LINE);
+    script.Call([&] { EXPECT_EQ(view.activeCommandId, static_cast<int>(ID_DRAW_LINE)); });
+    Cancel();
+    RunScript();
+    EXPECT_TRUE(Texts().empty());
+    EXPECT_EQ(textDialogsMade, 1);
+    EXPECT_EQ(view.activeCommandId, 0);
+}
+
 TEST_F(TextCommandTest, TheStyleChosenInTheDialogBecomesCurrent) {
     auto* titles = new CTextStyle("TITLES", "ROMANS", 3, 1, 0, false, false);
     doc.ChangeTable(DocTable::textStyles, [&] { doc.m_textStyles.SetAt(titles->name, titles); });

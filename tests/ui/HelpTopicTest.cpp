@@ -130,11 +130,13 @@ TEST_P(HelpStepsTest, TheTopicTellsTheCommandsStepsInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Topics, HelpStepsTest,
                          ::testing::Values(
-                             // The window comes first, the start point after it.
+                             // The window comes first, the start point after it; Escape at the
+                             // height or angle goes back to the window.
                              StepsCase{"Text",
                                        "create_texts",
                                        {"window opens first", "style, height, rotation",
-                                        "start point", "height", "angle", "&lt;no more&gt;"}},
+                                        "start point", "height", "angle", "Escape",
+                                        "back to the window", "&lt;no more&gt;"}},
                              // The window holds only the list and "..."; scale and rotation are
                              // picked after the insertion point.
                              StepsCase{"Insert",
