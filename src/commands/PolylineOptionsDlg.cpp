@@ -77,6 +77,8 @@ void CPolylineOptionsDlg::ClickClose() {
     if (!closeEnabled)
         return;
     closeRequest = true;
+    // Through the queue: clicked in its window, the panel's loop waits there
+    // for its next message, and would not see the panel end before one came.
     if (auto* panel = dynamic_cast<CCoordEntryDlg*>(CDialog::ActiveDialog()))
-        panel->SendMessage(WM_COMMAND, MAKEWPARAM(CCoordEntryDlg::kNoInputButton, 0), 0);
+        panel->PostMessage(WM_COMMAND, MAKEWPARAM(CCoordEntryDlg::kNoInputButton, 0), 0);
 }

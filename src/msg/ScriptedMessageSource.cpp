@@ -61,6 +61,10 @@ void CScriptedMessageSource::Call(std::function<void()> action) {
     });
 }
 
+void CScriptedMessageSource::Event(std::function<void()> action) {
+    m_steps.push_back([action = std::move(action)](CMessageQueue&) { action(); });
+}
+
 bool CScriptedMessageSource::Fetch(CMessageQueue& queue, bool wait) {
     if (!wait)
         return !m_steps.empty() || !queue.IsEmpty();

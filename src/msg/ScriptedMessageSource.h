@@ -29,6 +29,10 @@ public:
     void AnswerDialog(UINT id);
     // Runs code as a step, e.g. to look at a dialog the command has opened.
     void Call(std::function<void()> action);
+    // Runs code as the window system delivers an event (a click on a Qt
+    // widget): only what it posts wakes a waiting loop, so a loop that is
+    // to end on it must be told through the queue.
+    void Event(std::function<void()> action);
 
     std::size_t Remaining() const { return m_steps.size(); }
     bool IsTimerRunning(CMsgWnd* wnd, UINT id) const { return m_timers.count({wnd, id}) != 0; }

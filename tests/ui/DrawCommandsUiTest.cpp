@@ -77,4 +77,32 @@ TEST_F(DrawCommandsUiTest, ThePolylineOptionsShowInsideTheCoordinatePanel) {
     EXPECT_EQ(app->view.activeCommandId, 0);
 }
 
+// The click alone ends the panel: nothing else comes for the loop it waits in.
+TEST_F(DrawCommandsUiTest, ClosePolylineEndsThePanelAtOnceAndFinishesThePolyline) {
+    bool shownAfterClick = true;
+    int made = -1;
+    script.Command(frame, ID_DRAW_POLYLINE);
+    TypePoint("10", "10");
+    TypePoint("50", "10");
+    TypePoint("50", "50");
+    script.Command(frame, ID_PROMPT_DIALOG);
+    script.Event([&] {
+        QDialog* window = Panel();
+        ASSERT_NE(window, nullptr);
+        window->findChild<QPushButton*>(QStringLiteral("closePolyline"))->click();
+    });
+    script.Call([&] {
+        shownAfterClick = Panel() && Panel()->isVisible();
+        made = app->doc.GetEntities().GetCount();
+    });
+    script.Command(frame, ID_PROMPT_CANCEL);
+    Pump();
+    EXPECT_FALSE(shownAfterClick);
+    EXPECT_EQ(made, 1);
+    ASSERT_EQ(app->doc.GetEntities().GetCount(), 1);
+    const auto* polyline = static_cast<const CPolylineEntity*>(app->doc.GetEntities().GetHead());
+    EXPECT_TRUE(polyline->closed);
+    EXPECT_EQ(polyline->entities.GetCount(), 3);
+}
+
 } // namespace
