@@ -122,25 +122,22 @@ CPolylineRun::Next CPolylineRun::SegmentStep() {
         band.Erase();
         // The panel may have changed the mode while the point was asked.
         const int now = o.mode;
-        bool refused = false;
+        unsigned refusal = 0;
         if (now == CPolylineOptionsDlg::kLine) {
-            if (point == m_current) {
-                StopMessage(IDS_ZERO_DISTANCE);
-                refused = true;
-            }
-        } else {
-            std::unique_ptr<CEntity> probe(MakeSegment(now, point));
-            if (!probe) {
-                if (now == CPolylineOptionsDlg::kTangentArc)
-                    o.closeRequest = false;
-                StopMessage(IDS_INVALID_ARC_END);
-                refused = true;
-            }
+            if (point == m_current)
+                refusal = IDS_ZERO_DISTANCE;
+        } else if (!std::unique_ptr<CEntity>(MakeSegment(now, point))) {
+            refusal = IDS_INVALID_ARC_END;
         }
-        if (refused) {
-            // A closing segment that cannot be built does not close the polyline.
-            if (closing)
+        if (refusal) {
+            // A closing segment that cannot be built closes nothing, and
+            // leaves no request behind for the next segment to finish on.
+            if (closing) {
                 m_polyline->closed = false;
+                o.closeRequest = false;
+                refusal = IDS_CLOSE_REFUSED;
+            }
+            StopMessage(refusal);
             continue;
         }
         if (now == CPolylineOptionsDlg::kCenterArc)

@@ -113,6 +113,8 @@ const std::map<unsigned, const char*>& Table() {
         {IDS_POLYLINE_END_HELP, "Enter the line end point:"},
         {IDS_POLYLINE_END, "End? <done>"},
         {IDS_ZERO_LENGTH_LINE, "Do you really want to create zero length line?"},
+        {IDS_CLOSE_REFUSED, "The polyline cannot be closed from here: its closing segment is "
+                            "refused, and the polyline stays open."},
         {IDS_PASTE_POINT, "Insertion point?"},
         {IDS_PASTE_POINT_HELP, "Enter the point where the pasted objects go:"},
         {IDS_PASTE_NOT_OURS, "The clipboard holds no korvexCAD drawing to paste."},

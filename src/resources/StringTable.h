@@ -111,6 +111,8 @@ enum : unsigned {
     IDS_MATCH_SOURCE = 213,
     IDS_MATCH_TARGET_DONE = 214,
     IDS_MATCH_TARGET_SETTINGS = 215,
+    // A polyline's closing segment refused, of our own.
+    IDS_CLOSE_REFUSED = 244,
     // Paste's prompts and messages, of our own.
     IDS_PASTE_POINT = 240,
     IDS_PASTE_POINT_HELP = 241,

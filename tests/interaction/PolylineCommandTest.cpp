@@ -4,6 +4,10 @@
 #include "drawing/model/PolylineEntity.h"
 #include "drawing/model/PolylineSegment.h"
 
+#include <ostream>
+#include <string>
+#include <vector>
+
 namespace {
 
 constexpr double kEps = 1e-9;
@@ -138,21 +142,56 @@ TEST_F(PolylineCommandTest, CloseAfterOneArcAddsTheClosingArcAndFinishes) {
     EXPECT_NEAR(closing->centre.y, 30, kEps);
 }
 
-TEST_F(PolylineCommandTest, ARefusedClosingSegmentLeavesThePolylineOpenAndTheRequestKept) {
+struct RefusedCloseCase {
+    const char* name;
+    int mode;
+    std::vector<CPoint2D> points; // the first, then the segments' ends
+};
+void PrintTo(const RefusedCloseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RefusedCloseTest : public PolylineCommandTest,
+                         public testing::WithParamInterface<RefusedCloseCase> {};
+
+// A close that cannot be built is told, and leaves an open polyline that the
+// next ordinary segment goes on, not finishes.
+TEST_P(RefusedCloseTest, ARefusedCloseIsToldAndTheNextSegmentGoesOn) {
+    const RefusedCloseCase& c = GetParam();
     Start(ID_DRAW_POLYLINE);
-    TapAt(10, 10);
-    TapAt(50, 10);
-    TapAt(10, 10); // back at the first point: closing would have no length
+    for (const CPoint2D& p : c.points)
+        TapAt(p.x, p.y);
+    ChooseMode(c.mode);
     InOptionsPanel([](CPolylineOptionsDlg& o) { o.ClickClose(); });
-    ExpectBox("Distance between points must be greater than zero.", IDOK);
-    TapAt(10, 40); // the kept request finishes the polyline after this segment
-    script.Call([this] { EXPECT_EQ(host.prompts.back(), "Start?"); });
+    ExpectBox("The polyline cannot be closed from here: its closing segment is refused, and the "
+              "polyline stays open.",
+              IDOK);
+    ChooseMode(CPolylineOptionsDlg::kLine);
+    TapAt(30, 70);
+    script.Call([this] {
+        EXPECT_EQ(host.prompts.back(), "End? <done>");
+        EXPECT_FALSE(CPolylineOptionsDlg::Instance().closeRequest);
+    });
+    Default();
     Cancel();
     RunScript();
     ASSERT_EQ(doc.GetEntities().GetCount(), 1);
     EXPECT_FALSE(Polylines()[0]->closed);
-    EXPECT_EQ(Polylines()[0]->entities.GetCount(), 3);
+    EXPECT_EQ(Polylines()[0]->entities.GetCount(), static_cast<int>(c.points.size()));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, RefusedCloseTest,
+    testing::Values(
+        // Back at the first point: the closing line would have no length.
+        RefusedCloseCase{"Line", CPolylineOptionsDlg::kLine, {{10, 10}, {50, 10}, {10, 10}}},
+        // The first point straight ahead on the tangent: no arc reaches it.
+        RefusedCloseCase{
+            "TangentArc", CPolylineOptionsDlg::kTangentArc, {{10, 10}, {50, 10}, {90, 10}}},
+        // Back at the first point: an arc around it has no radius.
+        RefusedCloseCase{
+            "CenterArc", CPolylineOptionsDlg::kCenterArc, {{10, 10}, {50, 10}, {10, 10}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PolylineCommandTest, ACenterArcTakesItsEndFromTheDirectionOfThePoint) {
     Start(ID_DRAW_POLYLINE);
