@@ -126,9 +126,20 @@ void CCoordEntry::ClickPolar(bool checked) {
 }
 
 void CCoordEntry::ClickRelative(bool checked) {
+    const bool wasPolar = polar, wasRelative = relative;
     relative = checked;
     if (relative)
         polar = false;
+    // A point's fields keep meaning the same point: ticked, they show its
+    // offset from the base (Insert's corner for factor 1 becomes the block's
+    // size), unticked the point itself.
+    CPoint2D point;
+    if (!IsAngle() && !IsDistance() && !HasNoBase() && relative != wasRelative &&
+        FieldsPoint(wasPolar, wasRelative, point)) {
+        const CPoint2D shown = relative ? point - base : point;
+        xText = FormatNumber(RoundToStep(shown.x, 0.000001));
+        yText = FormatNumber(RoundToStep(shown.y, 0.000001));
+    }
     if (IsAngle() || IsDistance()) {
         yShown = relative;
         xLabel = LoadString(relative    ? IDS_DX_LABEL
@@ -180,6 +191,24 @@ bool CCoordEntry::Ok(CPoint2D& result) {
         return false;
     }
     result = computed;
+    return true;
+}
+
+bool CCoordEntry::FieldsPoint(bool asPolar, bool asRelative, CPoint2D& point) const {
+    std::u16string_view x = xText, y = yText;
+    if (const size_t comma = xText.find(u','); comma != std::u16string::npos) {
+        x = std::u16string_view(xText).substr(0, comma);
+        y = std::u16string_view(xText).substr(comma + 1);
+    }
+    CPoint2D typed;
+    if (!ReadNumber(x, typed.x) || !ReadNumber(y, typed.y))
+        return false;
+    if (asPolar) {
+        const CPoint2D d = DirectionOfDegrees(typed.x);
+        point = CPoint2D(base.x + typed.y * d.x, base.y + typed.y * d.y);
+    } else {
+        point = asRelative ? base + typed : typed;
+    }
     return true;
 }
 

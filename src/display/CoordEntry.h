@@ -82,6 +82,9 @@ public:
 private:
     bool ReadsY() const { return !(flags & 0x0C) || relative || polar; }
     void ToFields();
+    // The point the fields give as a point's fields read with polar and
+    // relative as given; false when they do not read.
+    bool FieldsPoint(bool asPolar, bool asRelative, CPoint2D& point) const;
     CPoint2D Computed() const;
 
     CPoint2D m_default;

@@ -109,6 +109,11 @@ protected:
         yLabel->setText(ToQString(e.yLabel));
         yLabel->setVisible(e.yShown);
         yEdit->setVisible(e.yShown);
+        // Ticking Relative may show the same point in other numbers.
+        if (xEdit->text() != QString::fromStdU16String(e.xText))
+            xEdit->setText(QString::fromStdU16String(e.xText));
+        if (yEdit->text() != QString::fromStdU16String(e.yText))
+            yEdit->setText(QString::fromStdU16String(e.yText));
     }
 };
 } // namespace

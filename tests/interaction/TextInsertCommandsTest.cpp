@@ -3,6 +3,7 @@
 #include "commands/TextInsertCommands.h"
 #include "dialogs/BlockInsertDlg.h"
 #include "dialogs/TextEntryDlg.h"
+#include "display/CoordEntryDlg.h"
 #include "drawing/model/InsertEntity.h"
 #include "drawing/text/TextEntity.h"
 #include "drawing/text/TextStyle.h"
@@ -689,6 +690,35 @@ TEST_F(InsertCommandTest, AnEmptyChoiceReturnsToTheDialog) {
     EXPECT_EQ(blockDialogsMade, 2);
     EXPECT_EQ(view.activeCommandId, 0);
     EXPECT_EQ(doc.GetEntities().GetCount(), 0);
+}
+
+// The panel opens on the corner that means factor 1; ticking Relative shows
+// that corner as the block's size, which still means 1.
+TEST_F(InsertCommandTest, RelativeInTheScalePanelShowsTheBlocksSizeAndKeepsFactorOne) {
+    const std::string path = SaveDrawing("Part.korvexDWG");
+    std::u16string x, y;
+    Start(ID_DRAW_INSERT);
+    ChooseFile(path);
+    TapAt(10, 10);
+    script.Command(&frame, ID_PROMPT_DIALOG);
+    script.Call([&] {
+        auto* panel = dynamic_cast<CCoordEntryDlg*>(CDialog::ActiveDialog());
+        ASSERT_NE(panel, nullptr);
+        panel->SendMessage(WM_COMMAND, MAKEWPARAM(CCoordEntryDlg::kRelativeCheck, 0), 0);
+        x = panel->Entry().xText;
+        y = panel->Entry().yText;
+    });
+    script.AnswerDialog(IDOK);
+    Default(); // no rotation
+    Default(); // "<done>"
+    script.AnswerDialog(IDCANCEL);
+    RunScript();
+    EXPECT_EQ(x, u"40");
+    EXPECT_EQ(y, u"30");
+    const auto refs = References();
+    ASSERT_EQ(refs.size(), 1u);
+    EXPECT_DOUBLE_EQ(refs[0]->xScale, 1);
+    EXPECT_DOUBLE_EQ(refs[0]->yScale, 1);
 }
 
 TEST_F(InsertCommandTest, CancellingTheScaleStepDefinesNothing) {

@@ -8,6 +8,7 @@
 #include "resources/CommandIds.h"
 #include "shell/DrawingPane.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -106,6 +107,50 @@ TEST_F(TextInsertUiTest, ABlockChosenInItsWindowIsInsertedAtTheTypedPoint) {
     ASSERT_EQ(ref->entities.GetCount(), 1);
     EXPECT_EQ(ref->entities.GetHead()->AsLine()->end, CPoint2D(22, 31));
     EXPECT_EQ(app->view.activeCommandId, 0);
+}
+
+// Ticking Relative in the scale step's panel turns the corner that means
+// factor 1 into the block's size, in the fields the user sees.
+TEST_F(TextInsertUiTest, RelativeInTheScalePanelShowsTheBlocksSize) {
+    CKorvexCADDoc& doc = app->doc;
+    CEntityList one;
+    one.AddTail(new CLineEntity(doc.m_settings, CPoint2D(0, 0), CPoint2D(40, 30)));
+    doc.ChangeTable(DocTable::blocks, [&] {
+        doc.m_blocks.CreateBlock("Door", one, CPoint2D(0, 0), CPoint2D(40, 30));
+    });
+    QString before, after;
+    script.Command(frame, ID_DRAW_INSERT);
+    script.Call([] { PressOk(ShownWindow<QDialog>(QStringLiteral("blockInsert196"))); });
+    TypePoint("20", "30");
+    script.Command(frame, ID_PROMPT_DIALOG);
+    script.Call([&] {
+        QDialog* panel = frame->Pane()->findChild<QDialog*>(QStringLiteral("coordEntryDlg"));
+        ASSERT_NE(panel, nullptr);
+        auto text = [panel] {
+            return panel->findChild<QLineEdit*>(QStringLiteral("xEdit"))->text() + "," +
+                   panel->findChild<QLineEdit*>(QStringLiteral("yEdit"))->text();
+        };
+        before = text();
+        panel->findChild<QCheckBox*>(QStringLiteral("relative"))->click();
+    });
+    script.Call([&] {
+        QDialog* panel = frame->Pane()->findChild<QDialog*>(QStringLiteral("coordEntryDlg"));
+        ASSERT_NE(panel, nullptr);
+        after = panel->findChild<QLineEdit*>(QStringLiteral("xEdit"))->text() + "," +
+                panel->findChild<QLineEdit*>(QStringLiteral("yEdit"))->text();
+        panel->accept();
+    });
+    script.Command(frame, ID_PROMPT_DEFAULT); // no rotation
+    script.Command(frame, ID_PROMPT_DEFAULT); // "<done>"
+    script.Call([] { ShownWindow<QDialog>(QStringLiteral("blockInsert196"))->reject(); });
+    Pump();
+    EXPECT_EQ(before, QStringLiteral("60,60"));
+    EXPECT_EQ(after, QStringLiteral("40,30"));
+    ASSERT_EQ(doc.GetEntities().GetCount(), 1);
+    const CInsertEntity* ref = doc.GetEntities().GetHead()->AsInsert();
+    ASSERT_NE(ref, nullptr);
+    EXPECT_DOUBLE_EQ(ref->xScale, 1);
+    EXPECT_DOUBLE_EQ(ref->yScale, 1);
 }
 
 } // namespace

@@ -304,3 +304,41 @@ TEST(CoordEntryTest, APolarPointOffTheAxesIsWhereCosineAndSineSay) {
     EXPECT_NEAR(p.x, 1 - std::sqrt(3.0), 1e-14);
     EXPECT_NEAR(p.y, 2, 1e-14);
 }
+
+// Ticking Relative keeps the point the fields mean: they turn into its offset
+// from the base, and back when it is unticked.
+TEST(CoordEntryTest, RelativeTurnsTheFieldsIntoTheOffsetFromTheBase) {
+    CCoordEntry e = Opened(CPoint2D(500, 480), CPoint2D(530, 507), 0);
+    EXPECT_EQ(e.xText, u"530");
+    EXPECT_EQ(e.yText, u"507");
+    e.ClickRelative(true);
+    EXPECT_EQ(e.xText, u"30");
+    EXPECT_EQ(e.yText, u"27");
+    CPoint2D p;
+    ASSERT_TRUE(e.Ok(p));
+    EXPECT_EQ(p, CPoint2D(530, 507));
+    e.ClickRelative(false);
+    EXPECT_EQ(e.xText, u"530");
+    EXPECT_EQ(e.yText, u"507");
+}
+
+TEST(CoordEntryTest, RelativeAfterPolarShowsThePolarPointsOffset) {
+    CCoordEntry e = Opened(CPoint2D(10, 20), CPoint2D(0, 0), 0);
+    e.ClickPolar(true);
+    e.xText = u"90";
+    e.yText = u"3";
+    e.ClickRelative(true);
+    EXPECT_EQ(e.xText, u"0");
+    EXPECT_EQ(e.yText, u"3");
+    CPoint2D p;
+    ASSERT_TRUE(e.Ok(p));
+    EXPECT_EQ(p, CPoint2D(10, 23));
+}
+
+TEST(CoordEntryTest, RelativeLeavesFieldsThatDoNotReadAsTheyAre) {
+    CCoordEntry e = Opened(CPoint2D(10, 20), CPoint2D(0, 0), NoDefault);
+    e.xText = u"4x";
+    e.ClickRelative(true);
+    EXPECT_EQ(e.xText, u"4x");
+    EXPECT_EQ(e.yText, u"");
+}
