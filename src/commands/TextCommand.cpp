@@ -5,6 +5,7 @@
 #include "drawing/text/TextEntity.h"
 #include "drawing/text/TextStyle.h"
 #include "geometry/Geometry.h"
+#include "msg/FrameWnd.h"
 #include "msg/MessagePump.h"
 #include "resources/CommandIds.h"
 
@@ -60,8 +61,10 @@ public:
     bool AskPlacement(bool first, bool askHeight, bool askRotation, bool& again) {
         again = false;
         const auto backToTheDialog = [&](InputState state) {
-            // A quit also cancels: then the command ends.
-            again = state == Cancelled && !ThreadMessagePump().QuitReceived();
+            // A quit cancels too, and so does another command chosen
+            // meanwhile: then the command ends.
+            again = state == Cancelled && !ThreadMessagePump().QuitReceived() &&
+                    !ReplacingRunningCommand();
             return false;
         };
         {

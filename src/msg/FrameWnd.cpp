@@ -2,6 +2,7 @@
 
 #include "msg/CmdUI.h"
 #include "msg/Dialog.h"
+#include "msg/MessagePump.h"
 
 #include <algorithm>
 
@@ -26,6 +27,7 @@ bool CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     UINT id = LOWORD(wParam);
     if (runningCommandId == 0) {
         runningCommandId = id;
+        m_replacingRunning = false;
         struct End {
             CFrameWnd& frame;
             ~End() {
@@ -50,12 +52,8 @@ bool CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
             return true;
         }
         // Cancel the running command; the new one starts once it has ended.
-        // A window the command waits in (Text goes back to its window when a
-        // step is cancelled) is cancelled as its point request would be.
-        if (CDialog* dialog = CDialog::ActiveDialog())
-            dialog->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
-        else
-            PostMessage(WM_COMMAND, MAKEWPARAM(m_cancelId, 0), 0);
+        m_replacingRunning = true;
+        PostMessage(WM_COMMAND, MAKEWPARAM(m_cancelId, 0), 0);
         PostMessage(WM_COMMAND, wParam, lParam);
         return true;
     }
@@ -69,6 +67,7 @@ CFrameWnd::~CFrameWnd() {
 void CFrameWnd::ReplaceAfterModalWindows() {
     auto waiting = std::move(m_afterModal);
     m_afterModal.clear();
+    m_replacingRunning = true;
     PostMessage(WM_COMMAND, MAKEWPARAM(m_cancelId, 0), 0);
     for (const auto& [wParam, lParam] : waiting)
         PostMessage(WM_COMMAND, wParam, lParam);
@@ -95,4 +94,9 @@ bool CFrameWnd::IsReplacingCommand(UINT id) const {
 
 void CFrameWnd::UpdateCmdUIOf(CCmdUI& ui) {
     ui.DoUpdate(*this, true);
+}
+
+bool ReplacingRunningCommand() {
+    const auto* frame = dynamic_cast<const CFrameWnd*>(ThreadMessagePump().GetMainWnd());
+    return frame && frame->IsReplacing();
 }

@@ -36,6 +36,10 @@ public:
     // command) it waits until the last one closes.
     void SetReplacementList(std::vector<UINT> ids, UINT cancelId);
     bool IsReplacingCommand(UINT id) const;
+    // True from the cancel posted for a replacing command until the next
+    // outermost command starts: the running command is being ended, and a
+    // step that would go back on a cancel must end instead.
+    bool IsReplacing() const { return m_replacingRunning; }
 
     // Called before and after every outermost command run, however it ends:
     // the undo history makes each run one step.
@@ -55,6 +59,7 @@ private:
     void UpdateCmdUIOf(CCmdUI& ui);
     void ReplaceAfterModalWindows();
 
+    bool m_replacingRunning = false;
     CCmdTarget* m_commands = nullptr;
     CCmdTarget* m_view = nullptr;
     CCmdTarget* m_document = nullptr;
@@ -67,3 +72,6 @@ private:
     // Replacing commands that came while a modal window was open, in order.
     std::vector<std::pair<WPARAM, LPARAM>> m_afterModal;
 };
+
+// Whether the main window is ending the running command for another one.
+bool ReplacingRunningCommand();
