@@ -8,6 +8,7 @@
 namespace {
 const char kDocumentsFolderKey[] = "DocumentList/Folder";
 const char kUndoMemoryKey[] = "Undo/MemoryLimitMB";
+const char kWindowSizeKey[] = "Window/Size";
 constexpr unsigned kDefaultUndoMegabytes = 256;
 const char kSnapApertureKey[] = "Snap/AperturePixels";
 } // namespace
@@ -51,4 +52,13 @@ int CAppSettings::SnapAperturePixels() const {
 
 void CAppSettings::SetSnapAperturePixels(int pixels) {
     m_settings->setValue(kSnapApertureKey, pixels);
+}
+
+QSize CAppSettings::WindowSize() const {
+    const QSize size = m_settings->value(kWindowSizeKey).toSize();
+    return size.width() > 0 && size.height() > 0 ? size : QSize();
+}
+
+void CAppSettings::SetWindowSize(const QSize& size) {
+    m_settings->setValue(kWindowSizeKey, size);
 }

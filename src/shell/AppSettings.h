@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSettings>
+#include <QSize>
 #include <QString>
 
 #include <cstddef>
@@ -27,6 +28,11 @@ public:
     // pixels: "Snap/AperturePixels", 10 by default; 0 is the whole drawing.
     int SnapAperturePixels() const;
     void SetSnapAperturePixels(int pixels);
+
+    // The main window's size when it was last closed ("Window/Size"); an
+    // invalid size before the first close.
+    QSize WindowSize() const;
+    void SetWindowSize(const QSize& size);
 
     QSettings& Store() { return *m_settings; }
 

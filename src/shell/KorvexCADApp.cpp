@@ -87,7 +87,14 @@ bool CKorvexCADApp::InitInstance(const QStringList& arguments) {
     openedWithFile = m_frame->openedWithFile = opened;
     if (!opened && !m_frame->ShowDocumentList(m_settings.DocumentsFolder()))
         m_frame->NewDocument();
-    m_frame->resize(800, 600);
+    // Four fifths of the screen the first time, then the size it was closed with.
+    QSize size = m_settings.WindowSize();
+    if (!size.isValid()) {
+        size = QSize(800, 600);
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            size = screen->availableGeometry().size() * 4 / 5;
+    }
+    m_frame->resize(size);
     m_frame->show();
     return true;
 }
@@ -103,7 +110,11 @@ bool CKorvexCADApp::PreTranslate(const MSG& msg) {
 }
 
 int CKorvexCADApp::Run() {
-    return ThreadMessagePump().Run();
+    const int code = ThreadMessagePump().Run();
+    if (m_frame)
+        m_settings.SetWindowSize(m_frame->isMaximized() ? m_frame->normalGeometry().size()
+                                                        : m_frame->size());
+    return code;
 }
 
 bool CKeyTranslator::eventFilter(QObject* watched, QEvent* event) {

@@ -7,7 +7,9 @@
 #include "resources/CommandIds.h"
 #include "shell/DocListWidget.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QToolButton>
 
 #include <filesystem>
@@ -225,6 +227,21 @@ TEST_F(MainFrameTest, RenameMoveRenamesTheSelectedDrawing) {
     EXPECT_TRUE(QFileInfo::exists(QDir(docs).filePath("renamed.korvexDWG")));
     ASSERT_EQ(frame->DocumentList()->count(), 1);
     EXPECT_EQ(frame->DocumentList()->item(0)->text(), QStringLiteral("renamed"));
+}
+
+// Four fifths of the screen the first time; the size it was closed with after.
+TEST_F(MainFrameTest, TheWindowOpensAtFourFifthsOfTheScreenThenAtItsLastSize) {
+    Start();
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_EQ(frame->size(), screen * 4 / 5);
+    frame->resize(screen.width() / 2 + 7, screen.height() / 2 + 3);
+    const QSize closedAt = frame->size();
+    script.Command(frame, ID_APP_EXIT);
+    app->Run();
+    app.reset();
+    ThreadMessagePump().Reset();
+    Start();
+    EXPECT_EQ(frame->size(), closedAt);
 }
 
 } // namespace
