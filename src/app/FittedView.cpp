@@ -1,6 +1,6 @@
 #include "app/FittedView.h"
 
-#include "drawing/document/DrawingSettings.h"
+#include "drawing/document/KorvexCADDoc.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,10 @@ namespace {
 constexpr int kFramePixels = 3;
 } // namespace
 
-CBox2D WorkingArea(const CDrawingSettings& s) {
-    return CBox2D(s.limitsMin, s.limitsMax);
+CBox2D WorkingArea(const CKorvexCADDoc& doc) {
+    // Limits the wrong way round still make a sheet of their size.
+    const CBox2D area = doc.GetWorkingArea();
+    return CBox2D(area.minX, area.minY, area.maxX, area.maxY);
 }
 
 void FittedImageSize(const CBox2D& area, int longSide, int& width, int& height) {

@@ -3,11 +3,11 @@
 #include "geometry/Box2D.h"
 #include "geometry/Point2D.h"
 
-class CDrawingSettings;
+class CKorvexCADDoc;
 
-// What render shows unless asked for the saved view: the working area,
-// centred and as large as it fits. Today that is the limits, the sheet.
-CBox2D WorkingArea(const CDrawingSettings& s);
+// What render shows unless asked for the saved view: the working area (the
+// limits and whatever is drawn beyond them), centred and as large as it fits.
+CBox2D WorkingArea(const CKorvexCADDoc& doc);
 
 // An image of the area's aspect whose drawing area (the image less the one
 // pixel left and top and two right and bottom where the view's frame goes)

@@ -53,7 +53,8 @@ const char kUsage[] =
     "       korvexcad dump IN.korvexDWG\n"
     "       korvexcad render IN.korvexDWG OUT.png [--size WxH] [--view]\n"
     "                (OUT.jpg, OUT.jpeg or OUT.bmp for a picture of that type)\n"
-    "                (the sheet centred, by default 1600 pixels on its long side;\n"
+    "                (the sheet and what is drawn past it centred, by default 1600\n"
+    "                 pixels on its long side;\n"
     "                 --view: the saved view as the window shows it, 480x640)\n"
     "       korvexcad export-pdf IN.korvexDWG OUT.pdf [--paper A3] [--landscape]\n"
     "                [--scale 1:50 | --fit] [--area limits|extents|view] [--mono]\n"
@@ -255,7 +256,7 @@ int Paint(const std::string& in, const std::string& out, const std::string& form
     CKorvexCADDoc doc;
     if (!Read(doc, in))
         return kExitFailure;
-    const CBox2D area = WorkingArea(doc.m_settings);
+    const CBox2D area = WorkingArea(doc);
     if (!o.sized && o.savedView) {
         o.width = kViewWidth;
         o.height = kViewHeight;

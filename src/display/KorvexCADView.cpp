@@ -41,6 +41,11 @@ void CKorvexCADView::ReleaseDC(CDC* dc) {
         m_host->ReleaseDC(dc);
 }
 
+CBox2D CKorvexCADView::GetWorkingArea() const {
+    const CKorvexCADDoc* doc = GetDocument();
+    return doc ? doc->GetWorkingArea() : CBox2D();
+}
+
 CViewMapping CKorvexCADView::GetMapping() const {
     const CDrawingSettings* s = Settings();
     return s ? CViewMapping(GetClientRect(), s->viewOrigin, s->viewSize) : CViewMapping();
@@ -143,6 +148,7 @@ void CKorvexCADView::OnDraw(CDC* pDC) {
 
         CRenderContext rc;
         rc.Init(memory.get(), client, &doc->m_settings, nullptr, nullptr);
+        rc.ClipToWorkingArea(doc->GetWorkingArea());
         rc.DrawBackground();
         RenderVisible(*doc, rc);
 

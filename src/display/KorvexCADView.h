@@ -42,6 +42,8 @@ public:
     RECT GetClientRect() const override;
     CDC* GetDC() override;
     void ReleaseDC(CDC* dc) override;
+    // The document's working area: previews reach as far as painting does.
+    CBox2D GetWorkingArea() const override;
 
     // The client rectangle inset by 1 pixel at left and top and 2 at right and
     // bottom; the margin holds the frame.

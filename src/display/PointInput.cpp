@@ -416,8 +416,11 @@ void CPointInput::KeyCursorStep(UINT key) {
     if (cursorPoint.x == kUnplaced && cursorPoint.y == 0x7FFFFFFF)
         cursorPoint =
             POINT{c.left + (c.right - c.left - 2) / 2 + 1, c.top + 1 + (c.bottom - c.top - 2) / 2};
-    // Inside the limits as they stand on the screen (y grows downwards).
-    const POINT lo = m_view.WorldToScreen(s->limitsMin), hi = m_view.WorldToScreen(s->limitsMax);
+    // Inside the working area (the limits and what is drawn beyond them) as
+    // it stands on the screen (y grows downwards).
+    const CBox2D area = m_view.GetWorkingArea();
+    const POINT lo = m_view.WorldToScreen(CPoint2D(area.minX, area.minY));
+    const POINT hi = m_view.WorldToScreen(CPoint2D(area.maxX, area.maxY));
     cursorPoint.x = std::min(std::max(cursorPoint.x, lo.x), hi.x);
     cursorPoint.y = std::max(std::min(cursorPoint.y, lo.y), hi.y);
 
@@ -466,9 +469,8 @@ void CPointInput::KeyCursorStep(UINT key) {
         host->SetCapture(true);
     if (!s->snapOn)
         w = m_view.ScreenToWorld(p);
-    if (w.x < s->limitsMin.x || w.x > s->limitsMax.x || w.y < s->limitsMin.y ||
-        w.y > s->limitsMax.y) {
-        // A step that would leave the limits is refused.
+    if (w.x < area.minX || w.x > area.maxX || w.y < area.minY || w.y > area.maxY) {
+        // A step that would leave the working area is refused.
         p = cursorPoint;
         w = m_view.ScreenToWorld(p);
     }

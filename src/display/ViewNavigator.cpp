@@ -19,6 +19,11 @@ CDrawingSettings* SettingsOf(const CKorvexCADView& view) {
     return doc ? &doc->m_settings : nullptr;
 }
 
+// The limits and the drawing's extents together: what the window may roam.
+CBox2D AreaOf(const CKorvexCADView& view) {
+    return view.GetDocument()->GetWorkingArea();
+}
+
 // The rubber band of the second corner: a filled rectangle in XOR mode, so
 // drawing it again erases it.
 void DrawZoomRectangle(CPreview& preview, CDrawingSettings& s, const CPoint2D& first,
@@ -32,10 +37,11 @@ void CViewNavigator::OnZoomAll() {
     CDrawingSettings* s = SettingsOf(m_view);
     if (!s)
         return;
-    // The limits, not the entities' extents.
-    m_view.GetDocument()->ChangeSettings([](CDrawingSettings& w) {
-        w.viewOrigin = w.limitsMin;
-        w.viewSize = CPoint2D(w.limitsMax.x - w.limitsMin.x, w.limitsMax.y - w.limitsMin.y);
+    // The limits and whatever is drawn beyond them.
+    const CBox2D area = AreaOf(m_view);
+    m_view.GetDocument()->ChangeSettings([&](CDrawingSettings& w) {
+        w.viewOrigin = CPoint2D(area.minX, area.minY);
+        w.viewSize = CPoint2D(area.maxX - area.minX, area.maxY - area.minY);
     });
     MarkModified();
     if (CViewHost* host = m_view.GetHost()) {
@@ -48,7 +54,7 @@ bool CViewNavigator::ZoomToWindow(const CPoint2D& a, const CPoint2D& b) {
     CDrawingSettings* s = SettingsOf(m_view);
     if (!s || (a.x == b.x && a.y == b.y))
         return false;
-    // Not clamped to the limits: scrolling does that later.
+    // Not clamped to the working area: scrolling does that later.
     m_view.GetDocument()->ChangeSettings([&](CDrawingSettings& w) {
         w.viewOrigin = CPoint2D(std::min(a.x, b.x), std::min(a.y, b.y));
         w.viewSize = CPoint2D(std::abs(b.x - a.x), std::abs(b.y - a.y));
@@ -68,7 +74,7 @@ void CViewNavigator::MarkModified() {
 // the thumb covers the drawing area: a thumb at position asks for the screen
 // column position to become the area's left column (and, vertically, the row
 // position to become its top row). The ends of the range then give exactly
-// the limits.
+// the working area.
 double CViewNavigator::ThumbToOriginX(int position) const {
     return m_view.ScreenToWorld(POINT{position, 0}).x;
 }
@@ -103,12 +109,13 @@ void CViewNavigator::OnHScroll(UINT code, int position) {
     default:
         break;
     }
-    // The lower limit is tested last, so a window wider than the limits keeps
-    // its left edge on them.
-    if (x + w > s->limitsMax.x)
-        x = s->limitsMax.x - w;
-    if (x < s->limitsMin.x)
-        x = s->limitsMin.x;
+    // The lower edge is tested last, so a window wider than the working area
+    // keeps its left edge on it.
+    const CBox2D area = AreaOf(m_view);
+    if (x + w > area.maxX)
+        x = area.maxX - w;
+    if (x < area.minX)
+        x = area.minX;
     if (x == before)
         return;
     m_view.GetDocument()->ChangeSettings([&](CDrawingSettings& w) { w.viewOrigin.x = x; });
@@ -142,10 +149,11 @@ void CViewNavigator::OnVScroll(UINT code, int position) {
     default:
         break;
     }
-    if (y + h > s->limitsMax.y)
-        y = s->limitsMax.y - h;
-    if (y < s->limitsMin.y)
-        y = s->limitsMin.y;
+    const CBox2D area = AreaOf(m_view);
+    if (y + h > area.maxY)
+        y = area.maxY - h;
+    if (y < area.minY)
+        y = area.minY;
     if (code == SB_THUMBTRACK && y == before)
         return;
     if (y != before)
@@ -171,16 +179,18 @@ void CViewNavigator::UpdateScrollBar(int bar) {
         return;
     const RECT a = m_view.GetDrawingArea();
     const CPoint2D upperRight = m_view.ScreenToWorld(POINT{a.right, a.top});
+    const CBox2D area = AreaOf(m_view);
+    const CPoint2D areaMin(area.minX, area.minY), areaMax(area.maxX, area.maxY);
     SCROLLINFO info;
     info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
     if (bar == SB_HORZ) {
-        info.nMin = m_view.WorldToScreen(s->limitsMin).x;
-        info.nMax = upperRight.x > s->limitsMax.x ? a.right : m_view.WorldToScreen(s->limitsMax).x;
+        info.nMin = m_view.WorldToScreen(areaMin).x;
+        info.nMax = upperRight.x > areaMax.x ? a.right : m_view.WorldToScreen(areaMax).x;
         info.nPage = static_cast<unsigned>(std::max(0, a.right - a.left + 1));
         info.nPos = a.left;
     } else {
-        info.nMin = upperRight.y > s->limitsMax.y ? a.top : m_view.WorldToScreen(s->limitsMax).y;
-        info.nMax = m_view.WorldToScreen(s->limitsMin).y;
+        info.nMin = upperRight.y > areaMax.y ? a.top : m_view.WorldToScreen(areaMax).y;
+        info.nMax = m_view.WorldToScreen(areaMin).y;
         info.nPage = static_cast<unsigned>(std::max(0, a.bottom - a.top + 1));
         info.nPos = a.top;
     }
@@ -250,15 +260,16 @@ void CViewNavigator::PanByPixels(int dx, int dy) {
     const CPoint2D before = s->viewOrigin;
     // The drawing follows the pointer: the window moves the other way.
     double x = before.x - dx * upp, y = before.y + dy * upp;
-    // As scrolling clamps: the lower limit tested last.
-    if (x + w > s->limitsMax.x)
-        x = s->limitsMax.x - w;
-    if (x < s->limitsMin.x)
-        x = s->limitsMin.x;
-    if (y + h > s->limitsMax.y)
-        y = s->limitsMax.y - h;
-    if (y < s->limitsMin.y)
-        y = s->limitsMin.y;
+    // As scrolling clamps: the lower edge tested last.
+    const CBox2D area = AreaOf(m_view);
+    if (x + w > area.maxX)
+        x = area.maxX - w;
+    if (x < area.minX)
+        x = area.minX;
+    if (y + h > area.maxY)
+        y = area.maxY - h;
+    if (y < area.minY)
+        y = area.minY;
     if (x == before.x && y == before.y)
         return;
     m_view.GetDocument()->ChangeSettings(

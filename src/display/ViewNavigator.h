@@ -16,7 +16,8 @@ public:
     CViewNavigator(const CViewNavigator&) = delete;
     CViewNavigator& operator=(const CViewNavigator&) = delete;
 
-    // "View entire drawing": the limits, not the entities' extents.
+    // "View entire drawing": the working area, the limits and whatever is
+    // drawn beyond them.
     void OnZoomAll();
     // "Zoom by window": two corners asked with a rubber-band rectangle.
     void OnZoomWindow();
@@ -28,10 +29,10 @@ public:
 
     void OnHScroll(UINT code, int position);
     void OnVScroll(UINT code, int position);
-    // Sets the horizontal (SB_HORZ) or vertical (SB_VERT) bar from the limits
-    // and the visible window, in pixels of the current view: the range covers
-    // the limits (widened to the window where it reaches past their upper
-    // end) and the thumb covers the drawing area.
+    // Sets the horizontal (SB_HORZ) or vertical (SB_VERT) bar from the working
+    // area and the visible window, in pixels of the current view: the range
+    // covers the working area (widened to the window where it reaches past its
+    // upper end) and the thumb covers the drawing area.
     void UpdateScrollBar(int bar);
     // What UpdateScrollBar last set for the bar.
     const SCROLLINFO& GetScrollInfo(int bar) const { return m_scrollInfo[bar == SB_VERT ? 1 : 0]; }
@@ -45,7 +46,7 @@ public:
     void OnMButtonDrag(POINT p);
     void OnMButtonUp(POINT p);
     // Moves the window so the drawing moves by (dx, dy) pixels, within the
-    // limits as scrolling keeps it.
+    // working area as scrolling keeps it.
     void PanByPixels(int dx, int dy);
 
 private:

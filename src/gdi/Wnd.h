@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gdi/GdiTypes.h"
+#include "geometry/Box2D.h"
 
 class CDC;
 
@@ -12,4 +13,8 @@ public:
     virtual RECT GetClientRect() const = 0;
     virtual CDC* GetDC() = 0;
     virtual void ReleaseDC(CDC* dc) = 0;
+    // The world area that drawing on the window may reach past the limits
+    // (the limits and the drawing's extents together); empty for the limits
+    // alone.
+    virtual CBox2D GetWorkingArea() const { return CBox2D(); }
 };

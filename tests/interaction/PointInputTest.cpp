@@ -1,6 +1,7 @@
 #include "InputFixture.h"
 
 #include "display/CoordEntryDlg.h"
+#include "drawing/model/LineEntity.h"
 #include "msg/CmdUI.h"
 
 #include <array>
@@ -292,6 +293,24 @@ TEST_F(PointInputTest, AKeyStepOutOfTheLimitsIsRefused) {
     RunScript();
     EXPECT_EQ(answer.state, Accepted);
     EXPECT_EQ(answer.point, CPoint2D(90, 60));
+}
+
+TEST_F(PointInputTest, AKeyStepReachesWhatIsDrawnPastTheLimits) {
+    doc.m_settings.snapOn = true;
+    doc.m_settings.snapSpacing = 30;
+    doc.m_settings.viewSize = CPoint2D(200, 100); // two units a pixel, 0..200 in view
+    // Past the limits' right edge at 100, up to 130.
+    doc.AppendEntity(new CLineEntity(doc.m_settings, CPoint2D(50, 60), CPoint2D(130, 60)));
+    Answer answer;
+    RunCommand([&] { answer = Ask(0); });
+    // From the middle, (90, 90): 120 lies in the drawing, 150 beyond it.
+    script.Key(&viewWnd, VK_RIGHT);
+    script.Key(&viewWnd, VK_RIGHT);
+    script.Key(&viewWnd, VK_RIGHT);
+    script.Key(&viewWnd, VK_RETURN);
+    RunScript();
+    EXPECT_EQ(answer.state, Accepted);
+    EXPECT_EQ(answer.point, CPoint2D(120, 90));
 }
 
 TEST_F(PointInputTest, AKeyStepPastTheVisibleAreaScrollsAndPutsTheCursorBack) {

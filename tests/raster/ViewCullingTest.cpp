@@ -98,6 +98,7 @@ void ExpectPaintedAsEveryEntity(CKorvexCADDoc& doc, const CBitmap& screen, const
     CImageDC dc(&all);
     CRenderContext rc;
     rc.Init(&dc, RECT{0, 0, width, height}, &doc.m_settings, nullptr, nullptr);
+    rc.ClipToWorkingArea(doc.GetWorkingArea());
     rc.DrawBackground();
     doc.GetEntities().RenderAll(rc);
     ASSERT_EQ(all.Stride(), screen.Stride());

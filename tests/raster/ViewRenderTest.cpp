@@ -1,9 +1,12 @@
 #include "display/DotGrid.h"
 #include "display/KorvexCADView.h"
 #include "display/SetPreview.h"
+#include "display/ViewCommands.h"
 #include "drawing/document/KorvexCADDoc.h"
+#include "drawing/model/LineEntity.h"
 #include "drawing/render/RenderContext.h"
 #include "drawing/tables/Layer.h"
+#include "drawing/tables/Linetype.h"
 #include "raster/support/ImageHost.h"
 #include "unit/display/support/TestEntity.h"
 
@@ -83,11 +86,61 @@ TEST(ViewRender, BlackSheetOnTheLimitsInsideTheFrame) {
     EXPECT_EQ(f.At(52, 90), kFrame);
     EXPECT_EQ(f.At(10, 51), 0u);
     EXPECT_EQ(f.At(10, 50), kFrame);
-    // The entity is cut at the limits.
+    // The entity is drawn whole past the limits, over the surround.
     EXPECT_EQ(f.At(45, 55), kRed);
     EXPECT_EQ(f.At(51, 55), kRed);
-    EXPECT_EQ(f.At(55, 55), kFrame);
-    EXPECT_EQ(f.At(45, 45), kFrame);
+    EXPECT_EQ(f.At(55, 55), kRed);
+    EXPECT_EQ(f.At(45, 45), kRed);
+    EXPECT_EQ(f.At(75, 25), kFrame);
+}
+
+// The limits are the sheet, not the edge of the drawing: a line drawn past
+// them shows, the view scrolls along it, and "View entire drawing" shows it
+// whole.
+TEST(ViewRender, ALinePastTheLimitsIsDrawnScrolledToAndShownWhole) {
+    RenderFixture f({100, 100});
+    auto* line = new CLineEntity(f.doc.m_settings, CPoint2D(50, 50), CPoint2D(300, 50));
+    line->SetColor(1);
+    line->linetype = LinetypeContinuous();
+    line->lineweight = 0.0;
+    f.doc.AppendEntity(line);
+    const auto redOnRow = [&](int row) {
+        std::vector<int> columns;
+        for (int x = 0; x < 103; ++x)
+            if (f.At(x, row) == kRed)
+                columns.push_back(x);
+        return columns;
+    };
+
+    f.Paint();
+    EXPECT_EQ(redOnRow(51).size(), 51u); // world x 50..100, the rest out of view
+
+    // Scrolling right goes on past the limits, to the line's end.
+    f.view.Navigator().OnHScroll(SB_LINEDOWN, 0);
+    EXPECT_GT(f.doc.m_settings.viewOrigin.x, 0.0);
+    f.Paint();
+    const POINT past = f.Screen(150, 50);
+    EXPECT_EQ(f.At(past.x, past.y), kRed);
+    EXPECT_EQ(f.At(past.x, past.y + 10), kFrame); // the surround, not the sheet
+    const POINT sheet = f.Screen(90, 40);
+    EXPECT_EQ(f.At(sheet.x, sheet.y), 0u);
+    for (int i = 0; i < 10; ++i)
+        f.view.Navigator().OnHScroll(SB_LINEDOWN, 0);
+    EXPECT_EQ(f.doc.m_settings.viewOrigin.x, 200.0); // the right edge on the line's end
+    f.Paint();
+    // A line's last pixel is its end's neighbour, as everywhere.
+    EXPECT_EQ(f.At(f.Screen(299, 50).x, f.Screen(299, 50).y), kRed);
+
+    f.view.ExecuteCommand(kCmdZoomAll);
+    EXPECT_EQ(f.doc.m_settings.viewOrigin, CPoint2D(0, 0));
+    EXPECT_EQ(f.doc.m_settings.viewSize, CPoint2D(300, 100));
+    f.Paint();
+    const POINT from = f.Screen(50, 50), to = f.Screen(300, 50);
+    const std::vector<int> shown = redOnRow(from.y);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), from.x);
+    EXPECT_EQ(shown.back(), to.x - 1);
+    EXPECT_EQ(to.x, 101); // the right edge of the drawing area
 }
 
 TEST(ViewRender, LineweightsBecomeBandsOrLines) {

@@ -33,6 +33,7 @@ void CEntityList::RenderDirectAll(CWnd* view, CDrawingSettings* settings, int ro
         return;
     CRenderContext rc;
     rc.Init(dc, view->GetClientRect(), settings, callback, data);
+    rc.ClipToWorkingArea(view->GetWorkingArea());
     rc.ropMode = rop;
     dc->SetROP2(rop);
     RenderAll(rc);

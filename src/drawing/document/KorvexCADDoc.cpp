@@ -216,6 +216,25 @@ const CSpatialIndex& CKorvexCADDoc::GetSpatialIndex() const {
     return m_index;
 }
 
+CBox2D CKorvexCADDoc::GetExtents() const {
+    return GetSpatialIndex().GetFiniteBounds();
+}
+
+CBox2D CKorvexCADDoc::GetWorkingArea() const {
+    // The limits' own corners, even the wrong way round, while they hold the
+    // drawing: everything then behaves as it did with the limits alone.
+    CBox2D area;
+    area.minX = m_settings.limitsMin.x;
+    area.minY = m_settings.limitsMin.y;
+    area.maxX = m_settings.limitsMax.x;
+    area.maxY = m_settings.limitsMax.y;
+    const CBox2D extents = m_entities.IsEmpty() ? CBox2D() : GetExtents();
+    const CBox2D sheet(m_settings.limitsMin, m_settings.limitsMax);
+    if (extents.IsEmpty() || !extents.IsFinite() || sheet.Contains(extents))
+        return area;
+    return Union(sheet, extents);
+}
+
 void CKorvexCADDoc::MarkModified(BOOL modified) {
     SetModifiedFlag(modified);
     if (modified)

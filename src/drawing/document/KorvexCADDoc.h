@@ -115,6 +115,14 @@ public:
     // builds one.
     const CSpatialIndex& GetSpatialIndex() const;
     bool HasSpatialIndex() const { return m_index.IsBuilt(); }
+    // The union of the entities' snap boxes (what they draw and every point
+    // they offer to snap to), from the index; entities that cannot tell where
+    // they lie are left out. Empty without entities.
+    CBox2D GetExtents() const;
+    // The limits and the extents together: what scrolling, "View entire
+    // drawing", the keyboard cursor and drawing reach. While nothing lies
+    // outside the limits it is the limits exactly as they stand.
+    CBox2D GetWorkingArea() const;
 
     void SelectEntity(CEntity* e);
     void DeselectEntity(CEntity* e);

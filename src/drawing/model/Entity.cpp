@@ -103,6 +103,7 @@ void CEntity::RenderDirect(CWnd* view, CDrawingSettings* settings, int rop, Abor
         return;
     CRenderContext rc;
     rc.Init(dc, view->GetClientRect(), settings, callback, data);
+    rc.ClipToWorkingArea(view->GetWorkingArea());
     rc.ropMode = rop;
     dc->SetROP2(rop);
     Render(rc);

@@ -44,9 +44,10 @@ void CRenderContext::Init(CDC* dc_, const RECT& client, CDrawingSettings* settin
     limitsRect.top = std::max(upperRight.y, areaTop);
     limitsRect.right += 1;
     limitsRect.bottom += 1;
+    clipRect = limitsRect;
 
     if (dc)
-        dc->SelectClipRect(&limitsRect);
+        dc->SelectClipRect(&clipRect);
     ropMode = R2_COPYPEN;
 
     // Selection dashes stay about 2.83 pixels long at any zoom.
@@ -78,6 +79,24 @@ void CRenderContext::InitPage(CVectorSurface* page, double pageWidthMm, double p
     // The pixel mapping only bounds the dash walks; the page sink maps exactly.
     origin = worldOrigin;
     limitsRect = RECT{areaLeft, areaTop, areaRight, areaBottom};
+    clipRect = limitsRect;
+}
+
+void CRenderContext::ClipToWorkingArea(const CBox2D& area) {
+    clipRect = limitsRect;
+    if (area.IsEmpty() || !settings)
+        return;
+    const CBox2D sheet(settings->limitsMin, settings->limitsMax);
+    if (area.minX < sheet.minX)
+        clipRect.left = areaLeft;
+    if (area.maxX > sheet.maxX)
+        clipRect.right = areaRight + 1;
+    if (area.maxY > sheet.maxY)
+        clipRect.top = areaTop;
+    if (area.minY < sheet.minY)
+        clipRect.bottom = areaBottom + 1;
+    if (dc)
+        dc->SelectClipRect(&clipRect);
 }
 
 void CRenderContext::DrawBackground() {
@@ -104,7 +123,7 @@ void CRenderContext::DrawBackground() {
     dc->FillSolidRect(RECT{left, bottom - 1, right, bottom}, frameColor);
     dc->FillSolidRect(RECT{left, top, left + 1, bottom}, frameColor);
     dc->FillSolidRect(RECT{right - 1, top, right, bottom}, frameColor);
-    dc->SelectClipRect(&limitsRect);
+    dc->SelectClipRect(&clipRect);
 }
 
 void CRenderContext::WorldToScreenMany(const CPoint2D* world, POINT* screen, int count) const {

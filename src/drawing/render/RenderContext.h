@@ -8,6 +8,7 @@
 #include "drawing/tables/Linetype.h"
 #include "gdi/GdiTypes.h"
 #include "gdi/ViewMapping.h"
+#include "geometry/Box2D.h"
 #include "geometry/Point2D.h"
 #include "geometry/Visibility.h"
 
@@ -32,6 +33,12 @@ public:
     void Init(CDC* dc, const RECT& client, CDrawingSettings* settings, AbortCallback callback,
               void* data);
     void DrawBackground();
+    // Opens the clip past every side of the limits that the working area (the
+    // limits and the drawing's extents together) reaches beyond, up to the
+    // drawing area's edge, so that nothing drawn out there is cut; the sheet
+    // and the grid stay at the limits. An area inside the limits changes
+    // nothing.
+    void ClipToWorkingArea(const CBox2D& area);
     // A pass onto a page instead of pixels: origin is the world point at the
     // page's lower-left corner, worldPerMm the world units one millimetre of
     // paper shows. Nothing is selected on paper and white shows as black.
@@ -58,6 +65,8 @@ public:
                            double endWidth, std::vector<POINT>& out) const;
 
     RECT limitsRect;
+    // What drawing is clipped to: limitsRect, opened by ClipToWorkingArea.
+    RECT clipRect;
     CDrawingSettings* settings = nullptr;
     CDC* dc = nullptr;
     AbortCallback abortCallback = nullptr;

@@ -63,10 +63,30 @@ TEST(CKorvexCADView, MapsLikeTheRenderContextOfTheSameWindow) {
     }
 }
 
-TEST(CKorvexCADView, ZoomAllShowsTheLimitsNotTheEntities) {
+TEST(CKorvexCADView, ZoomAllShowsTheLimitsAndWhatIsDrawnBeyondThem) {
+    struct Case {
+        const char* name;
+        CPoint2D lo, hi; // an entity's box
+        CPoint2D origin, size;
+    } cases[] = {
+        {"inside: the limits", {20, 30}, {100, 60}, {10, 20}, {100, 50}},
+        {"on their edges: the limits", {10, 20}, {110, 70}, {10, 20}, {100, 50}},
+        {"far beyond: both", {500, 500}, {600, 600}, {10, 20}, {590, 580}},
+        {"below and left: both", {-40, -10}, {0, 30}, {-40, -10}, {150, 80}},
+    };
+    for (const Case& c : cases) {
+        ViewFixture f(240, 303);
+        f.Show({10, 20}, {110, 70}, {0, 0}, {5, 5});
+        f.doc.AppendEntity(new CTestBoxEntity(c.lo, c.hi, 1));
+        EXPECT_TRUE(f.view.ExecuteCommand(kCmdZoomAll)) << c.name;
+        EXPECT_EQ(f.settings().viewOrigin, c.origin) << c.name;
+        EXPECT_EQ(f.settings().viewSize, c.size) << c.name;
+    }
+}
+
+TEST(CKorvexCADView, ZoomAllMarksAndRepaints) {
     ViewFixture f(240, 303);
     f.Show({10, 20}, {110, 70}, {0, 0}, {5, 5});
-    f.doc.AppendEntity(new CTestBoxEntity({500, 500}, {600, 600}, 1));
     f.view.backBuffer.CreateCompatibleBitmap(nullptr, 4, 4);
 
     EXPECT_TRUE(f.view.ExecuteCommand(kCmdZoomAll));

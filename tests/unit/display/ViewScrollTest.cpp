@@ -1,3 +1,4 @@
+#include "unit/display/support/TestEntity.h"
 #include "unit/display/support/ViewFixture.h"
 
 #include <gtest/gtest.h>
@@ -213,4 +214,35 @@ TEST(CKorvexCADViewScroll, ThumbPositionsAgreeWithTheBarRange) {
             EXPECT_TRUE(g.doc.IsModified()) << c.name;
         }
     }
+}
+
+// What is drawn past the limits widens what scrolling reaches to it, on that
+// side only, and the bars' ranges with it; the thumbs' ends reach its edges.
+TEST(CKorvexCADViewScroll, ScrollingReachesWhatIsDrawnPastTheLimits) {
+    ScrollFixture f; // limits 0..200, 50 units visible
+    f.doc.AppendEntity(new CTestBoxEntity({150, -100}, {320, 20}, 1));
+    for (int i = 0; i < 10; ++i)
+        f.view.Navigator().OnHScroll(SB_LINEDOWN, 0);
+    EXPECT_DOUBLE_EQ(f.settings().viewOrigin.x, 320 - f.VisibleWidth());
+    for (int i = 0; i < 10; ++i)
+        f.view.Navigator().OnVScroll(SB_LINEDOWN, 0);
+    EXPECT_DOUBLE_EQ(f.settings().viewOrigin.y, -100.0);
+    for (int i = 0; i < 10; ++i)
+        f.view.Navigator().OnVScroll(SB_LINEUP, 0);
+    EXPECT_DOUBLE_EQ(f.settings().viewOrigin.y, 200 - f.VisibleHeight()); // the limits
+    for (int i = 0; i < 20; ++i)
+        f.view.Navigator().OnHScroll(SB_LINEUP, 0);
+    EXPECT_DOUBLE_EQ(f.settings().viewOrigin.x, 0.0);
+
+    f.view.Navigator().UpdateScrollBar(SB_HORZ);
+    f.view.Navigator().UpdateScrollBar(SB_VERT);
+    const SCROLLINFO h = f.view.Navigator().GetScrollInfo(SB_HORZ);
+    const SCROLLINFO v = f.view.Navigator().GetScrollInfo(SB_VERT);
+    EXPECT_EQ(h.nMin, f.view.WorldToScreen(CPoint2D(0, 0)).x);
+    EXPECT_EQ(h.nMax, f.view.WorldToScreen(CPoint2D(320, 0)).x);
+    EXPECT_EQ(v.nMax, f.view.WorldToScreen(CPoint2D(0, -100)).y);
+    f.view.Navigator().OnHScroll(SB_THUMBTRACK, h.nMax - static_cast<int>(h.nPage) + 1);
+    EXPECT_NEAR(f.settings().viewOrigin.x, 320 - f.VisibleWidth(), 1e-9);
+    f.view.Navigator().OnVScroll(SB_THUMBTRACK, v.nMax - static_cast<int>(v.nPage) + 1);
+    EXPECT_NEAR(f.settings().viewOrigin.y, -100.0, 1e-9);
 }

@@ -146,3 +146,45 @@ TEST(DocumentChange, ADetachedEntityLeavesTheSelectionWhereverItStood) {
     EXPECT_TRUE(f.doc.m_selection.IsEmpty());
     EXPECT_EQ(f.doc.GetEntities().Find(e), nullptr);
 }
+
+// The working area is the limits and the extents together, and follows the
+// drawing through every change, undo and redo included; while everything
+// lies inside the limits it is the limits exactly.
+TEST(DocumentChange, TheWorkingAreaFollowsTheDrawingThroughUndoAndRedo) {
+    CKorvexCADDoc doc;
+    doc.OnNewDocument();
+    const CDrawingSettings& s = doc.m_settings;
+    const CBox2D sheet(s.limitsMin, s.limitsMax); // (0, 0)-(210, 297)
+    EXPECT_EQ(doc.GetWorkingArea(), sheet);
+    CUndoHistory& history = doc.GetHistory();
+    const auto step = [&](auto&& change) {
+        history.BeginStep();
+        change();
+        history.EndStep();
+    };
+    CEntity* inside = new CLineEntity(s, CPoint2D(10, 10), CPoint2D(200, 290));
+    step([&] { doc.AppendEntity(inside); });
+    EXPECT_EQ(doc.GetWorkingArea(), sheet);
+    CEntity* past = new CLineEntity(s, CPoint2D(100, 100), CPoint2D(400, -50));
+    step([&] { doc.AppendEntity(past); });
+    EXPECT_EQ(doc.GetWorkingArea(), CBox2D(0, -50, 400, 297));
+    step([&] { doc.ChangeEntity(past, [](CEntity& e) { e.Translate(CPoint2D(-500, 0)); }); });
+    EXPECT_EQ(doc.GetWorkingArea(), CBox2D(-400, -50, 210, 297));
+
+    ASSERT_TRUE(history.Undo()); // the move
+    EXPECT_EQ(doc.GetWorkingArea(), CBox2D(0, -50, 400, 297));
+    ASSERT_TRUE(history.Undo()); // the line past the limits
+    EXPECT_EQ(doc.GetWorkingArea(), sheet);
+    ASSERT_TRUE(history.Redo());
+    EXPECT_EQ(doc.GetWorkingArea(), CBox2D(0, -50, 400, 297));
+    step([&] { doc.RemoveEntityAt(doc.FindEntity(doc.GetEntities().GetTail())); });
+    EXPECT_EQ(doc.GetWorkingArea(), sheet);
+    // Limits the wrong way round stay as they are while nothing lies outside.
+    doc.ChangeSettings([](CDrawingSettings& w) {
+        w.limitsMin = CPoint2D(300, 300);
+        w.limitsMax = CPoint2D(0, 0);
+    });
+    const CBox2D area = doc.GetWorkingArea();
+    EXPECT_EQ(CPoint2D(area.minX, area.minY), CPoint2D(300, 300));
+    EXPECT_EQ(CPoint2D(area.maxX, area.maxY), CPoint2D(0, 0));
+}

@@ -431,3 +431,50 @@ TEST(SpatialIndex, BoundsLeftOnlyByEntriesThatLeftAreFoundAgain) {
     doc.RemoveEntityAt(doc.GetEntities().FindIndex(0));
     EXPECT_EQ(doc.GetSpatialIndex().GetBounds(), SnapBox(*doc.GetEntities().GetHead()));
 }
+
+// A packed run keeps the box of an entity that left it until the next
+// packing; the bounds are those of the entities still there, whichever side
+// the one that left held, and whether or not the drawing held it first.
+TEST(SpatialIndex, BoundsShrinkWhenTheEntitiesOnTheirEdgesLeave) {
+    RandomDrawing r(21);
+    r.Fill(300);
+    const CDrawingSettings& s = r.doc.m_settings;
+    // One entity alone on each side, out beyond the rest.
+    const CPoint2D ends[][2] = {{{-500, 400}, {-490, 410}},
+                                {{400, -500}, {410, -490}},
+                                {{1600, 400}, {1610, 410}},
+                                {{400, 1600}, {410, 1610}}};
+    for (const auto& e : ends)
+        r.doc.InsertEntityBefore(r.RandomPosition(), new CLineEntity(s, e[0], e[1]));
+    const CEntityList& list = r.doc.GetEntities();
+    const auto boundsByScan = [&] {
+        CBox2D b;
+        for (const CEntity* e : list)
+            b.Extend(SnapBox(*e));
+        return b;
+    };
+    r.doc.EditAllEntities([](CEntityList&) {}); // packed afresh on the next build
+    ASSERT_EQ(r.doc.GetSpatialIndex().GetBounds(), boundsByScan());
+    for (const auto& e : ends) {
+        POSITION pos = list.GetHeadPosition();
+        while (pos) {
+            const POSITION at = pos;
+            const CLineEntity* line = list.GetNext(pos)->AsLine();
+            if (line && line->start == e[0]) {
+                r.doc.RemoveEntityAt(at);
+                break;
+            }
+        }
+        EXPECT_EQ(r.doc.GetSpatialIndex().GetBounds(), boundsByScan());
+        EXPECT_EQ(r.doc.GetExtents(), boundsByScan());
+    }
+    // Those inside leave the bounds as they are.
+    const CBox2D before = r.doc.GetSpatialIndex().GetBounds();
+    for (int i = 0; i < 20; ++i) {
+        const POSITION at = r.RandomPosition();
+        if (!before.Contains(SnapBox(*list.GetAt(at)).Inflated(1e-9)))
+            continue;
+        r.doc.RemoveEntityAt(at);
+    }
+    EXPECT_EQ(r.doc.GetSpatialIndex().GetBounds(), boundsByScan());
+}

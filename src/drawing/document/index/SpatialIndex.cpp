@@ -411,7 +411,9 @@ struct CSpatialIndex::Tree {
 
     // The exact union, from the few entities whose tree boxes reach the
     // tree's bounds: the one with the exact extreme of a side rounds to the
-    // float on that side.
+    // float on that side. A packed run keeps the box of an item whose entity
+    // left, so the bounds may lie beyond every item still there: a side whose
+    // strip finds none is searched again, twice as deep each time.
     CBox2D ExactBounds() const {
         CBox2D exact;
         for (const CEntity* e : far)
@@ -422,28 +424,37 @@ struct CSpatialIndex::Tree {
         const float lo = -kFloatMax, hi = kFloatMax;
         const float x0 = bg::get<bg::min_corner, 0>(b), y0 = bg::get<bg::min_corner, 1>(b);
         const float x1 = bg::get<bg::max_corner, 0>(b), y1 = bg::get<bg::max_corner, 1>(b);
-        const TreeBox sides[] = {TreeBox(TreePoint(lo, lo), TreePoint(x0, hi)),
-                                 TreeBox(TreePoint(lo, lo), TreePoint(hi, y0)),
-                                 TreeBox(TreePoint(x1, lo), TreePoint(hi, hi)),
-                                 TreeBox(TreePoint(lo, y1), TreePoint(hi, hi))};
+        const double width = double{x1} - x0, height = double{y1} - y0;
         CBox2D reached;
-        bool everySide = true;
-        for (const TreeBox& side : sides) {
-            bool met = false;
-            ForEachRunItem(side, [&](const Item& item) {
-                if (bg::intersects(item.snap, side)) {
-                    reached.Extend(item.ExactSnap());
-                    met = true;
+        for (int side = 0; side < 4; ++side) {
+            const double across = side % 2 == 0 ? width : height;
+            for (double depth = across / 1024;; depth *= 2) {
+                TreeBox strip;
+                bool whole = depth >= across;
+                switch (side) {
+                case 0:
+                    strip = TreeBox(TreePoint(lo, lo), TreePoint(FloatAbove(x0 + depth), hi));
+                    break;
+                case 1:
+                    strip = TreeBox(TreePoint(lo, lo), TreePoint(hi, FloatAbove(y0 + depth)));
+                    break;
+                case 2:
+                    strip = TreeBox(TreePoint(FloatBelow(x1 - depth), lo), TreePoint(hi, hi));
+                    break;
+                default:
+                    strip = TreeBox(TreePoint(lo, FloatBelow(y1 - depth)), TreePoint(hi, hi));
+                    break;
                 }
-            });
-            everySide = everySide && met;
-        }
-        if (!everySide) {
-            // A run keeps the box of entries that have left it: where only
-            // those reach a side, every entry there is must answer.
-            reached = CBox2D();
-            ForEachRunItem(TreeBox(TreePoint(lo, lo), TreePoint(hi, hi)),
-                           [&](const Item& item) { reached.Extend(item.ExactSnap()); });
+                bool found = false;
+                ForEachRunItem(strip, [&](const Item& item) {
+                    if (bg::intersects(item.snap, strip)) {
+                        reached.Extend(item.ExactSnap());
+                        found = true;
+                    }
+                });
+                if (found || whole || !(depth > 0))
+                    break;
+            }
         }
         exact.Extend(reached);
         return exact;
@@ -546,7 +557,11 @@ void CSpatialIndex::Remove(CEntity& e) {
         return;
     }
     Tree& t = *m_tree;
-    t.boundsKnown = false;
+    // Only an entity on the edge of the bounds can take them in; they are
+    // found again when next asked for.
+    if (!(snap.minX > t.bounds.minX && snap.minY > t.bounds.minY && snap.maxX < t.bounds.maxX &&
+          snap.maxY < t.bounds.maxY))
+        t.boundsKnown = false;
     const auto far = std::find(t.far.begin(), t.far.end(), &e);
     if (far != t.far.end()) {
         t.far.erase(far);
@@ -650,8 +665,12 @@ void CSpatialIndex::FindNear(const CPoint2D& p, double distance, std::vector<Hit
 }
 
 CBox2D CSpatialIndex::GetBounds() const {
+    return m_unbounded.empty() ? GetFiniteBounds() : CBox2D();
+}
+
+CBox2D CSpatialIndex::GetFiniteBounds() const {
     const Tree& t = *m_tree;
-    if ((t.rtree.empty() && t.far.empty()) || !m_unbounded.empty())
+    if (t.rtree.empty() && t.far.empty())
         return CBox2D();
     if (!t.boundsKnown) {
         t.bounds = t.ExactBounds();

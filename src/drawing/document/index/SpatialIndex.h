@@ -54,6 +54,10 @@ public:
     void FindNear(const CPoint2D& p, double distance, std::vector<Hit>& out) const;
     // The union of the snap boxes; empty when there are none or one is not finite.
     CBox2D GetBounds() const;
+    // The union of the finite snap boxes, leaving out the entities without one.
+    // Kept as entities come and go; after one on its edge leaves, found again
+    // from the entities at the tree's edges when next asked for.
+    CBox2D GetFiniteBounds() const;
     // An upper bound of every lineweight (mm) an entity gives itself or its
     // parts at any depth; it does not shrink when entities leave.
     double GetWidestLineweight() const { return m_widestLineweight; }

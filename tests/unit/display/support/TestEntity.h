@@ -28,6 +28,8 @@ public:
     int Load(CArchive&) override { return 1; }
     int Store(CArchive&) override { return 1; }
     bool IsAreaAt(double) const override { return filled; }
+    // Where it lies, so that the index places it and it counts in the extents.
+    CBox2D GetExtents() const override { return CBox2D(lo, hi); }
 
     void Draw(CRenderContext& rc) override {
         ++draws;
