@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
-
 CPoint2D Towards(const CPoint2D& p, double angle) {
     return p + CPoint2D(std::cos(angle), std::sin(angle));
 }

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
-struct __POSITION;
+struct PtrListPosition;
 // A place in a list; stays valid until its element is removed.
-using POSITION = __POSITION*;
+using POSITION = PtrListPosition*;
 
 // An ordered list of pointers with stable positions. An owning list destroys
 // its elements when it is cleared or destroyed; a referring one (a selection)

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr double kTwoPi = 6.28318530717958;
 constexpr double kEps = 1e-9;
 
 using CurveCommandsTest = DrawFixture;

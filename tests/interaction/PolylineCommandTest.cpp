@@ -3,6 +3,7 @@
 #include "drawing/model/PolylineArcSegment.h"
 #include "drawing/model/PolylineEntity.h"
 #include "drawing/model/PolylineSegment.h"
+#include "geometry/Geometry.h"
 
 #include <ostream>
 #include <string>
@@ -98,7 +99,7 @@ TEST_F(PolylineCommandTest, TangentArcsStartToTheRightAndContinueSmoothly) {
         EXPECT_NEAR(arc->centre.y, 30, kEps);
         EXPECT_NEAR(arc->radius, 20, kEps);
         // A quarter each: the second does not turn back the long way round.
-        EXPECT_NEAR(arc->endAngle - arc->startAngle, 3.14159265358979 / 2, kEps);
+        EXPECT_NEAR(arc->endAngle - arc->startAngle, kPi / 2, kEps);
     }
 }
 

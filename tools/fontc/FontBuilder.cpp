@@ -9,7 +9,7 @@
 
 namespace {
 
-const CHersheyGlyph& Slot(const CFontSpec& fontDef,
+const CHersheyGlyph& Slot(const CFontDef& fontDef,
                           const std::vector<std::vector<CHersheyGlyph>>& sources, int source,
                           int code) {
     if (source < 0 || static_cast<size_t>(source) >= sources.size()) {
@@ -28,7 +28,7 @@ const CHersheyGlyph& Slot(const CFontSpec& fontDef,
 } // namespace
 
 std::vector<CVectorGlyph>
-CFontBuilder::Build(const CFontSpec& fontDef,
+CFontBuilder::Build(const CFontDef& fontDef,
                     const std::vector<std::vector<CHersheyGlyph>>& sources) {
     struct CEntry {
         std::uint16_t code;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FontSpec.h"
+#include "FontDef.h"
 #include "HersheyGlyph.h"
 #include "VectorGlyph.h"
 
@@ -14,7 +14,7 @@ public:
 
     // sources[i] is the parsed content of fontDef.sources[i], whose n-th glyph sits at code 32 + n.
     // Throws std::runtime_error when a slot the fontDef needs is missing.
-    static std::vector<CVectorGlyph> Build(const CFontSpec& fontDef,
+    static std::vector<CVectorGlyph> Build(const CFontDef& fontDef,
                                            const std::vector<std::vector<CHersheyGlyph>>& sources);
 
     // Scales so that capTop..baseLine (Hershey rows, y down) becomes 1..0 and the left bound

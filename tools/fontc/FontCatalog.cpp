@@ -14,8 +14,8 @@ constexpr std::array<std::uint16_t, 24> kGreekCapitals = {
     0x03A4, 0x03A5, 0x03A6, 0x03A7, 0x03A8, 0x03A9, // Tau Upsilon Phi Chi Psi Omega
 };
 
-CFontSpec Greek() {
-    CFontSpec fontDef;
+CFontDef Greek() {
+    CFontDef fontDef;
     fontDef.name = "GREEKS";
     fontDef.sources = {"greeks.jhf"};
     fontDef.capReference = 0x0397; // Eta
@@ -57,8 +57,8 @@ constexpr std::array<CCyrillicExtra, 11> kCyrillicExtras = {{
     {0x044F, '}'}, // я
 }};
 
-CFontSpec Cyrillic() {
-    CFontSpec fontDef;
+CFontDef Cyrillic() {
+    CFontDef fontDef;
     fontDef.name = "CYRILLIC";
     fontDef.sources = {"cyrilc_1.jhf", "cyrillic.jhf"};
     fontDef.capReference = 0x041D; // Н
@@ -79,8 +79,8 @@ CFontSpec Cyrillic() {
     return fontDef;
 }
 
-CFontSpec Plain(const char* name, const char* source) {
-    CFontSpec fontDef;
+CFontDef Plain(const char* name, const char* source) {
+    CFontDef fontDef;
     fontDef.name = name;
     fontDef.sources = {source};
     return fontDef;
@@ -88,7 +88,7 @@ CFontSpec Plain(const char* name, const char* source) {
 
 } // namespace
 
-std::vector<CFontSpec> CFontCatalog::BuiltIn() {
+std::vector<CFontDef> CFontCatalog::BuiltIn() {
     return {
         Plain("TXT", "rowmans.jhf"),
         Plain("ROMANS", "rowmans.jhf"),

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "FontSpec.h"
+#include "FontDef.h"
 
 #include <vector>
 
 // The fonts shipped with the program.
 class CFontCatalog {
 public:
-    static std::vector<CFontSpec> BuiltIn();
+    static std::vector<CFontDef> BuiltIn();
 };

@@ -26,7 +26,7 @@ std::vector<CHersheyGlyph> ReadJhf(const fs::path& path) {
     }
 }
 
-void Compile(const CFontSpec& fontDef, const fs::path& sourceDir, const fs::path& outDir) {
+void Compile(const CFontDef& fontDef, const fs::path& sourceDir, const fs::path& outDir) {
     std::vector<std::vector<CHersheyGlyph>> sources;
     for (const std::string& file : fontDef.sources) {
         sources.push_back(ReadJhf(sourceDir / file));
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     const fs::path outDir = argv[2];
     try {
         fs::create_directories(outDir);
-        for (const CFontSpec& fontDef : CFontCatalog::BuiltIn()) {
+        for (const CFontDef& fontDef : CFontCatalog::BuiltIn()) {
             Compile(fontDef, sourceDir, outDir);
         }
     } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 #include "dialogs/TextEntryDlg.h"
 #include "dialogs/TextStyleDlg.h"
 #include "drawing/document/KorvexCADDoc.h"
+#include "geometry/Geometry.h"
 #include "interaction/ScriptFixture.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +71,7 @@ TEST_F(TextDialogsTest, NewStylesJoinTheDrawingOnlyOnMerge) {
     CTextStyle* titles = doc.m_textStyles.Find("TITLES");
     ASSERT_NE(titles, nullptr);
     EXPECT_EQ(titles->height, 5.0);
-    EXPECT_NEAR(titles->obliqueAngle, 15.0 * 3.14159265358979 / 180, 1e-12);
+    EXPECT_NEAR(titles->obliqueAngle, 15.0 * kPi / 180, 1e-12);
     EXPECT_EQ(doc.m_settings.currentTextStyle, standard); // a new style is not made current
 }
 
@@ -203,8 +204,8 @@ TEST_F(TextDialogsTest, TheEntryGivesRadiansAndTheChosenStyleAndKeepsItsText) {
     script.Command(&dlg, IDOK);
     ASSERT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.Text(), CString("A\nB"));
-    EXPECT_NEAR(dlg.Rotation(), 3.14159265358979 / 2, 1e-12);
-    EXPECT_NEAR(dlg.Oblique(), 10 * 3.14159265358979 / 180, 1e-12);
+    EXPECT_NEAR(dlg.Rotation(), kPi / 2, 1e-12);
+    EXPECT_NEAR(dlg.Oblique(), 10 * kPi / 180, 1e-12);
     EXPECT_EQ(dlg.Style(), notes);
     EXPECT_EQ(dlg.Height(), 2.5);
     // Reopened, it shows the text with the edit's line breaks.

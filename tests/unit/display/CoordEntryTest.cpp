@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kDegrees = 180 / 3.14159265358979;
+constexpr double kDegrees = 180 / kPi;
 
 std::string Text(const std::u16string& s) {
     return std::string(s.begin(), s.end());

@@ -2,6 +2,7 @@
 #include "drawing/document/DrawingSettings.h"
 #include "drawing/render/RenderContext.h"
 #include "drawing/tables/Linetype.h"
+#include "geometry/Geometry.h"
 #include "support/ProbeEntity.h"
 #include "support/RecordingDC.h"
 
@@ -49,7 +50,7 @@ TEST(CEntityList, TransformsReachEveryEntity) {
     list.TranslateBackAll(CPoint2D(2, 3));
     list.TransformAll(CTransform2D(CPoint2D(0, 0), 3, 1));
     EXPECT_EQ(Xs(list), (std::vector<double>{0, 3}));
-    list.RotateAll(CRotation2D(0, 0, 3.14159265358979));
+    list.RotateAll(CRotation2D(0, 0, kPi));
     EXPECT_NEAR(static_cast<CProbeEntity*>(list.GetTail())->at.x, -3, 1e-12);
     list.SetSelectedAll(true);
     for (CEntity* e : list)

@@ -56,7 +56,7 @@ std::string TinySet() {
 }
 
 TEST(FontBuilder, ScalesCapHeightToOneOnTheBaseLine) {
-    CFontSpec fontDef;
+    CFontDef fontDef;
     fontDef.name = "T";
     fontDef.sources = {"tiny.jhf"};
     const auto glyphs = CFontBuilder::Build(fontDef, {CHersheyParser::Parse(TinySet())});
@@ -88,7 +88,7 @@ TEST(FontFileWriter, HeaderHoldsCountAndLineSpacingLittleEndian) {
 TEST(FontFileWriter, WrittenFontReadsBack) {
     // 'I' doubles as code 0x0399 through an alias, the alias for 'H' replaces that slot, and an
     // inline record adds code 0x2160 at the end.
-    CFontSpec fontDef;
+    CFontDef fontDef;
     fontDef.name = "T";
     fontDef.sources = {"tiny.jhf"};
     fontDef.aliases = {{0x0399, 0, 'I'}, {'H', 0, 'I'}};

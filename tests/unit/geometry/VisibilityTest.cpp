@@ -1,14 +1,14 @@
 // The visible stretches of segments and elliptical arcs against dense sampling.
 #include "geometry/Visibility.h"
 
+#include "geometry/Geometry.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 namespace {
-
-constexpr double kTwoPi = 6.28318530717958;
 
 bool Inside(const CBox2D& box, double x, double y, double slack) {
     return x >= box.minX - slack && x <= box.maxX + slack && y >= box.minY - slack &&

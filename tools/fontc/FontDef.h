@@ -7,7 +7,7 @@
 // Extra character code drawn by the glyph at an ASCII position of one of the sources.
 struct CGlyphAlias {
     std::uint16_t code = 0;
-    int source = 0;    // index into CFontSpec::sources
+    int source = 0;    // index into CFontDef::sources
     char position = 0; // ASCII code whose slot in that .jhf file holds the glyph
 };
 
@@ -18,7 +18,7 @@ struct CExtraGlyph {
 };
 
 // Recipe for one output font.
-struct CFontSpec {
+struct CFontDef {
     std::string name;                 // base name of the .kvxfnt file
     std::vector<std::string> sources; // .jhf files; sources[0] supplies codes 32..126
     std::vector<CGlyphAlias> aliases; // an alias of an existing code replaces its glyph
