@@ -281,24 +281,16 @@ double SearchReach(const CPoint2D& p, double limit) {
     const double scale = std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(limit), 1.0});
     return limit + scale * 1e-9;
 }
-} // namespace
 
-CEntity* CKorvexCADDoc::PickEntity(const CPoint2D& p, CPoint2D& q, double limit) {
-    const double reach = SearchReach(p, limit);
-    // Without a limit even entities without a point qualify: only a scan finds them.
-    if (!(limit >= 0) || !std::isfinite(reach) || limit >= kNoDistance)
-        return PickEntityByScan(p, q, limit);
-    std::vector<CSpatialIndex::Hit> hits;
-    GetSpatialIndex().FindNear(p, reach, hits);
-    // The scan's own rule over the few candidates, in drawing order: of equal
-    // distances the later entity wins.
-    std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) {
-        return a.entity->drawOrder < b.entity->drawOrder;
-    });
+// The pickable entity nearest p within limit, of candidates in drawing order;
+// of equal distances the later one wins. q takes its nearest point.
+template <class Candidates, class EntityOf>
+CEntity* NearestPickable(const Candidates& candidates, EntityOf entityOf, const CPoint2D& p,
+                         CPoint2D& q, double limit) {
     double best = limit;
     CEntity* result = nullptr;
-    for (const CSpatialIndex::Hit& hit : hits) {
-        CEntity* e = hit.entity;
+    for (const auto& candidate : candidates) {
+        CEntity* e = entityOf(candidate);
         if (!IsPickable(*e))
             continue;
         CPoint2D nearest = q;
@@ -311,22 +303,26 @@ CEntity* CKorvexCADDoc::PickEntity(const CPoint2D& p, CPoint2D& q, double limit)
     }
     return result;
 }
+} // namespace
+
+CEntity* CKorvexCADDoc::PickEntity(const CPoint2D& p, CPoint2D& q, double limit) {
+    const double reach = SearchReach(p, limit);
+    // Without a limit even entities without a point qualify: only a scan finds them.
+    if (!(limit >= 0) || !std::isfinite(reach) || limit >= kNoDistance)
+        return PickEntityByScan(p, q, limit);
+    std::vector<CSpatialIndex::Hit> hits;
+    GetSpatialIndex().FindNear(p, reach, hits);
+    // The scan's own rule over the few candidates, in drawing order.
+    std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) {
+        return a.entity->drawOrder < b.entity->drawOrder;
+    });
+    return NearestPickable(
+        hits, [](const CSpatialIndex::Hit& hit) { return hit.entity; }, p, q, limit);
+}
 
 CEntity* CKorvexCADDoc::PickEntityByScan(const CPoint2D& p, CPoint2D& q, double limit) {
-    double best = limit;
-    CEntity* result = nullptr;
-    for (CEntity* e : m_entities) {
-        if (!IsPickable(*e))
-            continue;
-        CPoint2D nearest = q;
-        double d = e->NearestPoint(p, nearest);
-        if (d <= best) {
-            best = d;
-            result = e;
-            q = nearest;
-        }
-    }
-    return result;
+    return NearestPickable(
+        m_entities, [](CEntity* e) { return e; }, p, q, limit);
 }
 
 void CKorvexCADDoc::RemoveEntityAt(POSITION pos) {

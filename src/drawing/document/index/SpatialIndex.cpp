@@ -16,6 +16,7 @@
 #include <boost/iterator/function_output_iterator.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <deque>
@@ -258,6 +259,32 @@ struct Gathered {
     }
 };
 
+// Which of an entity's boxes a query asks about.
+enum class BoxKind { Drawn, Snap };
+
+// The box of an item in the tree's floats: min x, min y, max x, max y.
+template <BoxKind kind> std::array<float, 4> FloatBox(const Item& item) {
+    if constexpr (kind == BoxKind::Drawn) {
+        return {item.drawn[0], item.drawn[1], item.drawn[2], item.drawn[3]};
+    } else {
+        const TreeBox& b = item.snap;
+        return {bg::get<bg::min_corner, 0>(b), bg::get<bg::min_corner, 1>(b),
+                bg::get<bg::max_corner, 0>(b), bg::get<bg::max_corner, 1>(b)};
+    }
+}
+
+template <BoxKind kind> CBox2D ExactBox(const Item& item) {
+    if constexpr (kind == BoxKind::Drawn)
+        return BoxesOf(*item.entity).first;
+    else
+        return item.ExactSnap();
+}
+
+template <BoxKind kind> CBox2D ExactBox(const CEntity& e) {
+    const auto boxes = BoxesOf(e);
+    return kind == BoxKind::Drawn ? boxes.first : boxes.second;
+}
+
 } // namespace
 
 struct CSpatialIndex::Tree {
@@ -294,6 +321,31 @@ struct CSpatialIndex::Tree {
                             if (i->entity)
                                 visit(*i);
                     }));
+    }
+
+    // The entities whose box of that kind meets r, with every unbounded one,
+    // in drawing order. The drawn box lies inside the snap box the runs are
+    // found by.
+    template <BoxKind kind>
+    void FindInOrder(const CBox2D& r, const std::vector<CEntity*>& unbounded,
+                     std::vector<CEntity*>& out) const {
+        out.clear();
+        if (r.IsEmpty())
+            return;
+        CDrawOrderSort sort(VaryingOrderBits(), keyed, spare);
+        const Query q(r);
+        ForEachRunItem(q.outer, [&](const Item& item) {
+            const auto [x0, y0, x1, y1] = FloatBox<kind>(item);
+            if (q.SurelyMeets(x0, y0, x1, y1) ||
+                (q.MayMeet(x0, y0, x1, y1) && ExactBox<kind>(item).Intersects(r)))
+                sort.Add(item.order, item.entity);
+        });
+        for (CEntity* e : far)
+            if (ExactBox<kind>(*e).Intersects(r))
+                sort.AddUncounted(e->drawOrder, e);
+        for (CEntity* e : unbounded)
+            sort.AddUncounted(e->drawOrder, e);
+        sort.Finish(out);
     }
 
     // Packs these items (every one with an entity) into the tree anew.
@@ -584,48 +636,11 @@ void CSpatialIndex::Reorder(CEntity& e) {
 }
 
 void CSpatialIndex::FindDrawn(const CBox2D& r, std::vector<CEntity*>& out) const {
-    out.clear();
-    if (r.IsEmpty())
-        return;
-    const Tree& t = *m_tree;
-    CDrawOrderSort sort(t.VaryingOrderBits(), t.keyed, t.spare);
-    const Query q(r);
-    // The drawn box lies inside the snap box the runs are found by.
-    t.ForEachRunItem(q.outer, [&](const Item& item) {
-        const float* d = item.drawn;
-        if (q.SurelyMeets(d[0], d[1], d[2], d[3]) ||
-            (q.MayMeet(d[0], d[1], d[2], d[3]) && BoxesOf(*item.entity).first.Intersects(r)))
-            sort.Add(item.order, item.entity);
-    });
-    for (CEntity* e : t.far)
-        if (BoxesOf(*e).first.Intersects(r))
-            sort.AddUncounted(e->drawOrder, e);
-    for (CEntity* e : m_unbounded)
-        sort.AddUncounted(e->drawOrder, e);
-    sort.Finish(out);
+    m_tree->FindInOrder<BoxKind::Drawn>(r, m_unbounded, out);
 }
 
 void CSpatialIndex::FindSnappable(const CBox2D& r, std::vector<CEntity*>& out) const {
-    out.clear();
-    if (r.IsEmpty())
-        return;
-    const Tree& t = *m_tree;
-    CDrawOrderSort sort(t.VaryingOrderBits(), t.keyed, t.spare);
-    const Query q(r);
-    t.ForEachRunItem(q.outer, [&](const Item& item) {
-        const TreeBox& b = item.snap;
-        const float x0 = bg::get<bg::min_corner, 0>(b), y0 = bg::get<bg::min_corner, 1>(b);
-        const float x1 = bg::get<bg::max_corner, 0>(b), y1 = bg::get<bg::max_corner, 1>(b);
-        if (q.SurelyMeets(x0, y0, x1, y1) ||
-            (q.MayMeet(x0, y0, x1, y1) && item.ExactSnap().Intersects(r)))
-            sort.Add(item.order, item.entity);
-    });
-    for (CEntity* e : t.far)
-        if (BoxesOf(*e).second.Intersects(r))
-            sort.AddUncounted(e->drawOrder, e);
-    for (CEntity* e : m_unbounded)
-        sort.AddUncounted(e->drawOrder, e);
-    sort.Finish(out);
+    m_tree->FindInOrder<BoxKind::Snap>(r, m_unbounded, out);
 }
 
 void CSpatialIndex::FindNear(const CPoint2D& p, double distance, std::vector<Hit>& out) const {
