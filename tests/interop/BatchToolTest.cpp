@@ -1,4 +1,5 @@
 // The program's batch subcommands, run as a script would run them.
+#include "interop/ShellRun.h"
 #include "unit/persistence/support/PersistenceFixtures.h"
 
 #include <QImage>
@@ -23,13 +24,6 @@ struct CommandResult {
     std::string err;
 };
 
-std::string Quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 // environment: "NAME=value" to set, "-u NAME" to unset, for this run only.
 CommandResult Korvexcad(const std::vector<std::string>& args,
                         const std::vector<std::string>& environment = {}) {
@@ -41,24 +35,21 @@ CommandResult Korvexcad(const std::vector<std::string>& args,
         std::string unset, set;
         for (const std::string& e : environment)
             if (e.rfind("-u ", 0) == 0)
-                unset += " -u " + Quoted(e.substr(3));
+                unset += " -u " + ShellQuoted(e.substr(3));
             else
-                set += " " + Quoted(e);
+                set += " " + ShellQuoted(e);
         command = "env" + unset + set + " ";
     }
-    command += Quoted(KVX_PROGRAM);
+    command += ShellQuoted(KVX_PROGRAM);
     for (const std::string& a : args)
-        command += " " + Quoted(a);
-    command += " 2>" + Quoted(errPath);
+        command += " " + ShellQuoted(a);
+    command += " 2>" + ShellQuoted(errPath);
+    const ShellRun shell = RunShell(command);
     CommandResult run;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
+    if (!shell.started)
         return run;
-    std::array<char, 4096> buf;
-    while (size_t n = std::fread(buf.data(), 1, buf.size(), pipe))
-        run.out.append(buf.data(), n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.exitCode = shell.exitCode;
+    run.out = shell.out;
     const Bytes err = ReadFileBytes(errPath);
     run.err.assign(err.begin(), err.end());
     return run;
@@ -147,13 +138,13 @@ TEST(BatchToolTest, DumpIsOneJsonObject) {
     // The peer's Python reads it and finds every part.
     const std::string check =
         std::string(KVX_PEER_PYTHON) + " -c " +
-        Quoted("import json,sys; d=json.load(open(sys.argv[1])); "
-               "assert sorted(d) == "
-               "['blocks','entities','layers','linetypes','settings','textStyles'];"
-               "assert d['settings']['currentLayer'] == '0';"
-               "assert [b['name'] for b in d['blocks']] == ['Door'];"
-               "assert all(e['type'] != 9 or 'closed' in e for e in d['entities'])") +
-        " " + Quoted(json);
+        ShellQuoted("import json,sys; d=json.load(open(sys.argv[1])); "
+                    "assert sorted(d) == "
+                    "['blocks','entities','layers','linetypes','settings','textStyles'];"
+                    "assert d['settings']['currentLayer'] == '0';"
+                    "assert [b['name'] for b in d['blocks']] == ['Door'];"
+                    "assert all(e['type'] != 9 or 'closed' in e for e in d['entities'])") +
+        " " + ShellQuoted(json);
     EXPECT_EQ(std::system(check.c_str()), 0) << run.out;
 }
 

@@ -1,4 +1,5 @@
 // Every kind of drawing the DXF tests write, read back by ezdxf.
+#include "interop/ShellRun.h"
 #include "persistence/ClipboardDrawing.h"
 #include "unit/persistence/support/ClipboardSource.h"
 #include "unit/persistence/support/PersistenceFixtures.h"
@@ -53,37 +54,26 @@ std::string ExpectedCounts(const CEntityList& list) {
     return out;
 }
 
-std::string Quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 // Writes the drawing's DXF and has the peer audit it.
 void ExpectPeerReads(CKorvexCADDoc& doc, const std::string& name) {
     CTempFolder folder;
     const std::string path = folder / (name + ".dxf");
     const std::string dxf = DxfOf(doc);
     WriteFileBytes(path, Bytes(dxf.begin(), dxf.end()));
-    std::string command = std::string(KVX_PEER_PYTHON) + " " + Quoted(KVX_AUDIT_SCRIPT) + " " +
-                          Quoted(path) + " --expect " + Quoted(ExpectedCounts(doc.GetEntities()));
+    std::string command = std::string(KVX_PEER_PYTHON) + " " + ShellQuoted(KVX_AUDIT_SCRIPT) + " " +
+                          ShellQuoted(path) + " --expect " +
+                          ShellQuoted(ExpectedCounts(doc.GetEntities()));
     for (auto it = doc.m_blocks.begin(); it != doc.m_blocks.end(); ++it) {
         int n = 0;
         for (const CEntity* e : it.value()->entities)
             n += DxfType(*e).empty() ? 0 : 1;
-        command += " --block " + Quoted(it.value()->name.ToUtf8() + "=" + std::to_string(n));
+        command += " --block " + ShellQuoted(it.value()->name.ToUtf8() + "=" + std::to_string(n));
     }
     command += " 2>&1";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    std::array<char, 4096> buf;
-    while (size_t n = std::fread(buf.data(), 1, buf.size(), pipe))
-        output.append(buf.data(), n);
-    const int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    EXPECT_EQ(output, "ok\n");
+    const ShellRun run = RunShell(command);
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.out, "ok\n");
 }
 
 struct InteropCase {

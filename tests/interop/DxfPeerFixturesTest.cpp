@@ -7,6 +7,7 @@
 #include "drawing/model/SolidEntity.h"
 #include "drawing/text/TextEntity.h"
 #include "geometry/Geometry.h"
+#include "interop/ShellRun.h"
 #include "persistence/DrawingDump.h"
 #include "persistence/DxfImport.h"
 #include "unit/persistence/support/PersistenceFixtures.h"
@@ -24,19 +25,13 @@ using namespace kvxtest;
 
 namespace {
 
-std::string Quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 // Runs the fixture script for the kind; true when it wrote its files.
 bool Peer(const std::string& kind, const std::string& out, const std::string& beside = "") {
-    std::string command = std::string(KVX_PEER_PYTHON) + " " + Quoted(KVX_PEER_FIXTURES_SCRIPT) +
-                          " " + kind + " " + Quoted(out);
+    std::string command = std::string(KVX_PEER_PYTHON) + " " +
+                          ShellQuoted(KVX_PEER_FIXTURES_SCRIPT) + " " + kind + " " +
+                          ShellQuoted(out);
     if (!beside.empty())
-        command += " " + Quoted(beside);
+        command += " " + ShellQuoted(beside);
     const int status = std::system(command.c_str());
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

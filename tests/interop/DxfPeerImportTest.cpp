@@ -4,6 +4,7 @@
 #include "drawing/model/InsertEntity.h"
 #include "drawing/model/LineEntity.h"
 #include "drawing/text/TextEntity.h"
+#include "interop/ShellRun.h"
 #include "persistence/DxfImport.h"
 #include "unit/geometry/support/PathDistance.h"
 #include "unit/persistence/support/PersistenceFixtures.h"
@@ -21,13 +22,6 @@
 using namespace kvxtest;
 
 namespace {
-
-std::string Quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
 
 std::vector<int> Kinds(const CEntityList& list) {
     std::vector<int> out;
@@ -51,8 +45,8 @@ TEST_P(DxfPeerImportTest, EntitiesLayersAndWhatWasLeftOut) {
     const bool modern = version != "R12";
     CTempFolder folder;
     const std::string path = folder / (version + ".dxf");
-    const std::string command = std::string(KVX_PEER_PYTHON) + " " + Quoted(KVX_PEER_SCRIPT) + " " +
-                                version + " " + Quoted(path);
+    const std::string command = std::string(KVX_PEER_PYTHON) + " " + ShellQuoted(KVX_PEER_SCRIPT) +
+                                " " + version + " " + ShellQuoted(path);
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
@@ -134,8 +128,8 @@ TEST(DxfPeerSplineTest, FitPointSplinesFollowThePeersCurve) {
     CTempFolder folder;
     const std::string path = folder / "splines.dxf", samples = folder / "splines.txt";
     const std::string command = std::string(KVX_PEER_PYTHON) + " " +
-                                Quoted(KVX_PEER_SPLINE_SCRIPT) + " " + Quoted(path) + " " +
-                                Quoted(samples);
+                                ShellQuoted(KVX_PEER_SPLINE_SCRIPT) + " " + ShellQuoted(path) +
+                                " " + ShellQuoted(samples);
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 

@@ -3,6 +3,7 @@
 #include "core/Module.h"
 #include "drawing/tables/Linetype.h"
 #include "drawing/text/TextStyle.h"
+#include "interop/ShellRun.h"
 #include "unit/persistence/support/PersistenceFixtures.h"
 
 #include <QImage>
@@ -27,37 +28,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct CommandResult {
-    int exitCode = -1;
-    std::string out;
-};
-
-std::string Quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 // A shell command, its stderr joined to its stdout.
-CommandResult RunCommand(const std::vector<std::string>& words) {
+ShellRun RunCommand(const std::vector<std::string>& words) {
     std::string command;
     for (const std::string& w : words) {
         if (!command.empty())
             command += ' ';
-        command += Quoted(w);
+        command += ShellQuoted(w);
     }
     command += " 2>&1";
-    CommandResult run;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    std::array<char, 4096> buf;
-    while (size_t n = std::fread(buf.data(), 1, buf.size(), pipe))
-        run.out.append(buf.data(), n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunShell(command);
 }
 
 std::string Text(const fs::path& path) {
@@ -100,12 +80,12 @@ protected:
 
     static CTempFolder* s_root;
     static fs::path s_prefix;
-    static CommandResult s_install;
+    static ShellRun s_install;
 };
 
 CTempFolder* InstallTest::s_root = nullptr;
 fs::path InstallTest::s_prefix;
-CommandResult InstallTest::s_install;
+ShellRun InstallTest::s_install;
 
 // The program folder holds the program and its files, and nothing of the
 // build's (test programs, build tools) that sits beside them in build/bin.
@@ -141,22 +121,22 @@ TEST_F(InstallTest, TheCommandIsARelativeLinkToTheProgram) {
 }
 
 TEST_F(InstallTest, TheBatchToolRunsFromTheLink) {
-    const CommandResult version = RunCommand({Program().string(), "--version"});
+    const ShellRun version = RunCommand({Program().string(), "--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, std::string("korvexcad ") + KVX_VERSION + "\n");
 
     const std::string drawing = *s_root / "new.korvexDWG";
-    const CommandResult made = RunCommand({Program().string(), "new", drawing});
+    const ShellRun made = RunCommand({Program().string(), "new", drawing});
     ASSERT_EQ(made.exitCode, 0) << made.out;
     EXPECT_EQ(ReadFileBytes(drawing), DrawingBytes(*NewDrawing()));
-    const CommandResult dump = RunCommand({Program().string(), "dump", drawing});
+    const ShellRun dump = RunCommand({Program().string(), "dump", drawing});
     EXPECT_EQ(dump.exitCode, 0) << dump.out;
     EXPECT_NE(dump.out.find(R"("currentTextStyle":"STANDARD")"), std::string::npos) << dump.out;
 }
 
 QImage Rendered(const fs::path& program, const fs::path& drawing, const fs::path& out) {
-    const CommandResult run = RunCommand({"env", "-u", "DISPLAY", program.string(), "render",
-                                          drawing.string(), out.string(), "--size", "240x320"});
+    const ShellRun run = RunCommand({"env", "-u", "DISPLAY", program.string(), "render",
+                                     drawing.string(), out.string(), "--size", "240x320"});
     EXPECT_EQ(run.exitCode, 0) << program << ": " << run.out;
     EXPECT_EQ(run.out, "") << program;
     QImage image;
@@ -221,7 +201,7 @@ TEST_F(InstallTest, TheDesktopEntryStartsTheProgramOnADrawing) {
     EXPECT_TRUE(fs::is_regular_file(s_prefix / "share/icons/hicolor/scalable/apps/korvexcad.svg"));
     if (std::string(KVX_DESKTOP_FILE_VALIDATE).empty())
         GTEST_SKIP() << "desktop-file-validate (desktop-file-utils) not found";
-    const CommandResult valid = RunCommand({KVX_DESKTOP_FILE_VALIDATE, entry.string()});
+    const ShellRun valid = RunCommand({KVX_DESKTOP_FILE_VALIDATE, entry.string()});
     EXPECT_EQ(valid.exitCode, 0) << valid.out;
     EXPECT_EQ(valid.out, "");
 }
@@ -261,7 +241,7 @@ TEST_F(InstallTest, TheDrawingFileTypeIsKnownByNameAndContent) {
     // The package file compiles into the desktop's cache with no complaint.
     const fs::path cache = *s_root / "mime";
     fs::copy(s_prefix / "share/mime", cache, fs::copy_options::recursive);
-    const CommandResult update = RunCommand({KVX_UPDATE_MIME_DATABASE, cache.string()});
+    const ShellRun update = RunCommand({KVX_UPDATE_MIME_DATABASE, cache.string()});
     EXPECT_EQ(update.exitCode, 0) << update.out;
     EXPECT_NE(Text(cache / "globs2").find(type + ":*.korvexdwg"), std::string::npos);
 }
