@@ -1,4 +1,4 @@
-// One pen move with grid, object and intersection snap on: what the view
+// One pen move with grid, object and intersection snap and every snap mode on: what the view
 // does between two positions of the pointer.
 #include "display/KorvexCADView.h"
 #include "display/Snapping.h"
@@ -41,6 +41,8 @@ struct Drawing {
         doc.ReplaceEntities(fresh);
         doc.AddView(&view);
         view.SetHost(&host);
+        // Every running snap mode.
+        view.Input().snapModes = kAllSnapModes;
         // The index is built once, when the drawing is loaded.
         doc.GetSpatialIndex();
         std::mt19937 random(7);

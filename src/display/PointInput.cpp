@@ -143,9 +143,12 @@ CPoint2D CPointInput::SnapScreenPoint(POINT p) const {
     CPoint2D caught = within < kNoSnapDistance ? pointer : w;
     const CPoint2D from = caught;
     double d = kNoSnapDistance;
-    if (s->objectSnapOn)
-        d = NearestObjectSnap(caught, within);
-    if (s->intersectionSnapOn) {
+    if (s->objectSnapOn) {
+        const CKorvexCADDoc* doc = m_view.GetDocument();
+        d = ::NearestObjectSnap(doc->GetSpatialIndex(), doc->GetEntities(), caught, within,
+                                snapModes, m_hasBase ? &m_base : nullptr);
+    }
+    if (s->intersectionSnapOn || (s->objectSnapOn && (snapModes & kSnapIntersection))) {
         // Measured from the same point: a crossing wins only when it is
         // strictly nearer than the object snap point.
         CPoint2D crossing = from;
@@ -212,6 +215,7 @@ void CPointInput::WritePrompt() {
 
 InputState CPointInput::GetPoint(const CPoint2D& base, const CPoint2D& def, CPoint2D& out,
                                  unsigned promptId, unsigned helpId, int flags) {
+    m_hasBase = !(flags & PromptShowsDefault);
     if (inputState == Idle) {
         const CString format = LoadString(promptId);
         if ((flags & PromptShowsAngle) && !(flags & PromptShowsDefault))

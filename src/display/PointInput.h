@@ -2,6 +2,7 @@
 
 #include "core/String.h"
 #include "display/InputState.h"
+#include "drawing/model/SnapSearch.h"
 #include "gdi/GdiTypes.h"
 #include "geometry/Point2D.h"
 #include "msg/MsgTypes.h"
@@ -110,6 +111,9 @@ public:
     // the pointer, and then search from the pointer itself; 0: the whole
     // drawing, searched from the grid point.
     int snapAperturePixels = kDefaultSnapAperturePixels;
+    // The kinds of point object snap catches (SnapMode bits); with
+    // kSnapIntersection object snap also catches crossings.
+    unsigned snapModes = kDefaultSnapModes;
     // 0: a cross-hair; greater: a disc of that radius; less: no cursor.
     int cursorRadius = 0;
     bool cursorShown = false;
@@ -132,6 +136,9 @@ private:
     CKorvexCADView& m_view;
     CMsgWnd* m_msgWnd = nullptr;
     bool m_penHeld = false;
+    // The running request has a base point, from which perpendicular and
+    // tangent points are seen.
+    bool m_hasBase = false;
     // The prompt of the request that runs, written again after Outside.
     CString m_prompt;
     // The request that runs, as a typed answer needs it.

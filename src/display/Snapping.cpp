@@ -13,17 +13,18 @@
 #include <unordered_set>
 #include <vector>
 
-double NearestObjectSnapByScan(const CEntityList& entities, CPoint2D& p) {
+double NearestObjectSnapByScan(const CEntityList& entities, CPoint2D& p, unsigned modes,
+                               const CPoint2D* base) {
     const CPoint2D from = p;
     double best = kNoSnapDistance;
     for (const CEntity* e : entities) {
         if (!e->IsDrawable())
             continue;
-        CPoint2D candidate;
-        const double d = e->NearestSnapPoint(from, candidate);
-        if (d < best) {
-            best = d;
-            p = candidate;
+        CSnapSearch search(from, modes, base);
+        e->OfferSnapPoints(search);
+        if (search.distance < best) {
+            best = search.distance;
+            p = search.point;
         }
     }
     return best;
@@ -104,8 +105,8 @@ void VisitNearestFirst(const CSpatialIndex& index, const CPoint2D& p, double wit
 
 namespace {
 // The scan's answer when it lies within, else p as it was.
-double ScanWithin(double (*scan)(const CEntityList&, CPoint2D&), const CEntityList& entities,
-                  CPoint2D& p, double within) {
+template <class Scan>
+double ScanWithin(Scan&& scan, const CEntityList& entities, CPoint2D& p, double within) {
     CPoint2D q = p;
     const double d = scan(entities, q);
     if (d > within)
@@ -116,9 +117,13 @@ double ScanWithin(double (*scan)(const CEntityList&, CPoint2D&), const CEntityLi
 } // namespace
 
 double NearestObjectSnap(const CSpatialIndex& index, const CEntityList& entities, CPoint2D& p,
-                         double within) {
+                         double within, unsigned modes, const CPoint2D* base) {
     if (index.HasUnbounded())
-        return ScanWithin(NearestObjectSnapByScan, entities, p, within);
+        return ScanWithin(
+            [&](const CEntityList& list, CPoint2D& q) {
+                return NearestObjectSnapByScan(list, q, modes, base);
+            },
+            entities, p, within);
     const CPoint2D from = p;
     double best = kNoSnapDistance;
     const CEntity* bestEntity = nullptr;
@@ -128,8 +133,10 @@ double NearestObjectSnap(const CSpatialIndex& index, const CEntityList& entities
         const CEntity* e = hit.entity;
         if (!e->IsDrawable())
             return true;
-        CPoint2D candidate;
-        const double d = e->NearestSnapPoint(from, candidate);
+        CSnapSearch search(from, modes, base);
+        e->OfferSnapPoints(search);
+        const double d = search.distance;
+        const CPoint2D candidate = search.point;
         if (d > within)
             return true;
         // The first of equal distances in drawing order.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/InputState.h"
+#include "drawing/model/SnapSearch.h"
 #include "geometry/Point2D.h"
 
 class CEntityList;
@@ -12,7 +13,10 @@ class CSpatialIndex;
 // Moves p to the nearest characteristic point of a drawable entity (the first
 // of equal distances) and returns its distance; p stays and kNoSnapDistance
 // comes back when no entity offers one.
-double NearestObjectSnapByScan(const CEntityList& entities, CPoint2D& p);
+// modes are the kinds of point looked for, base the last point (for
+// perpendicular and tangent points), null when there is none.
+double NearestObjectSnapByScan(const CEntityList& entities, CPoint2D& p,
+                               unsigned modes = kDefaultSnapModes, const CPoint2D* base = nullptr);
 
 // Moves p to the nearest point where drawable entities cross, themselves or
 // each other (pairs in drawing order, the first of equal distances), and
@@ -27,6 +31,7 @@ double NearestIntersectionByScan(const CEntityList& entities, CPoint2D& p);
 // within from p is caught: the scan's answer when it is that near, else none,
 // and the search looks no farther.
 double NearestObjectSnap(const CSpatialIndex& index, const CEntityList& entities, CPoint2D& p,
-                         double within = kNoSnapDistance);
+                         double within = kNoSnapDistance, unsigned modes = kDefaultSnapModes,
+                         const CPoint2D* base = nullptr);
 double NearestIntersection(const CSpatialIndex& index, const CEntityList& entities, CPoint2D& p,
                            double within = kNoSnapDistance);

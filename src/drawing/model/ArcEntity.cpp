@@ -5,6 +5,7 @@
 #include "drawing/model/EntityArchive.h"
 #include "drawing/model/EntityDrawing.h"
 #include "drawing/model/LineEntity.h"
+#include "drawing/model/SnapSearch.h"
 #include "drawing/render/RenderContext.h"
 #include "drawing/tables/Linetype.h"
 #include "geometry/Geometry.h"
@@ -182,6 +183,22 @@ double CArcEntity::NearestSnapPoint(const CPoint2D& p, CPoint2D& out) const {
         if (Distance(p, c) < Distance(p, out))
             out = c;
     return Distance(p, out);
+}
+
+void CArcEntity::OfferSnapPoints(CSnapSearch& s) const {
+    if (s.Wants(kSnapEnd)) {
+        s.Offer(EndPoint(), kSnapEnd);
+        s.Offer(StartPoint(), kSnapEnd);
+    }
+    const CEllipseFrame f = Frame();
+    if (s.Wants(kSnapMid))
+        s.Offer(f.PointAt((startAngle + endAngle) / 2), kSnapMid);
+    if (s.Wants(kSnapCentre))
+        s.Offer(centre, kSnapCentre);
+    CPoint2D nearest;
+    if (s.Wants(kSnapNearest))
+        NearestPoint(s.from, nearest);
+    OfferCurveSnaps(s, f, startAngle, endAngle, nearest);
 }
 
 int CArcEntity::IntersectWithLine(const CEntity& other, CPointList& out) const {

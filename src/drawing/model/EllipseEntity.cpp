@@ -5,6 +5,7 @@
 #include "drawing/model/EntityArchive.h"
 #include "drawing/model/EntityDrawing.h"
 #include "drawing/model/LineEntity.h"
+#include "drawing/model/SnapSearch.h"
 #include "drawing/render/RenderContext.h"
 #include "drawing/tables/Linetype.h"
 #include "geometry/Geometry.h"
@@ -116,6 +117,26 @@ double CEllipseEntity::NearestSnapPoint(const CPoint2D& p, CPoint2D& out) const 
             best = c;
     out = f.FromCircle(best);
     return Distance(p, out);
+}
+
+void CEllipseEntity::OfferSnapPoints(CSnapSearch& s) const {
+    const CEllipseFrame f = Frame();
+    if (s.Wants(kSnapCentre))
+        s.Offer(centre, kSnapCentre);
+    // Top, bottom, right, left: the order NearestSnapPoint keeps of equals.
+    if (s.Wants(kSnapQuadrant))
+        for (const CPoint2D& q :
+             {CPoint2D(centre.x, centre.y + radius), CPoint2D(centre.x, centre.y - radius),
+              CPoint2D(centre.x + radius, centre.y), CPoint2D(centre.x - radius, centre.y)})
+            s.Offer(f.FromCircle(q), kSnapQuadrant);
+    CPoint2D nearest;
+    if (s.Wants(kSnapNearest))
+        NearestPoint(s.from, nearest);
+    // The quadrants are offered above.
+    const unsigned modes = s.modes;
+    s.modes &= ~static_cast<unsigned>(kSnapQuadrant);
+    OfferCurveSnaps(s, f, 0, kTwoPi, nearest);
+    s.modes = modes;
 }
 
 int CEllipseEntity::IntersectWithLine(const CEntity& other, CPointList& out) const {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class CSnapSearch;
 class CArchive;
 class CDrawingSettings;
 class CLayer;
@@ -80,6 +81,9 @@ public:
     virtual void Draw(CRenderContext&) {}
     virtual double NearestPoint(const CPoint2D& p, CPoint2D& out) const;
     virtual double NearestSnapPoint(const CPoint2D& p, CPoint2D& out) const;
+    // Offers the entity's points of the kinds the search asks for; the
+    // default kinds give NearestSnapPoint's answer.
+    virtual void OfferSnapPoints(CSnapSearch&) const {}
     virtual int IntersectWithCircle(const CEntity& circle, CPointList& out) const { return 0; }
     virtual int IntersectWithArc(const CEntity& arc, CPointList& out) const { return 0; }
     virtual int IntersectWithLine(const CEntity& line, CPointList& out) const { return 0; }

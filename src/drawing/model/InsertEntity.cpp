@@ -1,5 +1,6 @@
 #include "drawing/model/InsertEntity.h"
 
+#include "drawing/model/SnapSearch.h"
 #include <cmath>
 
 #include "core/Archive.h"
@@ -122,6 +123,13 @@ double CInsertEntity::NearestSnapPoint(const CPoint2D& p, CPoint2D& out) const {
         }
     }
     return best;
+}
+
+void CInsertEntity::OfferSnapPoints(CSnapSearch& s) const {
+    // The placement point is left out: it may lie outside the snap box the
+    // index keeps.
+    for (const CEntity* e : entities)
+        e->OfferSnapPoints(s);
 }
 
 int CInsertEntity::IntersectWithCircle(const CEntity& circle, CPointList& out) const {

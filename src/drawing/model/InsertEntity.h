@@ -28,6 +28,7 @@ public:
     void Draw(CRenderContext&) override {}
     double NearestPoint(const CPoint2D& p, CPoint2D& out) const override;
     double NearestSnapPoint(const CPoint2D& p, CPoint2D& out) const override;
+    void OfferSnapPoints(CSnapSearch& s) const override;
     int IntersectWithCircle(const CEntity& circle, CPointList& out) const override;
     int IntersectWithArc(const CEntity& arc, CPointList& out) const override;
     int IntersectWithLine(const CEntity& line, CPointList& out) const override;

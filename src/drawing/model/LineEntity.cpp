@@ -3,6 +3,7 @@
 #include "drawing/document/DrawingSettings.h"
 #include "drawing/model/EntityArchive.h"
 #include "drawing/model/EntityDrawing.h"
+#include "drawing/model/SnapSearch.h"
 #include "drawing/render/RenderContext.h"
 #include "drawing/tables/Linetype.h"
 #include "geometry/Geometry.h"
@@ -69,6 +70,31 @@ double CLineEntity::NearestSnapPoint(const CPoint2D& p, CPoint2D& out) const {
     if (Distance(p, mid) < Distance(p, out))
         out = mid;
     return Distance(p, out);
+}
+
+void CLineEntity::OfferSnapPoints(CSnapSearch& s) const {
+    // The end first: of equal distances NearestSnapPoint keeps it.
+    if (s.Wants(kSnapEnd)) {
+        s.Offer(end, kSnapEnd);
+        s.Offer(start, kSnapEnd);
+    }
+    if (s.Wants(kSnapMid))
+        s.Offer((start + end) / 2, kSnapMid);
+    if (s.WantsFromBase(kSnapPerpendicular)) {
+        const CPoint2D v = end - start;
+        const double len2 = v.x * v.x + v.y * v.y;
+        if (len2 > 0) {
+            const CPoint2D w = s.base - start;
+            const double t = (w.x * v.x + w.y * v.y) / len2;
+            if (t >= 0 && t <= 1)
+                s.Offer(start + v * t, kSnapPerpendicular);
+        }
+    }
+    if (s.Wants(kSnapNearest)) {
+        CPoint2D q;
+        NearestPoint(s.from, q);
+        s.Offer(q, kSnapNearest);
+    }
 }
 
 int CLineEntity::IntersectWithCircle(const CEntity& circle, CPointList& out) const {

@@ -2,6 +2,7 @@
 
 #include "drawing/model/EntityArchive.h"
 #include "drawing/model/LineEntity.h"
+#include "drawing/model/SnapSearch.h"
 #include "drawing/render/RenderContext.h"
 #include "geometry/Geometry.h"
 
@@ -101,6 +102,21 @@ double CSolidEntity::NearestSnapPoint(const CPoint2D& p, CPoint2D& out) const {
         if (Distance(p, corners[i]) < Distance(p, out))
             out = corners[i];
     return Distance(p, out);
+}
+
+void CSolidEntity::OfferSnapPoints(CSnapSearch& s) const {
+    if (s.Wants(kSnapEnd)) {
+        // The order NearestSnapPoint keeps of equals.
+        s.Offer(corners[1], kSnapEnd);
+        s.Offer(corners[0], kSnapEnd);
+        s.Offer(corners[2], kSnapEnd);
+        s.Offer(corners[3], kSnapEnd);
+    }
+    if (s.Wants(kSnapNearest)) {
+        CPoint2D q;
+        NearestPoint(s.from, q);
+        s.Offer(q, kSnapNearest);
+    }
 }
 
 int CSolidEntity::IntersectEdges(const CEntity& other, CPointList& out) const {

@@ -9,6 +9,7 @@
 #include "drawing/model/EntityArchive.h"
 #include "drawing/model/EntityDrawing.h"
 #include "drawing/model/LineEntity.h"
+#include "drawing/model/SnapSearch.h"
 #include "drawing/render/RenderContext.h"
 #include "drawing/tables/Linetype.h"
 #include "drawing/text/TextStyle.h"
@@ -377,6 +378,11 @@ double CTextEntity::NearestPoint(const CPoint2D& p, CPoint2D& out) const {
 double CTextEntity::NearestSnapPoint(const CPoint2D& p, CPoint2D& out) const {
     out = insertionPoint;
     return Distance(p, insertionPoint);
+}
+
+void CTextEntity::OfferSnapPoints(CSnapSearch& s) const {
+    if (s.Wants(kSnapInsertion))
+        s.Offer(insertionPoint, kSnapInsertion);
 }
 
 int CTextEntity::Load(CArchive& ar) {

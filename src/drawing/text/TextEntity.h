@@ -45,6 +45,7 @@ public:
     void Draw(CRenderContext& rc) override;
     double NearestPoint(const CPoint2D& p, CPoint2D& out) const override;
     double NearestSnapPoint(const CPoint2D& p, CPoint2D& out) const override;
+    void OfferSnapPoints(CSnapSearch& s) const override;
     // Of the glyph strokes after layout; the snap box adds the insertion point.
     CBox2D GetExtents() const override;
     CBox2D GetSnapExtents() const override;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <utility>
 
@@ -74,9 +75,26 @@ protected:
         for (int i = 0; i < queries; ++i) {
             const CPoint2D q(Coordinate(extent) + 0.25, Coordinate(extent) - 0.25);
             const double within = radius(random);
-            for (auto [scan, indexed] :
-                 {std::pair{&NearestObjectSnapByScan, &NearestObjectSnap},
-                  std::pair{&NearestIntersectionByScan, &NearestIntersection}}) {
+            using Scan = std::function<double(const CEntityList&, CPoint2D&)>;
+            using Indexed =
+                std::function<double(const CSpatialIndex&, const CEntityList&, CPoint2D&, double)>;
+            const CPoint2D base(Coordinate(extent), Coordinate(extent));
+            const Scan objects = [&](const CEntityList& l, CPoint2D& p) {
+                return NearestObjectSnapByScan(l, p, kAllSnapModes, &base);
+            };
+            const Indexed indexedObjects = [&](const CSpatialIndex& x, const CEntityList& l,
+                                               CPoint2D& p, double w) {
+                return NearestObjectSnap(x, l, p, w, kAllSnapModes, &base);
+            };
+            const Scan crossings = [](const CEntityList& l, CPoint2D& p) {
+                return NearestIntersectionByScan(l, p);
+            };
+            const Indexed indexedCrossings = [](const CSpatialIndex& x, const CEntityList& l,
+                                                CPoint2D& p, double w) {
+                return NearestIntersection(x, l, p, w);
+            };
+            for (const auto& [scan, indexed] :
+                 {std::pair{objects, indexedObjects}, std::pair{crossings, indexedCrossings}}) {
                 CPoint2D expected = q, got = q;
                 double d = scan(doc.GetEntities(), expected);
                 if (d > within) {
