@@ -110,6 +110,18 @@ void MapViewMessages(CMsgWnd& wnd, CKorvexCADView& view, std::function<void()> o
     wnd.MapCommand(kCmdSnap, [v] { v->OnToggleSnap(); });
     wnd.MapCommand(kCmdObjectSnap, [v] { v->OnToggleObjectSnap(); });
     wnd.MapCommand(kCmdIntersectionSnap, [v] { v->OnToggleIntersectionSnap(); });
+    // The switches' buttons and menu items follow the drawing's settings,
+    // whatever changed them (undo, the settings dialog).
+    const auto check = [v](bool CDrawingSettings::*on) {
+        return [v, on](CCmdUI& ui) {
+            if (CKorvexCADDoc* doc = v->GetDocument())
+                ui.SetCheck(doc->m_settings.*on ? 1 : 0);
+        };
+    };
+    wnd.MapUpdate(kCmdGrid, check(&CDrawingSettings::gridOn));
+    wnd.MapUpdate(kCmdSnap, check(&CDrawingSettings::snapOn));
+    wnd.MapUpdate(kCmdObjectSnap, check(&CDrawingSettings::objectSnapOn));
+    wnd.MapUpdate(kCmdIntersectionSnap, check(&CDrawingSettings::intersectionSnapOn));
     wnd.MapCommand(kCmdZoomAll, [nav] { nav->OnZoomAll(); });
     wnd.MapCommand(kCmdZoomWindow, [nav] { nav->OnZoomWindow(); });
 }

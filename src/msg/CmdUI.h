@@ -22,6 +22,8 @@ public:
 
     bool IsEnabled() const { return m_enabled; }
     int GetCheck() const { return m_checked; }
+    // Whether a handler set the check; a control nobody checks keeps its own.
+    bool CheckChanged() const { return m_checkChanged; }
 
     UINT m_nID = 0;
 
@@ -29,4 +31,5 @@ private:
     bool m_enabled = true;
     bool m_enableChanged = false;
     int m_checked = 0;
+    bool m_checkChanged = false;
 };

@@ -1,5 +1,7 @@
 #include "shell/CommandPalette.h"
 
+#include "msg/CmdUI.h"
+#include "msg/FrameWnd.h"
 #include "resources/CommandIds.h"
 #include "resources/ShellTables.h"
 #include "resources/StringTable.h"
@@ -65,6 +67,22 @@ void CCommandPalette::TogglePalette(std::uint32_t value) {
 void CCommandPalette::HidePalette() {
     hide();
     m_tooltip->hide();
+}
+
+void CCommandPalette::UpdateChecks(CFrameWnd& frame) {
+    bool changed = false;
+    for (Cell& cell : m_cells) {
+        if (cell.id == 0)
+            continue;
+        CCmdUI ui(cell.id);
+        frame.UpdateCmdUI(ui);
+        if (ui.CheckChanged() && cell.checked != (ui.GetCheck() != 0)) {
+            cell.checked = ui.GetCheck() != 0;
+            changed = true;
+        }
+    }
+    if (changed)
+        update();
 }
 
 void CCommandPalette::SetCommandChecked(unsigned id, bool checked) {

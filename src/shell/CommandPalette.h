@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 
+class CFrameWnd;
 class QLabel;
 
 // The grid of command pictures that pops up in the lower-right corner of
@@ -38,6 +39,8 @@ public:
     QRect CellRect(int cell) const;
 
     const std::array<Cell, kPaletteCells>& Cells() const { return m_cells; }
+    // Checks the cells whose handlers set a check; the others keep theirs.
+    void UpdateChecks(CFrameWnd& frame);
     int PressedCell() const { return m_pressedCell; }
     int HoverCell() const { return m_hoverCell; }
     int ReportToToolBar() const { return m_reportToToolBar; }

@@ -9,9 +9,13 @@
 #include "msg/MessagePump.h"
 #include "msg/MessageQueue.h"
 #include "resources/ShellTables.h"
+#include "shell/CommandBar.h"
+#include "shell/CommandPalette.h"
 #include "shell/DialogCommands.h"
+#include "shell/DrawingPane.h"
 #include "shell/KorvexToolBar.h"
 #include "shell/MainFrame.h"
+#include "shell/PromptBar.h"
 #include "shell/QtEventSource.h"
 #include "shell/QtUserMessages.h"
 #include "shell/ShellMessages.h"
@@ -73,10 +77,20 @@ bool CKorvexCADApp::InitInstance(const QStringList& arguments) {
     m_keys = std::make_unique<CKeyTranslator>(m_frame.get());
     QCoreApplication::instance()->installEventFilter(m_keys.get());
     ThreadMessagePump().SetPreTranslate([this](const MSG& msg) { return PreTranslate(msg); });
-    // With nothing to do, the tool bar catches up with the commands' states.
+    // With nothing to do, the bars catch up with the commands' states.
     m_idleId = ThreadMessagePump().AddIdleHandler([this](long count) {
-        if (count == 0 && m_frame->toolBar && !m_frame->IsDocumentListShown())
-            m_frame->toolBar->UpdateButtons(*m_frame);
+        if (count != 0)
+            return false;
+        if (!m_frame->IsDocumentListShown()) {
+            if (m_frame->toolBar)
+                m_frame->toolBar->UpdateButtons(*m_frame);
+            if (CDrawingPane* pane = m_frame->Pane())
+                pane->Palette()->UpdateChecks(*m_frame);
+        }
+        if (m_frame->promptBar && m_frame->promptBar->isVisible())
+            m_frame->promptBar->UpdateButtons(*m_frame);
+        if (m_frame->mainMenuBar)
+            m_frame->mainMenuBar->UpdateItems();
         return false;
     });
 

@@ -78,6 +78,9 @@ void CKorvexToolBar::UpdateButtons(CFrameWnd& frame) {
         CCmdUI ui(action->data().toUInt());
         frame.UpdateCmdUI(ui);
         action->setEnabled(ui.IsEnabled());
+        // A running command's pressed button has no handler that checks it.
+        if (ui.CheckChanged() && action->isCheckable())
+            CheckButton(ui.m_nID, ui.GetCheck() != 0);
     }
 }
 

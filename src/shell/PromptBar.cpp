@@ -1,5 +1,7 @@
 #include "shell/PromptBar.h"
 
+#include "msg/CmdUI.h"
+#include "msg/FrameWnd.h"
 #include "msg/MsgWnd.h"
 #include "resources/ShellTables.h"
 #include "resources/StringTable.h"
@@ -38,6 +40,14 @@ void CPromptBar::SetPromptText(const CString& text) {
     PlaceButtons();
     m_buttons->show();
     update();
+}
+
+void CPromptBar::UpdateButtons(CFrameWnd& frame) {
+    for (QAction* action : m_buttons->actions()) {
+        CCmdUI ui(action->data().toUInt());
+        frame.UpdateCmdUI(ui);
+        action->setEnabled(ui.IsEnabled());
+    }
 }
 
 void CPromptBar::PlaceButtons() {

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class CFrameWnd;
 class CMsgWnd;
 class QToolBar;
 
@@ -16,6 +17,8 @@ public:
     void SetPromptText(const CString& text);
     QString Text() const { return m_text; }
     QToolBar* Buttons() const { return m_buttons; }
+    // Enables each button as its command's handlers say.
+    void UpdateButtons(CFrameWnd& frame);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
