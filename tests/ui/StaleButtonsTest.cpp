@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QToolBar>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -24,6 +25,10 @@ struct SwitchCase {
     bool CDrawingSettings::*on;
     const char* settingsCheck; // its check box in the settings dialog
 };
+
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StaleButtonsTest : public AppFixture, public ::testing::WithParamInterface<SwitchCase> {
 protected:
