@@ -1,4 +1,5 @@
 #include "DrawFixture.h"
+#include "MemoryClipboard.h"
 
 #include "commands/ClipboardCommands.h"
 #include "commands/ClipboardService.h"
@@ -16,38 +17,6 @@ namespace {
 
 using kvxtest::ClipboardSource;
 using kvxtest::MakeClipboardSource;
-
-// The clipboard kept in memory.
-class CMemoryClipboard : public CClipboardService {
-public:
-    void SetData(const Formats& f) override {
-        formats = f;
-        ++writes;
-    }
-    bool HasFormat(const std::string& type) const override { return Find(type) != nullptr; }
-    bool HoldsAnything() const override { return !formats.empty(); }
-    std::optional<Bytes> GetData(const std::string& type) const override {
-        const Bytes* bytes = Find(type);
-        return bytes ? std::optional<Bytes>(*bytes) : std::nullopt;
-    }
-    std::vector<std::string> Types() const {
-        std::vector<std::string> types;
-        for (const auto& f : formats)
-            types.push_back(f.first);
-        return types;
-    }
-
-    Formats formats;
-    int writes = 0;
-
-private:
-    const Bytes* Find(const std::string& type) const {
-        for (const auto& f : formats)
-            if (f.first == type)
-                return &f.second;
-        return nullptr;
-    }
-};
 
 CClipboardService::Bytes ToBytes(const std::string& s) {
     return CClipboardService::Bytes(s.begin(), s.end());

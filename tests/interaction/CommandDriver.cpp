@@ -1,4 +1,5 @@
 #include "CommandDriver.h"
+#include "MemoryClipboard.h"
 
 #include "commands/ClipboardCommands.h"
 #include "commands/ClipboardService.h"
@@ -58,22 +59,6 @@ public:
                              MakePointLParam(at.x, at.y));
     }
     CMsgWnd* wnd = nullptr;
-};
-
-class CDriverClipboard : public CClipboardService {
-public:
-    void SetData(const Formats& f) override {
-        formats.clear();
-        for (const auto& [type, bytes] : f)
-            formats[type] = bytes;
-    }
-    bool HasFormat(const std::string& type) const override { return formats.count(type) > 0; }
-    bool HoldsAnything() const override { return !formats.empty(); }
-    std::optional<Bytes> GetData(const std::string& type) const override {
-        auto it = formats.find(type);
-        return it == formats.end() ? std::nullopt : std::optional<Bytes>(it->second);
-    }
-    std::map<std::string, Bytes> formats;
 };
 
 const UINT kCommands[] = {
@@ -316,7 +301,7 @@ struct CCommandDriver::World {
     CFrameWnd frame;
     CCommandRegistry registry;
     CModalUserMessages boxes;
-    CDriverClipboard clipboard;
+    CMemoryClipboard clipboard;
     CScriptedMessageSource script;
     std::function<void()> body;
     std::vector<std::optional<Bytes>> known;
@@ -473,10 +458,10 @@ std::vector<std::string> CCommandDriver::Run(const Pick& pick, int actions) {
             // The clipboard's drawing damaged, then pasted.
             const std::uint32_t at = pick(1u << 20), bits = pick(256), cut = pick(4);
             script.Call([&w, at, bits, cut] {
-                auto it = w.clipboard.formats.find(kDrawingMimeType);
-                if (it == w.clipboard.formats.end() || it->second.empty())
+                Bytes* drawing = w.clipboard.Find(kDrawingMimeType);
+                if (!drawing || drawing->empty())
                     return;
-                Bytes& b = it->second;
+                Bytes& b = *drawing;
                 b[at % b.size()] ^= static_cast<std::uint8_t>(bits);
                 if (cut == 0)
                     b.resize(at % b.size());

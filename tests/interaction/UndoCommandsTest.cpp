@@ -1,4 +1,5 @@
 #include "DrawFixture.h"
+#include "MemoryClipboard.h"
 
 #include "commands/ClipboardCommands.h"
 #include "commands/ClipboardService.h"
@@ -23,25 +24,6 @@ namespace {
 
 using kvxtest::Bytes;
 using kvxtest::DrawingBytes;
-
-// The clipboard kept in memory.
-class CMemoryClipboard : public CClipboardService {
-public:
-    void SetData(const Formats& f) override {
-        m_formats.clear();
-        for (const auto& [type, bytes] : f)
-            m_formats[type] = bytes;
-    }
-    bool HasFormat(const std::string& type) const override { return m_formats.count(type) > 0; }
-    bool HoldsAnything() const override { return !m_formats.empty(); }
-    std::optional<Bytes> GetData(const std::string& type) const override {
-        auto it = m_formats.find(type);
-        return it == m_formats.end() ? std::nullopt : std::optional<Bytes>(it->second);
-    }
-
-private:
-    std::map<std::string, Bytes> m_formats;
-};
 
 // The program's commands run through the frame, which makes each run one step
 // of the history, on a drawing with a layer that also has entities in a block,
