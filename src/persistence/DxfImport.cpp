@@ -92,7 +92,7 @@ void CImporter::Run() {
             break;
         }
         if (type != "SECTION")
-            BrokenAt("\"" + std::string(type) + "\" where a section should begin");
+            BrokenAt(std::string(1, '"').append(type).append("\" where a section should begin"));
         if (!m_reader.Next() || m_reader.Code() != 2)
             BrokenAt("a section without its name");
         sawSection = true;
@@ -175,7 +175,7 @@ void CImporter::SkipSection(std::string_view name) {
     while (m_reader.Next())
         if (m_reader.Code() == 0 && TrimmedName(m_reader.Value()) == "ENDSEC")
             return;
-    Broken("the file ends inside the " + std::string(name) + " section");
+    Broken(std::string("the file ends inside the ").append(name).append(" section"));
 }
 
 void CImporter::ReadHeader() {
@@ -185,8 +185,11 @@ void CImporter::ReadHeader() {
         if (code == 0) {
             if (TrimmedName(m_reader.Value()) == "ENDSEC")
                 return;
-            BrokenAt("\"" + std::string(TrimmedName(m_reader.Value())) +
-                     "\" inside the HEADER section");
+            // Appended: gcc 12 at -O3 takes "lit" + string for an overlapping
+            // copy (-Wrestrict).
+            BrokenAt(std::string(1, '"')
+                         .append(TrimmedName(m_reader.Value()))
+                         .append("\" inside the HEADER section"));
         }
         if (code == 9) {
             variable = TrimmedName(m_reader.Value());

@@ -420,8 +420,8 @@ std::vector<std::string> CCommandDriver::Run(const Pick& pick, int actions) {
                     CLayer* layer = layers[tap % layers.size()];
                     const int action = static_cast<int>((tap >> 8) % 6);
                     if (action == 5) {
-                        manager.SetNameText(
-                            CString(("L" + std::to_string(tap % 7 + fresh++)).c_str()));
+                        manager.SetNameText(CString(
+                            std::string("L").append(std::to_string(tap % 7 + fresh++)).c_str()));
                         if (tap & 0x80 && manager.List().FindRow(layer) >= 0) {
                             manager.List().SelectLayer(layer);
                             manager.OnRename();

@@ -35,15 +35,15 @@ CommandResult Korvexcad(const std::vector<std::string>& args,
         std::string unset, set;
         for (const std::string& e : environment)
             if (e.rfind("-u ", 0) == 0)
-                unset += " -u " + ShellQuoted(e.substr(3));
+                unset.append(" -u ").append(ShellQuoted(e.substr(3)));
             else
-                set += " " + ShellQuoted(e);
-        command = "env" + unset + set + " ";
+                set.append(" ").append(ShellQuoted(e));
+        command = std::string("env").append(unset).append(set).append(" ");
     }
     command += ShellQuoted(KVX_PROGRAM);
     for (const std::string& a : args)
-        command += " " + ShellQuoted(a);
-    command += " 2>" + ShellQuoted(errPath);
+        command.append(" ").append(ShellQuoted(a));
+    command.append(" 2>").append(ShellQuoted(errPath));
     const ShellRun shell = RunShell(command);
     CommandResult run;
     if (!shell.started)

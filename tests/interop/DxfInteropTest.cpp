@@ -67,7 +67,8 @@ void ExpectPeerReads(CKorvexCADDoc& doc, const std::string& name) {
         int n = 0;
         for (const CEntity* e : it.value()->entities)
             n += DxfType(*e).empty() ? 0 : 1;
-        command += " --block " + ShellQuoted(it.value()->name.ToUtf8() + "=" + std::to_string(n));
+        command.append(" --block ")
+            .append(ShellQuoted(it.value()->name.ToUtf8() + "=" + std::to_string(n)));
     }
     command += " 2>&1";
     const ShellRun run = RunShell(command);

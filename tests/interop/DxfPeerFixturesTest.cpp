@@ -31,7 +31,7 @@ bool Peer(const std::string& kind, const std::string& out, const std::string& be
                           ShellQuoted(KVX_PEER_FIXTURES_SCRIPT) + " " + kind + " " +
                           ShellQuoted(out);
     if (!beside.empty())
-        command += " " + ShellQuoted(beside);
+        command.append(" ").append(ShellQuoted(beside));
     const int status = std::system(command.c_str());
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

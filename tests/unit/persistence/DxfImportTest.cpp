@@ -709,10 +709,10 @@ std::string FanningBlocks(int levels, int fanOut) {
     for (int i = 0; i < levels; ++i) {
         std::string body;
         for (int k = 0; k < fanOut; ++k)
-            body += InsertOf("F" + std::to_string(i + 1));
-        blocks += Block("F" + std::to_string(i), body);
+            body += InsertOf(std::string("F").append(std::to_string(i + 1)));
+        blocks += Block(std::string("F").append(std::to_string(i)), body);
     }
-    return Dxf(InsertOf("F0"), blocks + Block("F" + std::to_string(levels),
+    return Dxf(InsertOf("F0"), blocks + Block(std::string("F").append(std::to_string(levels)),
                                               "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n"));
 }
 
