@@ -1,5 +1,6 @@
 #include "CommandDriver.h"
 #include "MemoryClipboard.h"
+#include "NestedBlocks.h"
 
 #include "commands/ClipboardCommands.h"
 #include "commands/ClipboardService.h"
@@ -145,17 +146,7 @@ struct CCommandDriver::World {
         doc.m_layers.SetAt(walls->name, walls);
         auto* doors = new CLayer("DOORS", 0, LinetypeContinuous(), 4, -3.0);
         doc.m_layers.SetAt(doors->name, doors);
-        auto* notes = new CTextStyle("NOTES", "TXT", 2.0, 1.0, 0.0, false, false);
-        doc.m_textStyles.SetAt(notes->name, notes);
-        CEntityList inner;
-        auto* part = new CLineEntity(s, 0, 0, 2, 0);
-        part->layer = walls;
-        inner.AddTail(part);
-        doc.m_blocks.CreateBlock("INNER", inner, CPoint2D(), CPoint2D(2, 2));
-        CEntityList outer;
-        outer.AddTail(new CInsertEntity(s, "INNER", CPoint2D(1, 1), 1, 1, 0));
-        CKorvexCADDoc::RedefineReferences(outer, *doc.m_blocks.FindBlock("INNER"));
-        doc.m_blocks.CreateBlock("OUTER", outer, CPoint2D(), CPoint2D(3, 3));
+        CTextStyle* notes = DefineNotesAndNestedBlocks(doc, walls);
         auto* line = new CLineEntity(s, 10, 10, 30, 10);
         line->layer = walls;
         doc.AppendEntity(line);

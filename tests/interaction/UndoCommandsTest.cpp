@@ -1,5 +1,6 @@
 #include "DrawFixture.h"
 #include "MemoryClipboard.h"
+#include "NestedBlocks.h"
 
 #include "commands/ClipboardCommands.h"
 #include "commands/ClipboardService.h"
@@ -51,17 +52,7 @@ protected:
         CDrawingSettings& s = doc.m_settings;
         walls = new CLayer("WALLS", 0, LinetypeContinuous(), 1, 0.35);
         doc.m_layers.SetAt(walls->name, walls);
-        auto* notes = new CTextStyle("NOTES", "TXT", 2.0, 1.0, 0.0, false, false);
-        doc.m_textStyles.SetAt(notes->name, notes);
-        CEntityList inner;
-        auto* part = new CLineEntity(s, 0, 0, 2, 0);
-        part->layer = walls;
-        inner.AddTail(part);
-        doc.m_blocks.CreateBlock("INNER", inner, CPoint2D(), CPoint2D(2, 2));
-        CEntityList outer;
-        outer.AddTail(new CInsertEntity(s, "INNER", CPoint2D(1, 1), 1, 1, 0));
-        CKorvexCADDoc::RedefineReferences(outer, *doc.m_blocks.FindBlock("INNER"));
-        doc.m_blocks.CreateBlock("OUTER", outer, CPoint2D(), CPoint2D(3, 3));
+        CTextStyle* notes = DefineNotesAndNestedBlocks(doc, walls);
 
         AddLine(10, 10, 30, 10)->layer = walls; // picked at (20, 10)
         AddLine(60, 80, 90, 80);                // picked at (75, 80)
