@@ -2,6 +2,7 @@
 #include "commands/DrawSteps.h"
 #include "drawing/model/InsertEntity.h"
 #include "drawing/model/LineEntity.h"
+#include "drawing/tables/AnonymousBlockName.h"
 #include "resources/CommandIds.h"
 
 #include <algorithm>
@@ -80,7 +81,7 @@ public:
 private:
     void StartStroke(const CPoint2D& p, POINT screen) {
         if (!m_group) {
-            m_name = m_doc.MakeUniqueBlockName(CString("*FLD"), m_counter);
+            m_name = m_doc.MakeUniqueBlockName(CString(kFreeLineBlockPrefix), m_counter);
             m_group = new CInsertEntity(m_doc.m_settings, m_name, p, 1.0, 1.0, 0.0);
             m_doc.AppendEntity(m_group);
         }

@@ -2,20 +2,12 @@
 
 #include "core/UserMessages.h"
 #include "drawing/model/InsertEntity.h"
+#include "drawing/tables/AnonymousBlockName.h"
 #include "persistence/DocumentFiles.h"
 
+#include <map>
 #include <set>
 #include <vector>
-
-namespace {
-
-const CString kFreeLinePrefix(u"*FLD");
-
-} // namespace
-
-bool IsFreeLineGroup(const CString& name) {
-    return name.Left(4).CompareNoCase(kFreeLinePrefix) == 0;
-}
 
 CString CBlockFromFile::BlockNameOf(const CString& path) {
     const CString file = path.Mid(path.ReverseFind(u'\\') + 1);
@@ -61,7 +53,7 @@ CBlockFromFile::Outcome CBlockFromFile::Prepare(CKorvexCADDoc& doc, const CStrin
     }
     CKorvexCADDoc& source = *m_source;
     TakeDefinitionsOf(doc, source);
-    RenameClashingFreeLineGroups(doc, source);
+    RenameClashingAnonymousBlocks(doc, source);
     const CPoint2D origin = source.m_settings.viewOrigin;
     source.EditAllEntities([&](CEntityList& entities) {
         CKorvexCADDoc::RebindEntityProperties(entities, doc.m_layers, doc.m_linetypes,
@@ -90,7 +82,7 @@ void TakeDefinitionsOf(const CKorvexCADDoc& doc, CKorvexCADDoc& source) {
         CKorvexCADDoc::CollectReferencedBlocks(it.value()->entities, referenced);
     for (const CString& key : referenced) {
         const CBlockDef* theirs = doc.m_blocks.Find(key);
-        if (!theirs || IsFreeLineGroup(theirs->name))
+        if (!theirs || IsNumberedAnonymousBlock(theirs->name))
             continue;
         source.RedefineBlockReferences(*theirs);
         source.ChangeTable(DocTable::blocks, [&] {
@@ -100,13 +92,16 @@ void TakeDefinitionsOf(const CKorvexCADDoc& doc, CKorvexCADDoc& source) {
     }
 }
 
-void RenameClashingFreeLineGroups(const CKorvexCADDoc& doc, CKorvexCADDoc& source) {
+void RenameClashingAnonymousBlocks(const CKorvexCADDoc& doc, CKorvexCADDoc& source) {
     std::vector<CString> clashing;
     for (auto it = doc.m_blocks.begin(); it != doc.m_blocks.end(); ++it)
-        if (IsFreeLineGroup(it.value()->name) && source.m_blocks.FindBlock(it.value()->name))
+        if (IsNumberedAnonymousBlock(it.value()->name) &&
+            source.m_blocks.FindBlock(it.value()->name))
             clashing.push_back(it.value()->name);
-    int counter = 1;
+    std::map<CString, int> counters;
     for (const CString& name : clashing) {
+        const CString prefix = NumberedAnonymousPrefix(name);
+        int& counter = counters.try_emplace(prefix, 1).first->second;
         const CString key = name.Upper();
         CBlockDef* def = source.m_blocks.Find(key);
         if (!def)
@@ -116,7 +111,7 @@ void RenameClashingFreeLineGroups(const CKorvexCADDoc& doc, CKorvexCADDoc& sourc
         source.ChangeTable(DocTable::blocks, [&] {
             source.m_blocks.RemoveKey(key);
             do
-                fresh = doc.MakeUniqueBlockName(kFreeLinePrefix, counter);
+                fresh = doc.MakeUniqueBlockName(prefix, counter);
             while (source.m_blocks.FindBlock(fresh));
             old = def->name;
             def->name = fresh;

@@ -7,12 +7,11 @@
 
 class CInsertEntity;
 
-// True for the name of a free-line group ("*FLD" and a number).
-bool IsFreeLineGroup(const CString& name);
-// Gives every free-line group of source whose name doc has too a number free
-// in both, and renames source's references to it.
-void RenameClashingFreeLineGroups(const CKorvexCADDoc& doc, CKorvexCADDoc& source);
-// Gives source's references to blocks doc defines (free-line groups aside)
+// Gives every numbered anonymous block of source (free-line group, dimension,
+// hatch) whose name doc has too a number of its prefix free in both, and
+// renames source's references to it.
+void RenameClashingAnonymousBlocks(const CKorvexCADDoc& doc, CKorvexCADDoc& source);
+// Gives source's references to blocks doc defines (numbered anonymous blocks aside)
 // doc's definitions, at any depth and inside source's own blocks too, so what
 // comes over shows as doc defines it.
 void TakeDefinitionsOf(const CKorvexCADDoc& doc, CKorvexCADDoc& source);
@@ -32,7 +31,8 @@ public:
     // Cancel ends, No takes the existing definition, Yes reads the file. A
     // file that cannot be read is told about and ends the loading. Loaded
     // references to blocks the drawing has use the drawing's definitions;
-    // free-line groups whose names clash are renamed to a number free in both.
+    // numbered anonymous blocks whose names clash are renamed to a number free
+    // in both.
     // The question's text comes from the caller, "%s" standing for the name.
     Outcome Prepare(CKorvexCADDoc& doc, const CString& path,
                     const CString& reloadQuestion = CString(kReloadQuestion));

@@ -138,7 +138,7 @@ CClipboardPaste::Outcome CClipboardPaste::Prepare(CKorvexCADDoc& target,
     }
 
     TakeDefinitionsOf(target, source);
-    RenameClashingFreeLineGroups(target, source);
+    RenameClashingAnonymousBlocks(target, source);
     source.EditAllEntities([&](CEntityList& entities) {
         CKorvexCADDoc::RebindEntityProperties(entities, target.m_layers, target.m_linetypes,
                                               target.m_textStyles);

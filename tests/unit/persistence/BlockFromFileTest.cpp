@@ -80,32 +80,57 @@ TEST(BlockFromFileTest, NewBlockRelativeToTheFilesViewOrigin) {
     EXPECT_EQ(ref->entities.GetHead()->layer, doc->m_layers.Find("Walls"));
 }
 
-TEST(BlockFromFileTest, ClashingFreeLineGroupTakesANumberFreeInBoth) {
+// Every kind of numbered anonymous block the program makes clashes the same way.
+class ClashingAnonymousBlockTest : public testing::TestWithParam<const char*> {
+protected:
+    CString Named(int n) const { return CString::Formatted(CString(GetParam()) + "%d", n); }
+};
+
+TEST_P(ClashingAnonymousBlockTest, TakesANumberFreeInBoth) {
     CTempFolder folder;
-    const std::string path = WriteSourceFile(folder, "Sketch.korvexDWG", [](CKorvexCADDoc& src) {
-        PlaceFreeLineGroup(src, "*FLD1", CPoint2D(12, 12));
-        PlaceFreeLineGroup(src, "*FLD3", CPoint2D(14, 14));
+    const std::string path = WriteSourceFile(folder, "Sketch.korvexDWG", [&](CKorvexCADDoc& src) {
+        PlaceFreeLineGroup(src, Named(1), CPoint2D(12, 12));
+        PlaceFreeLineGroup(src, Named(3), CPoint2D(14, 14));
     });
     auto doc = NewDrawing();
-    PlaceFreeLineGroup(*doc, "*FLD1", CPoint2D(0, 0));
-    PlaceFreeLineGroup(*doc, "*FLD2", CPoint2D(0, 0));
+    PlaceFreeLineGroup(*doc, Named(1), CPoint2D(0, 0));
+    PlaceFreeLineGroup(*doc, Named(2), CPoint2D(0, 0));
     CMessageRecorder messages;
     CBlockFromFile loader;
     ASSERT_EQ(loader.Prepare(*doc, CString(path)), CBlockFromFile::kReady);
-    // *FLD2 is taken here, *FLD3 there: the file's *FLD1 becomes *FLD4.
+    // <prefix>2 is taken here, <prefix>3 there: the file's <prefix>1 becomes <prefix>4.
     CKorvexCADDoc& source = loader.Source();
-    EXPECT_EQ(source.m_blocks.FindBlock("*FLD1"), nullptr);
-    ASSERT_NE(source.m_blocks.FindBlock("*FLD4"), nullptr);
-    EXPECT_EQ(source.m_blocks.FindBlock("*FLD4")->name, CString("*FLD4"));
+    EXPECT_EQ(source.m_blocks.FindBlock(Named(1)), nullptr);
+    ASSERT_NE(source.m_blocks.FindBlock(Named(4)), nullptr);
+    EXPECT_EQ(source.m_blocks.FindBlock(Named(4))->name, Named(4));
     const CBlockDef* def = loader.Define(*doc);
-    std::vector<std::string> refs;
+    std::vector<CString> refs;
     for (const CEntity* e : def->entities)
         if (const CInsertEntity* insert = e->AsInsert())
-            refs.push_back(insert->blockName.ToUtf8());
-    EXPECT_EQ(refs, (std::vector<std::string>{"*FLD4", "*FLD3"}));
-    EXPECT_NE(doc->m_blocks.FindBlock("*FLD4"), nullptr);
-    EXPECT_NE(doc->m_blocks.FindBlock("*FLD3"), nullptr);
-    EXPECT_EQ(doc->m_blocks.FindBlock("*FLD1")->entities.GetCount(), 1);
+            refs.push_back(insert->blockName);
+    EXPECT_EQ(refs, (std::vector<CString>{Named(4), Named(3)}));
+    EXPECT_NE(doc->m_blocks.FindBlock(Named(4)), nullptr);
+    EXPECT_NE(doc->m_blocks.FindBlock(Named(3)), nullptr);
+    EXPECT_EQ(doc->m_blocks.FindBlock(Named(1))->entities.GetCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Prefixes, ClashingAnonymousBlockTest, testing::Values("*FLD", "*D", "*H"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param + 1);
+                         });
+
+// A named block that only looks like ours keeps the drawing's definition.
+TEST(BlockFromFileTest, ANameOfOurPrefixWithoutANumberIsAnOrdinaryBlock) {
+    CTempFolder folder;
+    const std::string path = WriteSourceFile(folder, "Sketch.korvexDWG", [](CKorvexCADDoc& src) {
+        PlaceFreeLineGroup(src, "*DOOR", CPoint2D(12, 12));
+    });
+    auto doc = NewDrawing();
+    PlaceFreeLineGroup(*doc, "*Door", CPoint2D(0, 0));
+    CBlockFromFile loader;
+    ASSERT_EQ(loader.Prepare(*doc, CString(path)), CBlockFromFile::kReady);
+    EXPECT_NE(loader.Source().m_blocks.FindBlock("*DOOR"), nullptr);
+    EXPECT_EQ(loader.Source().m_blocks.GetCount(), 1);
 }
 
 namespace {

@@ -155,11 +155,17 @@ TEST(ClipboardDrawingTest, NamesTheDrawingHasKeepItsOwnRecords) {
     EXPECT_TRUE(defHoldsLine);
 }
 
-TEST(ClipboardDrawingTest, ClashingFreeLineGroupsAreRenumbered) {
+// Free-line groups, dimensions and hatches: each prefix numbers on its own.
+class ClashingAnonymousPasteTest : public testing::TestWithParam<const char*> {
+protected:
+    CString Named(int n) const { return CString::Formatted(CString(GetParam()) + "%d", n); }
+};
+
+TEST_P(ClashingAnonymousPasteTest, IsRenumbered) {
     auto from = NewDrawing();
     CEntityList strokes;
     strokes.AddTail(new CLineEntity(from->m_settings, 0, 0, 1, 1));
-    const CBlockDef* group = DefineBlock(*from, "*FLD1", strokes);
+    const CBlockDef* group = DefineBlock(*from, Named(1).ToUtf8().c_str(), strokes);
     from->AppendEntity(MakeReference(*from, *group, CPoint2D(3, 3), from->m_layers.Find("0")));
     const Bytes bytes = ClipboardBytesOf(*from, from->GetEntities());
 
@@ -167,15 +173,20 @@ TEST(ClipboardDrawingTest, ClashingFreeLineGroupsAreRenumbered) {
     CEntityList mine;
     mine.AddTail(new CLineEntity(target->m_settings, 0, 0, 0, 5));
     mine.AddTail(new CLineEntity(target->m_settings, 0, 0, 5, 0));
-    DefineBlock(*target, "*FLD1", mine);
+    DefineBlock(*target, Named(1).ToUtf8().c_str(), mine);
     CClipboardPaste paste;
     ASSERT_EQ(paste.Prepare(*target, bytes), CClipboardPaste::kReady);
     paste.Place(*target, CPoint2D(0, 0));
-    EXPECT_EQ(target->m_blocks.FindBlock("*FLD1")->entities.GetCount(), 2);
-    ASSERT_NE(target->m_blocks.FindBlock("*FLD2"), nullptr);
-    EXPECT_EQ(target->GetEntities().GetHead()->AsInsert()->blockName, CString("*FLD2"));
+    EXPECT_EQ(target->m_blocks.FindBlock(Named(1))->entities.GetCount(), 2);
+    ASSERT_NE(target->m_blocks.FindBlock(Named(2)), nullptr);
+    EXPECT_EQ(target->GetEntities().GetHead()->AsInsert()->blockName, Named(2));
     EXPECT_EQ(target->GetEntities().GetHead()->AsInsert()->entities.GetCount(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Prefixes, ClashingAnonymousPasteTest, testing::Values("*FLD", "*D", "*H"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param + 1);
+                         });
 
 TEST(ClipboardDrawingTest, ForeignBytesAreNotOursAndEveryCutShortFileIsDamaged) {
     ClipboardSource src = MakeClipboardSource();
