@@ -401,6 +401,10 @@ std::vector<std::string> CCommandDriver::Run(const Pick& pick, int actions) {
             for (std::uint32_t n = 1 + pick(4); n > 0; --n)
                 taps.push_back(pick(1u << 16));
             w.body = [&w, taps] {
+                // As the program opens the manager: a waiting command ends
+                // first, since it may hold entities on a layer deleted here.
+                if (w.view.Input().EndRequestThenRun(kDriverBody))
+                    return;
                 CLayerDlg manager(w.doc, w.doc.m_settings.currentLayer);
                 manager.FillRows();
                 int fresh = 0;
