@@ -1,5 +1,6 @@
 #include "commands/CommandContext.h"
 
+#include "display/CommandLine.h"
 #include "display/KorvexCADView.h"
 #include "display/Preview.h"
 #include "drawing/document/KorvexCADDoc.h"
@@ -22,6 +23,10 @@ const CEntityList& CCommandContext::Selection() const {
     static const CEntityList kNone(false);
     const CKorvexCADDoc* doc = Document();
     return doc ? doc->m_selection : kNone;
+}
+
+void CCommandContext::Tell(const CString& line) const {
+    m_view.CommandLine().Tell(line);
 }
 
 void CCommandContext::BeginCommand(int commandId) {

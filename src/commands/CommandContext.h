@@ -1,6 +1,7 @@
 #pragma once
 
 class CEntityList;
+class CString;
 class CKorvexCADDoc;
 class CKorvexCADView;
 class CPointInput;
@@ -23,7 +24,8 @@ class CPreview;
 //   highlights that the command erases again, new entities drawn once, and a
 //   repaint. The window onto the drawing, the scroll bars, the back buffer
 //   and the tool bar belong to the view, and the bracket (CCommandScope) is
-//   the only way a command tells the view it runs.
+//   the only way a command tells the view it runs. What it has to say goes
+//   to the command line's log (Tell).
 class CCommandContext {
 public:
     explicit CCommandContext(CKorvexCADView& view);
@@ -37,6 +39,9 @@ public:
     // The picked entities, in the order they were picked; empty without a
     // drawing.
     const CEntityList& Selection() const;
+    // A line in the command line's log: what a command tells the user
+    // without stopping him (a refused pick, a result).
+    void Tell(const CString& line) const;
 
 private:
     friend class CCommandScope;

@@ -521,7 +521,7 @@ double CPointInput::PickRadius() const {
            m_view.ScreenToWorld(POINT{0, 0}).x;
 }
 
-InputState CPointInput::PickObjects() {
+InputState CPointInput::PickObjects(unsigned promptId) {
     CKorvexCADDoc* doc = m_view.GetDocument();
     if (!doc)
         return Cancelled;
@@ -531,7 +531,8 @@ InputState CPointInput::PickObjects() {
     auto flip = [&](CEntity* e) { m_view.Preview().FlipHighlight(*e); };
     CPoint2D p;
     for (;;) {
-        const InputState state = GetPoint(p, p, p, IDS_SELECT_OBJECT, 0, NoDialog);
+        const InputState state =
+            GetPoint(p, p, p, promptId ? promptId : IDS_SELECT_OBJECT, 0, NoDialog);
         switch (state) {
         case PenDown: {
             CPoint2D nearest;

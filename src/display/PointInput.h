@@ -39,8 +39,9 @@ public:
     // Pumps messages until the input state is no longer Waiting.
     InputState WaitForInput();
     // Tapping toggles the selection of the entity under the pen until a
-    // result other than a pen move, tap or leaving the view ends it.
-    InputState PickObjects();
+    // result other than a pen move, tap or leaving the view ends it; the
+    // prompt is "Select object? <no more>" unless another is given.
+    InputState PickObjects(unsigned promptId = 0);
     // The world distance of the pick disc's radius.
     double PickRadius() const;
 
