@@ -36,6 +36,10 @@ bool ReadNumber(std::u16string_view text, double& out) {
 }
 } // namespace
 
+bool CCoordEntry::ReadField(std::u16string_view text, double& out) {
+    return ReadNumber(text, out);
+}
+
 void SetPendingEmbeddedPanel(CEmbeddedPanel* panel) {
     g_pending = panel;
 }

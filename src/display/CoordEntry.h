@@ -5,6 +5,7 @@
 #include "geometry/Point2D.h"
 
 #include <string>
+#include <string_view>
 
 // A command's own fields shown inside the coordinate-entry panel (the
 // polyline's options). A command sets it pending just before GetPoint and
@@ -78,6 +79,9 @@ public:
 
     // Shortest text that reads back as exactly v.
     static std::u16string FormatNumber(double v);
+    // One field's number as OK reads it: the whole text one number, within
+    // kLargestTyped. Other places that take typed numbers check them here.
+    static bool ReadField(std::u16string_view text, double& out);
 
 private:
     bool ReadsY() const { return !(flags & 0x0C) || relative || polar; }

@@ -25,6 +25,7 @@
 #include "shell/KorvexToolBar.h"
 #include "shell/PrintDrawing.h"
 #include "shell/PromptBar.h"
+#include "shell/PropertiesDock.h"
 #include "shell/QtStrings.h"
 #include "shell/ShellMessages.h"
 
@@ -97,6 +98,11 @@ bool CMainFrame::OnCreate() {
     m_commandLine = new CCommandLineDock(m_view->CommandLine(), m_pane, this);
     addDockWidget(Qt::BottomDockWidgetArea, m_commandLine);
     m_commandLine->hide();
+    // Beside the view, only with a drawing.
+    m_properties = new CPropertiesDock(*m_view, this);
+    addDockWidget(Qt::RightDockWidgetArea, m_properties);
+    resizeDocks({m_properties}, {170}, Qt::Horizontal);
+    m_properties->hide();
     m_view->CommandLine().isEnabled = [this](unsigned id) {
         CCmdUI ui(id);
         UpdateCmdUI(ui);
@@ -252,6 +258,8 @@ bool CMainFrame::ShowDocumentList(const QString& folder) {
     ShowMenuBar(true);
     if (m_commandLine)
         m_commandLine->hide();
+    if (m_properties)
+        m_properties->hide();
     SetActiveView(nullptr, nullptr);
     m_pages->setCurrentWidget(m_docList);
     setWindowTitle(QStringLiteral("korvexCAD"));
@@ -267,6 +275,8 @@ void CMainFrame::ShowDrawing() {
         toolBar->show();
     if (m_commandLine)
         m_commandLine->show();
+    if (m_properties)
+        m_properties->show();
     setWindowTitle(ToQString(m_doc->GetTitle()) + QStringLiteral(" - korvexCAD"));
     m_pane->OnInitialUpdate();
     RecalcLayout();

@@ -17,6 +17,7 @@ class CKorvexCADView;
 class CKorvexToolBar;
 class CPoint2D;
 class CPromptBar;
+class CPropertiesDock;
 class QLabel;
 class QStackedWidget;
 class QToolButton;
@@ -83,6 +84,7 @@ public:
 
     CDrawingPane* Pane() const { return m_pane; }
     CCommandLineDock* CommandLineDock() const { return m_commandLine; }
+    CPropertiesDock* PropertiesDock() const { return m_properties; }
     CDocListWidget* DocumentList() const { return m_docList; }
     QToolButton* CloseButton() const { return m_closeButton; }
     CKorvexCADDoc* Document() const { return m_doc; }
@@ -110,6 +112,7 @@ private:
     CDocListWidget* m_docList = nullptr;
     CDrawingPane* m_pane = nullptr;
     CCommandLineDock* m_commandLine = nullptr;
+    CPropertiesDock* m_properties = nullptr;
     QStringList m_handedOver;
     bool m_closing = false;
 };
