@@ -207,6 +207,8 @@ void CImporter::ReadHeader() {
             const double v = m_reader.Real();
             if (std::isfinite(v) && v > 0)
                 m_doc.m_settings.linetypeScale = v;
+        } else if (code == 40 || code == 70) {
+            ReadDimensionVariable(variable, m_reader.Real());
         }
     }
     Broken("the file ends inside the HEADER section");

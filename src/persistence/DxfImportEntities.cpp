@@ -240,7 +240,7 @@ void CImporter::AddEntity(const CRecord& r, CEntityList& into, bool paperSpace) 
     } else if (type == "DIMENSION") {
         const std::string_view block = TrimmedName(r.Text(2));
         if (block.empty()) {
-            m_report.LeaveOut(type);
+            Finish(Dimension(r, p), p, into, type);
             return;
         }
         auto* insert =

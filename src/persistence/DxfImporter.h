@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Exceptions.h"
+#include "drawing/dimension/DimensionStyle.h"
 #include "drawing/document/KorvexCADDoc.h"
 #include "persistence/DxfImport.h"
 #include "persistence/DxfRecord.h"
@@ -42,6 +43,9 @@ struct Vertex {
     double startWidth = 0, endWidth = 0, bulge = 0;
 };
 
+// The dimension variables a file that names none has.
+CDimensionStyle DxfDefaultDimensionStyle();
+
 class CImporter {
 public:
     CImporter(std::string_view bytes, CKorvexCADDoc& doc, CDxfImportReport& report,
@@ -69,6 +73,7 @@ private:
     bool ReadRecord(CRecord& r);
     void SkipSection(std::string_view name);
     void ReadHeader();
+    void ReadDimensionVariable(std::string_view variable, double value);
     void ReadTables();
     void ReadLinetype(const CRecord& r);
     void ReadLayer(const CRecord& r);
@@ -96,6 +101,9 @@ private:
     CTextEntity* Text(const CRecord& r, bool attribute);
     void Mtext(const CRecord& r, const Props& p, CEntityList& into);
     void Inserts(const CRecord& r, const Props& p, CEntityList& into);
+    // A DIMENSION without its block, built from its points; null when it
+    // cannot be.
+    CEntity* Dimension(const CRecord& r, const Props& p);
 
     double TextWidth(CTextEntity& t) const;
     void Finish(CEntity* e, const Props& p, CEntityList& into, std::string_view kind);
@@ -135,6 +143,10 @@ private:
     bool m_hasLimMin = false, m_hasLimMax = false;
     CPoint2D m_limMin, m_limMax;
     std::string m_currentLayer;
+    // The header's dimension variables ($DIMSCALE, $DIMTXT, $DIMASZ, $DIMEXO,
+    // $DIMEXE, $DIMDEC), from the format's defaults.
+    CDimensionStyle m_dimStyle = DxfDefaultDimensionStyle();
+    int m_dimensionCounter = 1;
     // Blocks being resolved (on the path) and resolved.
     std::set<CBlockDef*> m_onPath, m_resolved;
     std::map<CBlockDef*, long long> m_sizes;

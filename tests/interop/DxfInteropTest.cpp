@@ -1,4 +1,6 @@
 // Every kind of drawing the DXF tests write, read back by ezdxf.
+#include "drawing/dimension/DimensionBuilder.h"
+#include "drawing/dimension/DimensionEntities.h"
 #include "interop/ShellRun.h"
 #include "persistence/ClipboardDrawing.h"
 #include "unit/persistence/support/ClipboardSource.h"
@@ -168,6 +170,28 @@ std::unique_ptr<CKorvexCADDoc> WithTurnedArcsAndAView() {
     return doc;
 }
 
+// A dimension of each kind, each a numbered block and its reference.
+std::unique_ptr<CKorvexCADDoc> WithDimensions() {
+    auto doc = NewDrawing();
+    CDimensionStyle style;
+    style.suffix = " mm";
+    const CDimensionPicture pictures[] = {
+        LinearDimension({0, 0}, {40, 10}, {10, 30}, 0, style),
+        LinearDimension({0, 0}, {40, 10}, {50, 5}, 1.5707963267948966, style),
+        LinearDimension({0, 0}, {30, 40}, {-8, 6}, std::atan2(40.0, 30.0), style),
+        RadialDimension({100, 0}, {103, 4}, false, style),
+        RadialDimension({100, 0}, {105, 0}, true, style),
+        AngularDimension(*AngleOfLines({0, 0}, {10, 0}, {0, 0}, {10, 10}, {8, 3}), {8, 3}, style),
+        LeaderDimension({{60, 60}, {70, 70}, {80, 70}}, "Note", style)};
+    int counter = 1;
+    for (const CDimensionPicture& picture : pictures) {
+        CEntityList entities(true);
+        AppendDimensionEntities(picture, doc->m_settings, nullptr, entities);
+        doc->AppendEntity(DefineNumberedBlock(*doc, CString(u"*D"), entities, counter));
+    }
+    return doc;
+}
+
 // What Copy puts on the clipboard for other programs: all of the source, and
 // one flat line, whose extents have no height.
 std::unique_ptr<CKorvexCADDoc> ClipboardCopy() {
@@ -191,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
                     InteropCase{"FreeLineGroupAndNestedBlocks", WithFreeLineGroupAndNestedBlocks},
                     InteropCase{"TurnedArcsAndAView", WithTurnedArcsAndAView},
                     InteropCase{"ClipboardCopy", ClipboardCopy},
-                    InteropCase{"ClipboardCopyOfAFlatLine", ClipboardCopyOfAFlatLine}),
+                    InteropCase{"ClipboardCopyOfAFlatLine", ClipboardCopyOfAFlatLine},
+                    InteropCase{"Dimensions", WithDimensions}),
     [](const testing::TestParamInfo<InteropCase>& info) { return std::string(info.param.name); });
 
 } // namespace

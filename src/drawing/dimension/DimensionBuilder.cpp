@@ -66,7 +66,10 @@ void AddText(CDimensionPicture& pic, const CPoint2D& middle, double angle, const
     CDimensionText t;
     t.angle = upright;
     t.height = style.TextHeight();
-    t.at = choice.at ? *choice.at : middle + Perpendicular(Direction(upright)) * style.TextGap();
+    const CPoint2D up = Perpendicular(Direction(upright));
+    t.at = !choice.at        ? middle + up * style.TextGap()
+           : choice.atMiddle ? *choice.at - up * (t.height / 2)
+                             : *choice.at;
     t.text = text;
     pic.texts.push_back(t);
 }

@@ -13,6 +13,8 @@
 struct CDimensionTextChoice {
     CString typed;
     std::optional<CPoint2D> at;
+    // at is the middle of the text, not of its base line.
+    bool atMiddle = false;
 };
 
 // A text angle that reads from the left or from below: into (-pi/2, pi/2].

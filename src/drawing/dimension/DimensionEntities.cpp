@@ -9,11 +9,13 @@
 #include "geometry/Box2D.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
-// How far the text's base line runs from its insertion point.
-double TextLength(CTextEntity& t) {
+// Where the text's ink runs along its base line, from its insertion point:
+// the middle and the right end; both 0 for a text that shows nothing.
+std::pair<double, double> InkAlong(CTextEntity& t) {
     const CPoint2D at = t.insertionPoint;
     const double rotation = t.rotation;
     t.insertionPoint = CPoint2D(0, 0);
@@ -21,7 +23,9 @@ double TextLength(CTextEntity& t) {
     const CBox2D box = t.GetExtents();
     t.insertionPoint = at;
     t.rotation = rotation;
-    return !box.IsEmpty() && box.IsFinite() && box.maxX > 0 ? box.maxX : 0;
+    if (box.IsEmpty() || !box.IsFinite())
+        return {0, 0};
+    return {(box.minX + box.maxX) / 2, box.maxX};
 }
 
 } // namespace
@@ -44,7 +48,8 @@ void AppendDimensionEntities(const CDimensionPicture& picture, const CDrawingSet
         if (text->style)
             text->widthFactor = text->style->widthFactor;
         if (t.align != CDimensionText::kLeft) {
-            const double back = TextLength(*text) * (t.align == CDimensionText::kCentre ? 0.5 : 1);
+            const auto [middle, right] = InkAlong(*text);
+            const double back = t.align == CDimensionText::kCentre ? middle : right;
             text->insertionPoint =
                 t.at - CPoint2D(std::cos(t.angle) * back, std::sin(t.angle) * back);
         }

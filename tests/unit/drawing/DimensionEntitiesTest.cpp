@@ -36,10 +36,10 @@ TEST(DimensionEntitiesTest, LinesArcsArrowsAndTextsOfTheDrawingsKinds) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text, CString("40.00"));
     EXPECT_EQ(text->style, d.doc.m_settings.currentTextStyle);
-    // Centred on the line's middle: the ink shows about as far each way.
+    // Centred on the line's middle: the ink shows as far each way.
     const CBox2D box = text->GetExtents();
     ASSERT_FALSE(box.IsEmpty());
-    EXPECT_NEAR((box.minX + box.maxX) / 2, 20, 0.3);
+    EXPECT_NEAR((box.minX + box.maxX) / 2, 20, 1e-9);
     EXPECT_GT(box.minY, 10);
 }
 
