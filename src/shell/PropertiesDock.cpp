@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -56,6 +57,13 @@ void CPropertiesDock::Update() {
     m_table->setEnabled(!busy);
 }
 
+QWidget* CPropertiesDock::Editor(PropertyKind kind) const {
+    for (std::size_t i = 0; i < m_shownKinds.size(); ++i)
+        if (m_shownKinds[i] == kind)
+            return m_table->cellWidget(static_cast<int>(i), 1);
+    return nullptr;
+}
+
 void CPropertiesDock::Rebuild() {
     m_rebuilding = true;
     QString heading = ToQString(m_sheet.Heading());
@@ -63,43 +71,63 @@ void CPropertiesDock::Rebuild() {
         heading += u'\n' + ToQString(LoadString(IDS_PROP_BUSY));
     m_heading->setText(heading);
     const std::vector<CPropertyRow>& rows = m_sheet.Rows();
-    m_table->setRowCount(static_cast<int>(rows.size()));
-    m_shownKinds.clear();
-    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-        const CPropertyRow& row = rows[static_cast<size_t>(i)];
-        const PropertyKind kind = row.kind;
-        m_shownKinds.push_back(kind);
-        auto* label = new QTableWidgetItem(ToQString(row.label));
-        label->setFlags(Qt::ItemIsEnabled);
-        m_table->setItem(i, 0, label);
-        const QString value = ToQString(row.value);
-        const QString name = QStringLiteral("property%1").arg(static_cast<int>(kind));
-        if (!row.choices.empty()) {
-            auto* combo = new QComboBox(m_table);
-            combo->setObjectName(name);
-            combo->setEditable(!row.onlyChoices);
-            for (const CString& choice : row.choices)
-                combo->addItem(ToQString(choice));
-            if (row.onlyChoices && combo->findText(value) < 0)
-                combo->addItem(value);
-            combo->setCurrentIndex(combo->findText(value));
-            if (combo->isEditable())
-                combo->setEditText(value);
-            connect(combo, &QComboBox::textActivated, this,
-                    [this, kind](const QString& text) { Commit(kind, text); });
-            if (QLineEdit* edit = combo->lineEdit())
-                connect(edit, &QLineEdit::editingFinished, this,
-                        [this, kind, edit] { Commit(kind, edit->text()); });
-            m_table->setCellWidget(i, 1, combo);
-        } else {
-            auto* edit = new QLineEdit(value, m_table);
-            edit->setObjectName(name);
+    std::vector<PropertyKind> kinds;
+    for (const CPropertyRow& row : rows)
+        kinds.push_back(row.kind);
+    // The same rows keep their editors, so a field being typed into elsewhere
+    // keeps the keyboard.
+    if (kinds != m_shownKinds) {
+        m_table->setRowCount(static_cast<int>(rows.size()));
+        for (int i = 0; i < static_cast<int>(rows.size()); ++i)
+            MakeEditor(i, rows[static_cast<std::size_t>(i)]);
+        m_shownKinds = kinds;
+    }
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i)
+        ShowValue(m_table->cellWidget(i, 1), rows[static_cast<std::size_t>(i)]);
+    m_rebuilding = false;
+}
+
+void CPropertiesDock::MakeEditor(int at, const CPropertyRow& row) {
+    const PropertyKind kind = row.kind;
+    auto* label = new QTableWidgetItem(ToQString(row.label));
+    label->setFlags(Qt::ItemIsEnabled);
+    m_table->setItem(at, 0, label);
+    const QString name = QStringLiteral("property%1").arg(static_cast<int>(kind));
+    if (!row.choices.empty()) {
+        auto* combo = new QComboBox(m_table);
+        combo->setObjectName(name);
+        combo->setEditable(!row.onlyChoices);
+        connect(combo, &QComboBox::textActivated, this,
+                [this, kind](const QString& text) { Commit(kind, text); });
+        if (QLineEdit* edit = combo->lineEdit())
             connect(edit, &QLineEdit::editingFinished, this,
                     [this, kind, edit] { Commit(kind, edit->text()); });
-            m_table->setCellWidget(i, 1, edit);
-        }
+        m_table->setCellWidget(at, 1, combo);
+    } else {
+        auto* edit = new QLineEdit(m_table);
+        edit->setObjectName(name);
+        connect(edit, &QLineEdit::editingFinished, this,
+                [this, kind, edit] { Commit(kind, edit->text()); });
+        m_table->setCellWidget(at, 1, edit);
     }
-    m_rebuilding = false;
+}
+
+void CPropertiesDock::ShowValue(QWidget* editor, const CPropertyRow& row) {
+    const QSignalBlocker quiet(editor);
+    const QString value = ToQString(row.value);
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        const QSignalBlocker quietLine(combo->lineEdit());
+        combo->clear();
+        for (const CString& choice : row.choices)
+            combo->addItem(ToQString(choice));
+        if (row.onlyChoices && combo->findText(value) < 0)
+            combo->addItem(value);
+        combo->setCurrentIndex(combo->findText(value));
+        if (combo->isEditable())
+            combo->setEditText(value);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        edit->setText(value);
+    }
 }
 
 void CPropertiesDock::Commit(PropertyKind kind, const QString& text) {

@@ -24,9 +24,13 @@ public:
     QTableWidget* Table() const { return m_table; }
     // The sheet's rows into the table when they changed.
     void Update();
+    // The field or list showing the row, or null.
+    QWidget* Editor(PropertyKind kind) const;
 
 private:
     void Rebuild();
+    void MakeEditor(int at, const CPropertyRow& row);
+    static void ShowValue(QWidget* editor, const CPropertyRow& row);
     void Commit(PropertyKind kind, const QString& text);
 
     CPropertySheet m_sheet;
