@@ -13,6 +13,7 @@
 #include "commands/UndoCommands.h"
 #include "dialogs/BlockInsertDlg.h"
 #include "dialogs/LayerDlg.h"
+#include "dialogs/PropertySheet.h"
 #include "dialogs/TextEntryDlg.h"
 #include "display/CoordEntryDlg.h"
 #include "display/InputState.h"
@@ -122,6 +123,7 @@ struct CCommandDriver::World {
         frame.SetRunBracket([this] { BeginRun(); }, [this] { EndRun(); });
         doc.GetHistory().SetMemoryLimit(std::numeric_limits<std::size_t>::max());
         MakeDrawing();
+        sheet = std::make_unique<CPropertySheet>(view);
     }
     ~World() {
         ThreadMessageQueue().Clear();
@@ -298,6 +300,8 @@ struct CCommandDriver::World {
     std::vector<std::optional<Bytes>> known;
     int undoAtBegin = 0;
     std::vector<std::string> findings;
+    // Made once the view has the drawing, which it observes.
+    std::unique_ptr<CPropertySheet> sheet;
 };
 
 CCommandDriver::CCommandDriver() : m_world(std::make_unique<World>()) {}
@@ -322,7 +326,7 @@ std::vector<std::string> CCommandDriver::Run(const Pick& pick, int actions) {
     // KVX_DRIVER_TRACE=1 tells each action as it is scripted, to follow a finding.
     const bool trace = std::getenv("KVX_DRIVER_TRACE") != nullptr;
     for (int i = 0; i < actions; ++i) {
-        const std::uint32_t action = pick(20);
+        const std::uint32_t action = pick(21);
         if (trace)
             script.Call([i, action, &w] {
                 std::fprintf(stderr, "action %d: %u (undo %d, redo %d, running %u)\n", i, action,
@@ -487,6 +491,27 @@ std::vector<std::string> CCommandDriver::Run(const Pick& pick, int actions) {
                 w.view.OnDraw(&dc);
             });
             break;
+        case 19: {
+            // An edit from the properties panel: a row of what is selected,
+            // one of its choices or an odd number.
+            const std::uint32_t row = pick(64), choice = pick(64);
+            const char16_t* odd = kOddNumbers[pick(std::size(kOddNumbers))];
+            const bool fromChoices = pick(2) != 0;
+            // Run as the program runs every change, inside one run of the frame.
+            w.body = [&w, row, choice, odd, fromChoices] {
+                w.sheet->Refresh();
+                const std::vector<CPropertyRow>& rows = w.sheet->Rows();
+                if (rows.empty())
+                    return;
+                const CPropertyRow& r = rows[row % rows.size()];
+                const CString value = fromChoices && !r.choices.empty()
+                                          ? r.choices[choice % r.choices.size()]
+                                          : CString(std::u16string(odd));
+                w.sheet->Apply(r.kind, value);
+            };
+            script.Command(&w.frame, kDriverBody);
+            break;
+        }
         default:
             script.Command(&w.frame, ID_ZOOM_ALL);
             break;

@@ -9,12 +9,11 @@
 // A randomized driver of the program's real commands through the frame, as a
 // user would give them: draw, pick, modify, layers, blocks, the clipboard with
 // damaged bytes, undo and redo, Escape and cancel halfway, odd typed numbers,
-// zoom and paint. Every choice comes from pick (a number below n), so a seed
-// or a fuzzer's bytes replay the same run. After each action that leaves no
-// command running it checks that the drawing at a history position is the one
-// seen there before and that the spatial index answers as the scans do; at the
-// end, that undoing everything gives the first file byte for byte and redoing
-// everything the last. What it finds is told as lines of text.
+// edits from the properties panel, zoom and paint. Every choice comes from pick (a number below n),
+// so a seed or a fuzzer's bytes replay the same run. After each action that leaves no command
+// running it checks that the drawing at a history position is the one seen there before and that
+// the spatial index answers as the scans do; at the end, that undoing everything gives the first
+// file byte for byte and redoing everything the last. What it finds is told as lines of text.
 class CCommandDriver {
 public:
     using Pick = std::function<std::uint32_t(std::uint32_t n)>;
