@@ -121,6 +121,7 @@ void CImporter::Run() {
     if (!sawEof)
         m_report.mended.push_back("its missing EOF was supplied");
 
+    DefineHatchBlocks();
     // What the references will place is counted before anything is copied.
     if (const long long placed = Needed(m_entities, 0); placed > PlacedBudget(false))
         TooManyPlaced(placed);

@@ -234,6 +234,8 @@ void CImporter::AddEntity(const CRecord& r, CEntityList& into, bool paperSpace) 
         Finish(Face(r), p, into, type);
     else if (type == "MTEXT")
         Mtext(r, p, into);
+    else if (type == "HATCH")
+        Hatch(r, p, into);
     else if (type == "INSERT") {
         Inserts(r, p, into);
         m_inAttributes = r.Int(66) == 1;

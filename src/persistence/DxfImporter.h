@@ -104,6 +104,10 @@ private:
     // A DIMENSION without its block, built from its points; null when it
     // cannot be.
     CEntity* Dimension(const CRecord& r, const Props& p);
+    // A hatch becomes a reference to a block of its fill, which is named
+    // once the file is read (DefineHatchBlocks).
+    void Hatch(const CRecord& r, const Props& p, CEntityList& into);
+    void DefineHatchBlocks();
 
     double TextWidth(CTextEntity& t) const;
     void Finish(CEntity* e, const Props& p, CEntityList& into, std::string_view kind);
@@ -153,6 +157,8 @@ private:
     std::map<const CBlockDef*, long long> m_needed;
     std::set<const CBlockDef*> m_counting;
     long long m_placed = 0;
+    // The hatches' contents under the names their references hold meanwhile.
+    std::vector<std::pair<CString, std::unique_ptr<CEntityList>>> m_hatchContents;
 };
 
 } // namespace kvx::dxfimport

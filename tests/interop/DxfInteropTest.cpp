@@ -1,6 +1,8 @@
 // Every kind of drawing the DXF tests write, read back by ezdxf.
 #include "drawing/dimension/DimensionBuilder.h"
 #include "drawing/dimension/DimensionEntities.h"
+#include "drawing/model/HatchBuilder.h"
+#include "drawing/model/InsertEntity.h"
 #include "interop/ShellRun.h"
 #include "persistence/ClipboardDrawing.h"
 #include "unit/persistence/support/ClipboardSource.h"
@@ -192,6 +194,36 @@ std::unique_ptr<CKorvexCADDoc> WithDimensions() {
     return doc;
 }
 
+// A solid and a dashed pattern hatch, each a square with a round island.
+std::unique_ptr<CKorvexCADDoc> WithHatches() {
+    auto doc = NewDrawing();
+    CHatchPattern dashed;
+    dashed.lines.push_back(
+        PatternLineInOwnFrame(45, CPoint2D(0, 0), CPoint2D(1, 3), {4, -1, 0, -1}));
+    CHatchPattern solid;
+    solid.solid = true;
+    int counter = 1;
+    for (const CHatchPattern& pattern : {solid, dashed}) {
+        const double x = counter * 50.0;
+        CHatchBoundary b;
+        b.BeginLoop();
+        for (const CPoint2D& p :
+             {CPoint2D(x, 0), CPoint2D(x + 40, 0), CPoint2D(x + 40, 40), CPoint2D(x, 40)})
+            b.AddPoint(p);
+        b.EndLoop();
+        b.BeginLoop();
+        b.AddArc(CPoint2D(x + 20, 20), 10, 0, 6.28318530717958, false);
+        b.EndLoop();
+        CEntityList contents;
+        const CPoint2D base = HatchBase(b.loops);
+        EXPECT_EQ(
+            BuildHatchEntities(b.loops, pattern, base, doc->m_settings.currentLayer, contents),
+            HatchResult::made);
+        doc->AppendEntity(DefineHatchBlock(*doc, contents, base, counter));
+    }
+    return doc;
+}
+
 // What Copy puts on the clipboard for other programs: all of the source, and
 // one flat line, whose extents have no height.
 std::unique_ptr<CKorvexCADDoc> ClipboardCopy() {
@@ -216,7 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
                     InteropCase{"TurnedArcsAndAView", WithTurnedArcsAndAView},
                     InteropCase{"ClipboardCopy", ClipboardCopy},
                     InteropCase{"ClipboardCopyOfAFlatLine", ClipboardCopyOfAFlatLine},
-                    InteropCase{"Dimensions", WithDimensions}),
+                    InteropCase{"Dimensions", WithDimensions},
+                    InteropCase{"Hatches", WithHatches}),
     [](const testing::TestParamInfo<InteropCase>& info) { return std::string(info.param.name); });
 
 } // namespace

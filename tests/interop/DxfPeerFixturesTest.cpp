@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -163,6 +164,95 @@ TEST(DxfPeerFixturesTest, ADrawingOutsideItsHeadersLimitsOpensWhole) {
     EXPECT_LE(s.viewOrigin.x, 0);
     EXPECT_GE(s.viewOrigin.x + s.viewSize.x, 4400);
     EXPECT_GE(s.viewOrigin.y + s.viewSize.y, 2700);
+}
+
+// Which points each hatch of the fixture must leave open (its outside and
+// islands), in the fixture's order.
+bool OpenInHatch(size_t index, const CPoint2D& p) {
+    const double e = 1e-6;
+    auto outsideSquare = [&](double x, double y, double size) {
+        return p.x < x - e || p.x > x + size + e || p.y < y - e || p.y > y + size + e;
+    };
+    switch (index) {
+    case 0: // less a circle of radius 30 about (50, 50), as flattened
+        return outsideSquare(0, 0, 100) || Distance(p, CPoint2D(50, 50)) < 30 * (1 - 2e-4);
+    case 1: { // less a slot round (230, 50)-(270, 50) of radius 10
+        const double x = std::clamp(p.x, 230.0, 270.0);
+        return outsideSquare(200, 0, 100) || Distance(p, CPoint2D(x, 50)) < 10 * (1 - 2e-4);
+    }
+    case 2: // the lower half of the disc of radius 50 about (450, 200)
+        return p.y > 200 + e || Distance(p, CPoint2D(450, 200)) > 50 + e;
+    default:
+        return false;
+    }
+}
+
+double QuadArea(const CSolidEntity& s) {
+    double twice = 0;
+    for (int i = 0; i < 4; ++i)
+        twice += Cross(s.corners[i], s.corners[(i + 1) % 4]);
+    return std::fabs(twice) / 2;
+}
+
+// Each HATCH is a reference to a *H block of solids covering the area its
+// paths enclose (arcs, elliptic arcs, bulges and splines flattened), or of
+// its pattern's lines inside it at the pattern's spacing.
+TEST(DxfPeerFixturesTest, HatchesBecomeBlocksOfTheirFill) {
+    CTempFolder folder;
+    const std::string path = folder / "hatches.dxf", expected = folder / "hatches.txt";
+    ASSERT_TRUE(Peer("hatches", path, expected));
+    CDxfImportReport report;
+    auto doc = Imported(path, report);
+    EXPECT_TRUE(report.leftOut.empty()) << report.Summary().ToUtf8();
+    std::vector<const CInsertEntity*> hatches;
+    for (const CEntity* e : doc->GetEntities())
+        if (const CInsertEntity* insert = e->AsInsert())
+            hatches.push_back(insert);
+    std::ifstream in(expected);
+    std::string line;
+    size_t index = 0;
+    for (; std::getline(in, line); ++index) {
+        ASSERT_LT(index, hatches.size());
+        const CInsertEntity& hatch = *hatches[index];
+        EXPECT_EQ(hatch.blockName.ToUtf8(), "*H" + std::to_string(index + 1));
+        ASSERT_NE(doc->m_blocks.FindBlock(hatch.blockName), nullptr);
+        std::istringstream fields(line);
+        std::string kind;
+        double area = 0, degrees = 0, spacing = 0;
+        fields >> kind >> area >> degrees >> spacing;
+        double covered = 0, length = 0;
+        for (const CEntity* e : hatch.entities) {
+            if (kind != "pattern") {
+                const CSolidEntity* solid = e->AsSolid();
+                ASSERT_NE(solid, nullptr) << index;
+                covered += QuadArea(*solid);
+                EXPECT_FALSE(OpenInHatch(index, (solid->corners[0] + solid->corners[2]) / 2))
+                    << index;
+                continue;
+            }
+            const CLineEntity* dash = e->AsLine();
+            ASSERT_NE(dash, nullptr) << index;
+            for (const CPoint2D& p : {dash->start, dash->end, (dash->start + dash->end) / 2})
+                EXPECT_FALSE(OpenInHatch(index, p)) << index << ": " << p.x << "," << p.y;
+            const CPoint2D d = DirectionOfDegrees(degrees);
+            const double across = Cross(d, dash->start) / spacing;
+            EXPECT_NEAR(across, std::round(across), 1e-6) << index;
+            EXPECT_NEAR(Cross(d, dash->end - dash->start), 0, 1e-6) << index;
+            length += Distance(dash->start, dash->end);
+        }
+        if (kind != "pattern") {
+            EXPECT_NEAR(covered, area, area * 1e-3) << index;
+        } else if (index == 1) { // whole lines sweep the area
+            EXPECT_NEAR(length * spacing, area, area * 0.02);
+        } else { // dashes of 3 in 4
+            EXPECT_NEAR(length * spacing, area * 0.75, area * 0.05);
+        }
+        if (kind == "gradient") {
+            EXPECT_EQ(hatch.GetColor(), 1);
+        }
+    }
+    EXPECT_EQ(index, 6u);
+    EXPECT_EQ(hatches.size(), 6u);
 }
 
 } // namespace

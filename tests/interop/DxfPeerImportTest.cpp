@@ -66,15 +66,16 @@ TEST_P(DxfPeerImportTest, EntitiesLayersAndWhatWasLeftOut) {
     expected.insert(expected.end(),
                     {kEntityInsert, kEntityText, kEntityInsert, kEntityLine, kEntitySolid});
     if (modern)
-        // LWPOLYLINE, two ellipses, the spline, three MTEXT lines, a true-colour line.
+        // LWPOLYLINE, two ellipses, the spline, three MTEXT lines, a true-colour
+        // line, the hatch's block.
         expected.insert(expected.end(),
                         {kEntityPolyline, kEntityEllipse, kEntityEllipticalArc, kEntityPolyline,
-                         kEntityText, kEntityText, kEntityText, kEntityLine});
+                         kEntityText, kEntityText, kEntityText, kEntityLine, kEntityInsert});
     EXPECT_EQ(Kinds(entities), expected);
 
     EXPECT_EQ(report.LeftOut("POINT"), 0); // one in the drawing, three in the dimension
     EXPECT_EQ(report.LeftOut("3DFACE"), 0);
-    EXPECT_EQ(report.LeftOut("HATCH"), modern ? 1 : 0);
+    EXPECT_EQ(report.LeftOut("HATCH"), 0);
     EXPECT_EQ(report.LeftOut("paper space"), modern ? 1 : 0);
     EXPECT_TRUE(report.cutBlocks.empty());
 
@@ -96,7 +97,7 @@ TEST_P(DxfPeerImportTest, EntitiesLayersAndWhatWasLeftOut) {
     EXPECT_NEAR(mirrored->EndPoint().x, -15, 1e-9);
 
     const auto inserts = OfKind(entities, kEntityInsert);
-    ASSERT_EQ(inserts.size(), 9u);
+    ASSERT_EQ(inserts.size(), modern ? 10u : 9u);
     // OUTER holds INNER: the private copy goes two levels down.
     const CInsertEntity* outer = inserts[0]->AsInsert();
     ASSERT_EQ(outer->entities.GetCount(), 2);
@@ -115,7 +116,13 @@ TEST_P(DxfPeerImportTest, EntitiesLayersAndWhatWasLeftOut) {
         EXPECT_EQ(texts[3]->AsText()->text.ToUtf8(), "One");
         EXPECT_EQ(texts[5]->AsText()->text.ToUtf8(), "Three");
         // (250, 5, 5) is nearest red; true colours came after R2000.
-        EXPECT_EQ(entities.GetTail()->colorIndex, version == "R2000" ? kColorByLayer : 1);
+        EXPECT_EQ(OfKind(entities, kEntityLine).back()->colorIndex,
+                  version == "R2000" ? kColorByLayer : 1);
+        // The hatch: a solid triangle in its colour.
+        const CInsertEntity* hatch = entities.GetTail()->AsInsert();
+        EXPECT_EQ(hatch->colorIndex, 2);
+        ASSERT_EQ(hatch->entities.GetCount(), 1);
+        EXPECT_TRUE(hatch->entities.GetHead()->AsSolid());
         const auto polylines = OfKind(entities, kEntityPolyline);
         EXPECT_GT(polylines[2]->AsInsert()->entities.GetCount(), 8); // the spline
         EXPECT_EQ(polylines[1]->AsInsert()->entities.GetCount(), 2); // the LWPOLYLINE

@@ -92,6 +92,7 @@ ShellRun InstallTest::s_install;
 TEST_F(InstallTest, TheProgramFolderHoldsExactlyTheProgramAndItsFiles) {
     std::set<std::string> expected{"korvexcad",
                                    "korvexcad.LTS",
+                                   "korvexcad.HAT",
                                    "FONTS/HERSHEY-LICENSE.txt",
                                    "help/KorvexCAD.htm",
                                    "help/korvexCAD_SM2DT.HTM",
@@ -107,7 +108,8 @@ TEST_F(InstallTest, TheProgramFolderHoldsExactlyTheProgramAndItsFiles) {
     const fs::perms perms = fs::status(ProgramFolder() / "korvexcad").permissions();
     EXPECT_NE(perms & fs::perms::others_exec, fs::perms::none);
     // The same files the build made beside its program.
-    for (const char* name : {"korvexcad.LTS", "FONTS/TXT.kvxfnt", "samples/sample.korvexDWG"})
+    for (const char* name :
+         {"korvexcad.LTS", "korvexcad.HAT", "FONTS/TXT.kvxfnt", "samples/sample.korvexDWG"})
         EXPECT_EQ(ReadFileBytes(ProgramFolder() / name),
                   ReadFileBytes(fs::path(KVX_PROGRAM).parent_path() / name))
             << name;

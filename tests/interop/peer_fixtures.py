@@ -6,7 +6,11 @@ python3 peer_fixtures.py KIND OUT.dxf [OUT.txt]
   binary    a few entities as binary DXF; OUT.txt gets the same as ASCII DXF
   kinds     POINT, 3DFACE (flat and edge-on) and an arrayed insert with an
             attribute
-  limits    entities far outside the header's default limits"""
+  limits    entities far outside the header's default limits
+  hatches   solid, pattern and gradient hatches with islands, arc, elliptic arc
+            and spline edges; OUT.txt gets, per hatch, its kind, the area its
+            paths enclose by the even-odd rule as the peer flattens them, and
+            for a pattern its first family's angle (degrees) and spacing"""
 import math
 import sys
 
@@ -91,6 +95,78 @@ def limits(dxf_path):
     doc.saveas(dxf_path)
 
 
+def hatches(dxf_path, expected_path):
+    from ezdxf import path as paths
+
+    doc = ezdxf.new("R2018")
+    msp = doc.modelspace()
+    lines = []
+
+    def square(x, y, size):
+        return [(x, y), (x + size, y), (x + size, y + size), (x, y + size)]
+
+    def record(hatch, kind, family=None):
+        # The first path is the outer one, the others islands inside it.
+        areas = []
+        for p in paths.from_hatch(hatch):
+            pts = list(p.flattening(0.0005))
+            twice = sum(a.x * b.y - b.x * a.y for a, b in zip(pts, pts[1:] + pts[:1]))
+            areas.append(abs(twice) / 2)
+        area = areas[0] - sum(areas[1:])
+        line = f"{kind} {area!r}"
+        if family:
+            angle, (ox, oy) = family
+            d = (math.cos(math.radians(angle)), math.sin(math.radians(angle)))
+            line += f" {angle!r} {abs(d[0] * oy - d[1] * ox)!r}"
+        lines.append(line)
+
+    # A square with a round island: a polyline path and an edge path of one arc.
+    h = msp.add_hatch(color=1)
+    h.paths.add_polyline_path(square(0, 0, 100), is_closed=True, flags=1)
+    h.paths.add_edge_path(flags=16).add_arc((50, 50), 30, 0, 360)
+    record(h, "solid")
+    # A pattern over a square with a slot of lines and arcs as its island.
+    family = (45, (-2.2450640303, 2.2450640303))
+    h = msp.add_hatch(color=5)
+    h.set_pattern_fill("OURS", definition=[[45, (0, 0), family[1], []]])
+    h.paths.add_polyline_path(square(200, 0, 100), is_closed=True, flags=1)
+    slot = h.paths.add_edge_path(flags=16)
+    slot.add_line((230, 40), (270, 40))
+    slot.add_arc((270, 50), 10, -90, 90)
+    slot.add_line((270, 60), (230, 60))
+    slot.add_arc((230, 50), 10, 90, 270)
+    record(h, "pattern", family)
+    # A dashed pattern over a half disc whose arc runs clockwise (below the
+    # line: the peer's angles of a clockwise arc run counter-clockwise).
+    dashed = (0, (0.5, 4))
+    h = msp.add_hatch()
+    h.set_pattern_fill("DASHES", definition=[[0, (0, 0), dashed[1], [3, -1]]])
+    half = h.paths.add_edge_path(flags=1)
+    half.add_line((500, 200), (400, 200))
+    half.add_arc((450, 200), 50, 180, 0, ccw=False)
+    record(h, "pattern", dashed)
+    # An elliptic arc edge and a polyline path with bulges, solid.
+    h = msp.add_hatch()
+    h.paths.add_edge_path(flags=1).add_ellipse((700, 50), (40, 0), 0.5, 0, 360)
+    h.paths.add_polyline_path([(690, 45, 1), (710, 45, 1)], is_closed=True, flags=16)
+    record(h, "solid")
+    # A spline edge closed by a line.
+    h = msp.add_hatch()
+    arch = h.paths.add_edge_path(flags=1)
+    arch.add_spline(control_points=[(800, 0), (820, 60), (880, 60), (900, 0)],
+                    knot_values=[0, 0, 0, 0, 1, 1, 1, 1], degree=3)
+    arch.add_line((900, 0), (800, 0))
+    record(h, "solid")
+    # A gradient: a solid fill of its first colour.
+    h = msp.add_hatch()
+    h.set_gradient((255, 0, 0), (0, 0, 255))
+    h.paths.add_polyline_path(square(1000, 0, 50), is_closed=True, flags=1)
+    record(h, "gradient")
+    doc.saveas(dxf_path)
+    with open(expected_path, "w") as out:
+        out.write("\n".join(lines) + "\n")
+
+
 def main():
     kind, out = sys.argv[1], sys.argv[2]
     if kind == "ellipses":
@@ -101,6 +177,8 @@ def main():
         kinds(out)
     elif kind == "limits":
         limits(out)
+    elif kind == "hatches":
+        hatches(out, sys.argv[3])
     else:
         sys.exit("unknown kind " + kind)
 
