@@ -253,12 +253,11 @@ void CImporter::Hatch(const CRecord& r, const Props& p, CEntityList& into) {
             }
 
     CEntityList contents;
-    if (BuildHatchEntities(loops, pattern, CPoint2D(0, 0), m_blank.currentLayer, contents) !=
-        HatchResult::made) {
+    if (BuildHatchEntities(loops, pattern, m_blank.currentLayer, contents) != HatchResult::made) {
         m_report.LeaveOut("HATCH");
         return;
     }
-    // Built in the hatch's plane, placed in the world from its lower left.
+    // Built in the hatch's plane, mapped into the world.
     CBox2D box;
     for (CEntity* e : contents) {
         if (CSolidEntity* s = e->AsSolid())
@@ -276,14 +275,12 @@ void CImporter::Hatch(const CRecord& r, const Props& p, CEntityList& into) {
         m_report.LeaveOut("HATCH");
         return;
     }
-    const CPoint2D base(box.minX, box.minY);
-    contents.TranslateAll(-base);
     // Named once the whole file is read, past every name it gives its blocks.
     const CString placeholder = CString(u"\x01H") + CString(std::to_string(m_hatchContents.size()));
     auto held = std::make_unique<CEntityList>();
     held->MoveAllFrom(contents);
     m_hatchContents.emplace_back(placeholder, std::move(held));
-    Finish(new CInsertEntity(m_blank, placeholder, base, 1, 1, 0), props, into, "HATCH");
+    Finish(new CInsertEntity(m_blank, placeholder, CPoint2D(0, 0), 1, 1, 0), props, into, "HATCH");
 }
 
 void CImporter::DefineHatchBlocks() {

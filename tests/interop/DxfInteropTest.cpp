@@ -3,6 +3,7 @@
 #include "drawing/dimension/DimensionEntities.h"
 #include "drawing/model/HatchBuilder.h"
 #include "drawing/model/InsertEntity.h"
+#include "drawing/tables/AnonymousBlockName.h"
 #include "interop/ShellRun.h"
 #include "persistence/ClipboardDrawing.h"
 #include "unit/persistence/support/ClipboardSource.h"
@@ -215,11 +216,9 @@ std::unique_ptr<CKorvexCADDoc> WithHatches() {
         b.AddArc(CPoint2D(x + 20, 20), 10, 0, 6.28318530717958, false);
         b.EndLoop();
         CEntityList contents;
-        const CPoint2D base = HatchBase(b.loops);
-        EXPECT_EQ(
-            BuildHatchEntities(b.loops, pattern, base, doc->m_settings.currentLayer, contents),
-            HatchResult::made);
-        doc->AppendEntity(DefineHatchBlock(*doc, contents, base, counter));
+        EXPECT_EQ(BuildHatchEntities(b.loops, pattern, doc->m_settings.currentLayer, contents),
+                  HatchResult::made);
+        doc->AppendEntity(DefineNumberedBlock(*doc, CString(kHatchBlockPrefix), contents, counter));
     }
     return doc;
 }
@@ -248,8 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                     InteropCase{"TurnedArcsAndAView", WithTurnedArcsAndAView},
                     InteropCase{"ClipboardCopy", ClipboardCopy},
                     InteropCase{"ClipboardCopyOfAFlatLine", ClipboardCopyOfAFlatLine},
-                    InteropCase{"Dimensions", WithDimensions},
-                    InteropCase{"Hatches", WithHatches}),
+                    InteropCase{"Dimensions", WithDimensions}, InteropCase{"Hatches", WithHatches}),
     [](const testing::TestParamInfo<InteropCase>& info) { return std::string(info.param.name); });
 
 } // namespace

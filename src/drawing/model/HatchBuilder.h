@@ -1,12 +1,9 @@
 #pragma once
 
 #include "drawing/document/EntityList.h"
-#include "geometry/Box2D.h"
 #include "geometry/HatchFill.h"
 
 class CLayer;
-class CKorvexCADDoc;
-class CInsertEntity;
 
 // A hatch is an anonymous block of solids (a solid fill) or lines (a
 // pattern's dashes, a dot a line of no length) on layer 0, by block in colour
@@ -17,17 +14,8 @@ enum class HatchResult { made, empty, tooDense };
 // dense for the pattern.
 constexpr size_t kMaxHatchEntities = 1'000'000;
 
-// The hatch's entities relative to base: the pattern is already placed
-// (scaled and turned) in world units.
+// The hatch's entities in world units, as the dimensions' blocks hold
+// theirs (the reference stands at the origin); the pattern is already placed
+// (scaled and turned).
 HatchResult BuildHatchEntities(const std::vector<CHatchLoop>& loops, const CHatchPattern& placed,
-                               const CPoint2D& base, CLayer* layer0, CEntityList& out);
-
-// The lower-left corner of the loops' box, the hatch block's base point.
-CPoint2D HatchBase(const std::vector<CHatchLoop>& loops);
-
-// Defines the block of the contents (relative to base) under a fresh *H<n>
-// name through the document's table change, and returns a reference to it at
-// base in the current properties, its private copy placed, for the caller to
-// append.
-CInsertEntity* DefineHatchBlock(CKorvexCADDoc& doc, const CEntityList& contents,
-                                const CPoint2D& base, int& counter);
+                               CLayer* layer0, CEntityList& out);
