@@ -101,7 +101,7 @@ bool CMainFrame::OnCreate() {
     // Beside the view, only with a drawing.
     m_properties = new CPropertiesDock(*m_view, this);
     addDockWidget(Qt::RightDockWidgetArea, m_properties);
-    resizeDocks({m_properties}, {170}, Qt::Horizontal);
+    resizeDocks({m_properties}, {200}, Qt::Horizontal);
     m_properties->hide();
     m_view->CommandLine().isEnabled = [this](unsigned id) {
         CCmdUI ui(id);

@@ -6,11 +6,11 @@
 #include "shell/QtStrings.h"
 
 #include <QComboBox>
-#include <QHeaderView>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QSignalBlocker>
-#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -25,16 +25,18 @@ CPropertiesDock::CPropertiesDock(CKorvexCADView& view, QWidget* parent)
     m_heading->setObjectName(QStringLiteral("propertiesHeading"));
     m_heading->setWordWrap(true);
     column->addWidget(m_heading);
-    m_table = new QTableWidget(0, 2, body);
-    m_table->setObjectName(QStringLiteral("propertiesTable"));
-    m_table->horizontalHeader()->hide();
-    m_table->verticalHeader()->hide();
-    m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    m_table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    column->addWidget(m_table, 1);
+    auto* scroll = new QScrollArea(body);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_rowsHolder = new QWidget(scroll);
+    m_rowsHolder->setObjectName(QStringLiteral("propertiesRows"));
+    m_grid = new QGridLayout(m_rowsHolder);
+    m_grid->setContentsMargins(0, 0, 2, 0);
+    m_grid->setColumnStretch(1, 1);
+    m_grid->setRowStretch(0, 1);
+    scroll->setWidget(m_rowsHolder);
+    column->addWidget(scroll, 1);
     setWidget(body);
     Rebuild();
     m_idleId = ThreadMessagePump().AddIdleHandler([this](long count) {
@@ -54,13 +56,13 @@ void CPropertiesDock::Update() {
     const bool busy = !m_sheet.IsEditable();
     if (m_sheet.Refresh())
         Rebuild();
-    m_table->setEnabled(!busy);
+    m_rowsHolder->setEnabled(!busy);
 }
 
 QWidget* CPropertiesDock::Editor(PropertyKind kind) const {
     for (std::size_t i = 0; i < m_shownKinds.size(); ++i)
         if (m_shownKinds[i] == kind)
-            return m_table->cellWidget(static_cast<int>(i), 1);
+            return m_editors[i];
     return nullptr;
 }
 
@@ -77,39 +79,54 @@ void CPropertiesDock::Rebuild() {
     // The same rows keep their editors, so a field being typed into elsewhere
     // keeps the keyboard.
     if (kinds != m_shownKinds) {
-        m_table->setRowCount(static_cast<int>(rows.size()));
+        for (QWidget* w : m_labels)
+            delete w;
+        for (QWidget* w : m_editors)
+            delete w;
+        m_labels.clear();
+        m_editors.clear();
         for (int i = 0; i < static_cast<int>(rows.size()); ++i)
-            MakeEditor(i, rows[static_cast<std::size_t>(i)]);
+            MakeRow(i, rows[static_cast<std::size_t>(i)]);
+        // What is left of the height stays below the rows.
+        for (int i = 0; i <= static_cast<int>(rows.size()); ++i)
+            m_grid->setRowStretch(i, i == static_cast<int>(rows.size()) ? 1 : 0);
         m_shownKinds = kinds;
     }
-    for (int i = 0; i < static_cast<int>(rows.size()); ++i)
-        ShowValue(m_table->cellWidget(i, 1), rows[static_cast<std::size_t>(i)]);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        ShowValue(m_editors[i], rows[i]);
     m_rebuilding = false;
 }
 
-void CPropertiesDock::MakeEditor(int at, const CPropertyRow& row) {
+void CPropertiesDock::MakeRow(int at, const CPropertyRow& row) {
     const PropertyKind kind = row.kind;
-    auto* label = new QTableWidgetItem(ToQString(row.label));
-    label->setFlags(Qt::ItemIsEnabled);
-    m_table->setItem(at, 0, label);
+    auto* label = new QLabel(ToQString(row.label), m_rowsHolder);
+    m_grid->addWidget(label, at, 0);
+    m_labels.push_back(label);
     const QString name = QStringLiteral("property%1").arg(static_cast<int>(kind));
+    QWidget* editor = nullptr;
     if (!row.choices.empty()) {
-        auto* combo = new QComboBox(m_table);
-        combo->setObjectName(name);
+        auto* combo = new QComboBox(m_rowsHolder);
         combo->setEditable(!row.onlyChoices);
+        // Narrow enough for the dock; the list opens as wide as it needs.
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(4);
         connect(combo, &QComboBox::textActivated, this,
                 [this, kind](const QString& text) { Commit(kind, text); });
         if (QLineEdit* edit = combo->lineEdit())
             connect(edit, &QLineEdit::editingFinished, this,
                     [this, kind, edit] { Commit(kind, edit->text()); });
-        m_table->setCellWidget(at, 1, combo);
+        editor = combo;
     } else {
-        auto* edit = new QLineEdit(m_table);
-        edit->setObjectName(name);
+        auto* edit = new QLineEdit(m_rowsHolder);
         connect(edit, &QLineEdit::editingFinished, this,
                 [this, kind, edit] { Commit(kind, edit->text()); });
-        m_table->setCellWidget(at, 1, edit);
+        editor = edit;
     }
+    editor->setObjectName(name);
+    editor->setMinimumWidth(0);
+    label->setBuddy(editor);
+    m_grid->addWidget(editor, at, 1);
+    m_editors.push_back(editor);
 }
 
 void CPropertiesDock::ShowValue(QWidget* editor, const CPropertyRow& row) {

@@ -77,6 +77,8 @@ TEST_F(PropertiesDockTest, SaysWhenNothingIsSelected) {
     dock->Update();
     EXPECT_EQ(dock->HeadingLabel()->text(), QStringLiteral("Nothing is selected."));
     EXPECT_EQ(Field(PropertyKind::radius), nullptr);
+    // The circle's fields are gone, not left waiting for a deletion.
+    EXPECT_TRUE(dock->findChildren<QLineEdit*>().isEmpty());
 }
 
 } // namespace
