@@ -252,6 +252,7 @@ InputState CPointInput::GetPoint(const CPoint2D& base, const CPoint2D& def, CPoi
         case Accepted:
             inputState = Idle;
             out = snappedPoint;
+            lastAnswerTyped = false;
             HidePromptBar();
             return Accepted;
         case DefaultTaken:
@@ -276,6 +277,7 @@ InputState CPointInput::GetPoint(const CPoint2D& base, const CPoint2D& def, CPoi
             }
             if (typed == 1) {
                 inputState = Idle;
+                lastAnswerTyped = true;
                 HidePromptBar();
                 return Accepted;
             }

@@ -125,6 +125,10 @@ public:
     bool keyScrollPending = false;
     bool keyCursorMoved = false;
     InputState inputState = Idle;
+    // The last accepted point was typed (the command line or the panel), not
+    // tapped: a command that reads a tap as the start of a distance takes a
+    // typed one as the distance itself.
+    bool lastAnswerTyped = false;
     bool defaultAllowed = false;
     bool dialogAllowed = false;
 

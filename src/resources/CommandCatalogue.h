@@ -71,6 +71,12 @@ enum class CommandPicture {
     promptDialog,
     promptCancel,
     close,
+    // Mirror, Offset, Trim, Extend and Stretch.
+    mirror,
+    offset,
+    trim,
+    extend,
+    stretch,
 };
 
 // A key that gives the command: one of accelerator table 128, the keys the

@@ -42,6 +42,12 @@ enum : unsigned {
     ID_MODIFY_MATCH = 32840,
     ID_FILE_RENAME_MOVE = 32850,
     ID_CONTACT = 32858,
+    // Mirror, Offset, Trim, Extend and Stretch, of our own.
+    ID_MODIFY_MIRROR = 33150,
+    ID_MODIFY_OFFSET = 33151,
+    ID_MODIFY_TRIM = 33152,
+    ID_MODIFY_EXTEND = 33153,
+    ID_MODIFY_STRETCH = 33154,
 
     ID_FILE_NEW = 57600,
     ID_FILE_OPEN = 57601,

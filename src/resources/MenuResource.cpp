@@ -43,6 +43,12 @@ const std::vector<CMenuItemDef> kMainMenu = {
               Item(ID_MODIFY_TO_BACK),
               Item(ID_MODIFY_ERASE),
               Item(ID_MODIFY_MATCH),
+              // Mirror, Offset, Trim, Extend and Stretch.
+              Item(ID_MODIFY_MIRROR),
+              Item(ID_MODIFY_OFFSET),
+              Item(ID_MODIFY_TRIM),
+              Item(ID_MODIFY_EXTEND),
+              Item(ID_MODIFY_STRETCH),
           }},
          Item(ID_LAYERS),
          Item(ID_TEXT_STYLES),

@@ -11,6 +11,7 @@ const char kUndoMemoryKey[] = "Undo/MemoryLimitMB";
 const char kWindowSizeKey[] = "Window/Size";
 constexpr unsigned kDefaultUndoMegabytes = 256;
 const char kSnapApertureKey[] = "Snap/AperturePixels";
+const char kMirrorTextKey[] = "Mirror/MirrorText";
 } // namespace
 
 CAppSettings::CAppSettings(const QString& file) {
@@ -52,6 +53,14 @@ int CAppSettings::SnapAperturePixels() const {
 
 void CAppSettings::SetSnapAperturePixels(int pixels) {
     m_settings->setValue(kSnapApertureKey, pixels);
+}
+
+bool CAppSettings::MirrorText() const {
+    return m_settings->value(kMirrorTextKey, false).toBool();
+}
+
+void CAppSettings::SetMirrorText(bool on) {
+    m_settings->setValue(kMirrorTextKey, on);
 }
 
 QSize CAppSettings::WindowSize() const {

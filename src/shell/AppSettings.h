@@ -29,6 +29,11 @@ public:
     int SnapAperturePixels() const;
     void SetSnapAperturePixels(int pixels);
 
+    // Mirror turns texts round with the rest ("Mirror/MirrorText", false by
+    // default: texts keep reading as they did, only their places mirrored).
+    bool MirrorText() const;
+    void SetMirrorText(bool on);
+
     // The main window's size when it was last closed ("Window/Size"); an
     // invalid size before the first close.
     QSize WindowSize() const;

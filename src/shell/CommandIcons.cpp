@@ -470,6 +470,45 @@ void Draw(QPainter& g, CommandPicture picture, const Pens& p) {
         g.drawLine(QPointF(7, 7), QPointF(17, 17));
         g.drawLine(QPointF(17, 7), QPointF(7, 17));
         break;
+    // Mirror, Offset, Trim, Extend and Stretch.
+    case P::mirror:
+        g.setPen(p.dashed);
+        g.drawLine(QPointF(12, 2), QPointF(12, 22));
+        g.setPen(p.ink);
+        g.drawPolyline(QPolygonF({QPointF(9, 5), QPointF(3, 18), QPointF(9, 18)}));
+        g.setPen(p.accent);
+        g.drawPolyline(QPolygonF({QPointF(15, 5), QPointF(21, 18), QPointF(15, 18)}));
+        break;
+    case P::offset:
+        g.setPen(p.ink);
+        g.drawArc(QRectF(3, 6, 18, 18), 0, 180 * 16);
+        g.setPen(p.accent);
+        g.drawArc(QRectF(7, 10, 10, 10), 0, 180 * 16);
+        Arrow(g, QPointF(12, 10.5), QPointF(12, 5.5), p.mark);
+        break;
+    case P::trim:
+        g.setPen(p.ink);
+        g.drawLine(QPointF(14, 2), QPointF(14, 22));
+        g.drawLine(QPointF(2, 12), QPointF(14, 12));
+        g.setPen(p.dashed);
+        g.drawLine(QPointF(14, 12), QPointF(22, 12));
+        g.setPen(p.mark);
+        g.drawLine(QPointF(16.5, 9.5), QPointF(21.5, 14.5));
+        g.drawLine(QPointF(21.5, 9.5), QPointF(16.5, 14.5));
+        break;
+    case P::extend:
+        g.setPen(p.ink);
+        g.drawLine(QPointF(20, 2), QPointF(20, 22));
+        g.drawLine(QPointF(2, 12), QPointF(9, 12));
+        Arrow(g, QPointF(9, 12), QPointF(19, 12), p.accent);
+        break;
+    case P::stretch:
+        g.setPen(p.dashed);
+        g.drawRect(QRectF(11.5, 3.5, 10, 17));
+        g.setPen(p.ink);
+        g.drawPolyline(QPolygonF({QPointF(2, 20), QPointF(2, 8), QPointF(15, 8)}));
+        Arrow(g, QPointF(13, 16), QPointF(21, 16), p.mark);
+        break;
     case P::about:
         g.setPen(p.ink);
         g.drawEllipse(QPointF(12, 12), 9, 9);

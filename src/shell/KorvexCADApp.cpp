@@ -61,12 +61,14 @@ bool CKorvexCADApp::InitInstance(const QStringList& arguments) {
                                     return MakeBlockInsertWindow(m_frame.get(), blocks);
                                 }});
     RegisterModifyCommands(commands, view);
+    RegisterEditCommands(commands, view, editOptions);
     RegisterClipboardCommands(commands, view, clipboard);
     RegisterDialogCommands(*this);
     RegisterUndoCommands(commands, view);
     // One command run, however it ends, is one step of the history.
     doc.GetHistory().SetMemoryLimit(m_settings.UndoMemoryLimit());
     view.Input().snapAperturePixels = m_settings.SnapAperturePixels();
+    editOptions.mirrorText = m_settings.MirrorText();
     m_frame->SetRunBracket([this] { doc.GetHistory().BeginStep(); },
                            [this] { doc.GetHistory().EndStep(); });
     if (!m_frame->OnCreate())

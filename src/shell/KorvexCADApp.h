@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/CommandRegistry.h"
+#include "commands/EditCommands.h"
 #include "display/KorvexCADView.h"
 #include "drawing/document/KorvexCADDoc.h"
 #include "msg/CmdTarget.h"
@@ -42,6 +43,8 @@ public:
     CQtClipboard clipboard;
     // The drawing commands, which the frame asks before the view.
     CCommandRegistry commands;
+    // What the settings say to Mirror and its family.
+    CEditOptions editOptions;
 
 private:
     bool PreTranslate(const struct MSG& msg);

@@ -106,35 +106,12 @@ TEST(ShellTablesTest, ThePromptBarHasItsThreeButtons) {
 TEST(ShellTablesTest, TheReplacingCommandsAreTheDrawAndModifyCommandsNewSaveAsOpenUndoAndRedo) {
     std::vector<UINT> ids = ReplacingCommands();
     std::sort(ids.begin(), ids.end());
-    std::vector<UINT> expected = {57600,
-                                  32778,
-                                  32785,
-                                  32789,
-                                  32788,
-                                  32784,
-                                  32786,
-                                  32814,
-                                  32792,
-                                  57604,
-                                  32791,
-                                  32793,
-                                  32790,
-                                  32815,
-                                  32828,
-                                  32827,
-                                  32829,
-                                  32833,
-                                  32832,
-                                  32836,
-                                  32837,
-                                  32838,
-                                  32840,
-                                  32781,
-                                  ID_FILE_OPEN,
-                                  ID_EDIT_UNDO,
-                                  ID_EDIT_REDO,
-                                  ID_EDIT_CLEAR,
-                                  ID_EDIT_SELECT_ALL};
+    std::vector<UINT> expected = {
+        57600, 32778, 32785, 32789, 32788, 32784, 32786, 32814, 32792, 57604, 32791, 32793, 32790,
+        32815, 32828, 32827, 32829, 32833, 32832, 32836, 32837, 32838, 32840, 32781, ID_FILE_OPEN,
+        ID_EDIT_UNDO, ID_EDIT_REDO, ID_EDIT_CLEAR, ID_EDIT_SELECT_ALL,
+        // Mirror, Offset, Trim, Extend and Stretch.
+        ID_MODIFY_MIRROR, ID_MODIFY_OFFSET, ID_MODIFY_TRIM, ID_MODIFY_EXTEND, ID_MODIFY_STRETCH};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(ids, expected);
 }
