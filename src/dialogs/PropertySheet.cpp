@@ -122,13 +122,17 @@ bool IsPlainInsert(const CEntity& e) {
 } // namespace
 
 CPropertySheet::CPropertySheet(CKorvexCADView& view) : m_view(view), m_doc(view.GetDocument()) {
-    if (m_doc)
+    if (m_doc) {
         m_doc->AddObserver(this);
+        m_doc->AddView(&m_watch);
+    }
 }
 
 CPropertySheet::~CPropertySheet() {
-    if (m_doc)
+    if (m_doc) {
+        m_doc->RemoveView(&m_watch);
         m_doc->RemoveObserver(this);
+    }
 }
 
 bool CPropertySheet::IsEditable() const {
@@ -137,7 +141,8 @@ bool CPropertySheet::IsEditable() const {
 
 bool CPropertySheet::Refresh() {
     bool changed = m_stale || IsEditable() != m_editable;
-    if (!changed) {
+    if (!changed && m_watch.drops != m_dropsSeen) {
+        m_dropsSeen = m_watch.drops;
         const CEntityList* now = m_doc ? &m_doc->m_selection : nullptr;
         const std::size_t count = now ? static_cast<std::size_t>(now->GetCount()) : 0;
         changed = count != m_selected.size();
@@ -164,6 +169,7 @@ const CPropertyRow* CPropertySheet::Row(PropertyKind kind) const {
 
 void CPropertySheet::Build() {
     m_stale = false;
+    m_dropsSeen = m_watch.drops;
     m_editable = IsEditable();
     const bool sameOne = m_selected.size() == 1;
     const CEntity* before = sameOne ? m_selected.front() : nullptr;

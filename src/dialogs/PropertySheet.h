@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Document.h"
 #include "core/String.h"
 #include "drawing/document/DocumentObserver.h"
 #include "msg/MsgTypes.h"
@@ -111,8 +112,19 @@ private:
     CPropertyRefusal ApplyShared(PropertyKind kind, const CString& text);
     CPropertyRefusal ApplyGeometry(PropertyKind kind, const CString& text);
 
+    // Told, as the views are, of every change to what the drawing shows, the
+    // selection among it: while it hears nothing the selection is as it was,
+    // and the idle refresh of a large selection costs nothing.
+    class CShownWatch : public CView {
+    public:
+        void DropBackBuffer() override { ++drops; }
+        unsigned long drops = 0;
+    };
+
     CKorvexCADView& m_view;
     CKorvexCADDoc* m_doc;
+    CShownWatch m_watch;
+    unsigned long m_dropsSeen = 0;
     std::vector<CEntity*> m_selected;
     std::vector<CPropertyRow> m_rows;
     CString m_heading;
