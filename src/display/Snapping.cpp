@@ -54,7 +54,7 @@ double NearestIntersectionByScan(const CEntityList& entities, CPoint2D& p) {
         auto b = a;
         for (++b; b != entities.end(); ++b)
             if ((*b)->IsDrawable())
-                first->Intersect(**b, points);
+                first->Crossings(**b, points);
         KeepNearest(points, from, best, p);
     }
     return best;
@@ -214,7 +214,7 @@ double NearestIntersection(const CSpatialIndex& index, const CEntityList& entiti
             const CEntity& first = aFirst ? *a : *b;
             const CEntity& second = aFirst ? *b : *a;
             CPointList crossings;
-            first.Intersect(second, crossings);
+            first.Crossings(second, crossings);
             keep(crossings, Key{first.drawOrder, 1, second.drawOrder, 0});
         }
         done.insert(a);

@@ -9,6 +9,7 @@
 #include "gdi/DC.h"
 #include "gdi/Wnd.h"
 
+#include <algorithm>
 #include <cmath>
 
 CEntity::CEntity(const CDrawingSettings& s)
@@ -116,4 +117,21 @@ void CEntity::FlipHighlight(CWnd* view, CDrawingSettings* settings, AbortCallbac
     selected = !selected;
     RenderDirect(view, settings, R2_XORPEN, callback, data);
     selected = !selected;
+}
+
+int CEntity::Crossings(const CEntity& other, CPointList& out) const {
+    CPointList found;
+    Intersect(other, found);
+    // A curve mapped through a far centre can round a segment onto a point of
+    // neither entity; the index finds a crossing's partners by their boxes.
+    const CBox2D mine = GetSnapExtents(), theirs = other.GetSnapExtents();
+    int kept = 0;
+    for (const CPoint2D& p : found) {
+        const double slack = 1e-12 * std::max({1.0, std::abs(p.x), std::abs(p.y)});
+        if (mine.Inflated(slack).Contains(p) && theirs.Inflated(slack).Contains(p)) {
+            out.AddTail(p);
+            ++kept;
+        }
+    }
+    return kept;
 }

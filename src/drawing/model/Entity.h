@@ -89,6 +89,9 @@ public:
     virtual int IntersectWithLine(const CEntity& line, CPointList& out) const { return 0; }
     virtual int Intersect(const CEntity& other, CPointList& out) const { return 0; }
     virtual int SelfIntersect(CPointList& out) const { return 0; }
+    // Intersect's points that lie on both entities' boxes but for rounding:
+    // what snapping, through the spatial index or a scan, counts as crossings.
+    int Crossings(const CEntity& other, CPointList& out) const;
     virtual int WriteDxf(CArchive&) const { return 1; }
     // The world box of what the entity draws at any zoom and linetype, pen
     // widths aside; it also holds every point the distance query answers. The

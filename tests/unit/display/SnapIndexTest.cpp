@@ -142,6 +142,28 @@ TEST_P(SnapIndexTest, TiesGoToTheFirstInDrawingOrder) {
     ExpectSameAnswers(10, 100);
 }
 
+TEST(SnapIndex, ACrossingRoundedOffBothEntitiesIsNone) {
+    // An arc of a huge radius about a far centre: mapping the line into its
+    // circle space rounds both ends onto (0, 10), a point of neither.
+    CKorvexCADDoc doc;
+    doc.OnNewDocument();
+    const CDrawingSettings& s = doc.m_settings;
+    doc.AppendEntity(new CLineEntity(s, CPoint2D(10, 10), CPoint2D(30, 10)));
+    doc.AppendEntity(new CArcEntity(s, CPoint2D(-8.333486844067035e+21, 12952894.557571676),
+                                    8.333486844067035e+21, -1.554315354417746e-15,
+                                    1.1999623516744085e-10));
+    doc.AppendEntity(new CLineEntity(s, CPoint2D(60, 30), CPoint2D(90, 30)));
+    const CEntity& line = *doc.GetEntities().GetHead();
+    CPointList crossings;
+    EXPECT_EQ(line.Crossings(*doc.GetEntities().GetAt(doc.GetEntities().FindIndex(1)), crossings),
+              0);
+    CPoint2D scanned(30, 10), indexed(30, 10);
+    EXPECT_EQ(NearestIntersectionByScan(doc.GetEntities(), scanned), kNoSnapDistance);
+    EXPECT_EQ(NearestIntersection(doc.GetSpatialIndex(), doc.GetEntities(), indexed),
+              kNoSnapDistance);
+    EXPECT_EQ(scanned, indexed);
+}
+
 TEST(SnapIndex, AnEmptyDrawingHasNothingToSnapTo) {
     CKorvexCADDoc doc;
     doc.OnNewDocument();
