@@ -4,6 +4,7 @@
 #include "commands/ModifyCommands.h"
 #include "commands/UndoCommands.h"
 #include "dialogs/PropertySheet.h"
+#include "drawing/model/ArcEntity.h"
 #include "drawing/model/EllipseEntity.h"
 #include "drawing/model/InsertEntity.h"
 #include "drawing/model/PolylineEntity.h"
@@ -29,8 +30,9 @@ using kvxtest::DrawingBytes;
 // (taps and boxes while no command runs), its edits made between the
 // script's steps as the panel makes them, Undo and Redo through the frame.
 // Tapped at: the line (70, 10), the circle (40, 30) of radius 10 on layer
-// WALLS, the ellipse (88, 85), the polyline (60, 50)-(90, 50)-(90, 70), the reference at (20, 85),
-// whose line runs from (22, 87). The text at (10, 60) is taken by a window round it.
+// WALLS, the arc (15, 10) of radius 5 from 0 to 90 degrees, the ellipse (88, 85), the polyline (60,
+// 50)-(90, 50)-(90, 70), the reference at (20, 85), whose line runs from (22, 87). The text at (10,
+// 60) is taken by a window round it.
 class PropertySheetTest : public DrawFixture {
 protected:
     void SetUp() override {
@@ -56,6 +58,8 @@ protected:
         poly->AppendSegment(first);
         poly->AppendSegment(new CPolylineSegment(s, CPoint2D(90, 50), CPoint2D(90, 70)));
         doc.AppendEntity(poly);
+        arc = new CArcEntity(s, CPoint2D(10, 10), 5.0, 0.0, kPi / 2);
+        doc.AppendEntity(arc);
         ellipse = new CEllipseEntity(s, CPoint2D(80, 85), 8.0, 0.5);
         doc.AppendEntity(ellipse);
         insert = new CInsertEntity(s, "OUTER", CPoint2D(20, 85), 2, 2, 0);
@@ -90,6 +94,8 @@ protected:
             TapAt(40, 30);
         else if (what == "polyline")
             TapAt(75, 50);
+        else if (what == "arc")
+            TapAt(15, 10);
         else if (what == "ellipse")
             TapAt(88, 85);
         else if (what == "insert")
@@ -119,6 +125,7 @@ public:
     CEllipseEntity* circle = nullptr;
     CTextEntity* text = nullptr;
     CPolylineEntity* poly = nullptr;
+    CArcEntity* arc = nullptr;
     CEllipseEntity* ellipse = nullptr;
     CInsertEntity* insert = nullptr;
     std::unique_ptr<CPropertySheet> sheet;
@@ -182,6 +189,18 @@ INSTANTIATE_TEST_SUITE_P(
                  [](PropertySheetTest& t) { return t.circle->radius == 15; }},
         EditCase{"CircleCentre", "circle", PropertyKind::centreX, "35",
                  [](PropertySheetTest& t) { return t.circle->centre == CPoint2D(35, 30); }},
+        EditCase{"ArcStartAngle", "arc", PropertyKind::startAngle, "45",
+                 [](PropertySheetTest& t) {
+                     return std::fabs(t.arc->startAngle - kPi / 4) < 1e-15 &&
+                            t.arc->endAngle == kPi / 2;
+                 }},
+        // Angles past a turn are kept as the arc keeps its own.
+        EditCase{"ArcEndAngleBeyondATurn", "arc", PropertyKind::endAngle, "400",
+                 [](PropertySheetTest& t) {
+                     return t.arc->startAngle == 0 &&
+                            std::fabs(t.arc->endAngle - 40 * kPi / 180) < 1e-12;
+                 },
+                 "40"},
         EditCase{"EllipseMajorAxisKeepsTheMinor", "ellipse", PropertyKind::majorRadius, "16",
                  [](PropertySheetTest& t) {
                      return t.ellipse->radius == 16 && t.ellipse->ratio == 0.25;
