@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -37,10 +38,12 @@ inline std::string TempPath(const std::string& prefix, const char* name) {
 // peak a program reports after exec includes the size of the process it was
 // started from, which must stay small.
 inline void WriteInChild(const std::string& path,
-                         const std::function<void(CArchive&, CKorvexCADDoc&)>& write) {
+                         const std::function<void(CArchive&, CKorvexCADDoc&)>& write,
+                         int count = kMillion,
+                         std::unique_ptr<CKorvexCADDoc> (*make)(int) = MixedDrawing) {
     const pid_t pid = fork();
     if (pid == 0) {
-        auto doc = MixedDrawing(kMillion);
+        auto doc = make(count);
         WriteFileSafely(path, [&](CArchive& ar) { write(ar, *doc); });
         _exit(0);
     }
@@ -49,19 +52,25 @@ inline void WriteInChild(const std::string& path,
 }
 
 // Runs the program with the arguments; the child's peak resident size in
-// bytes, or -1 when it did not end well.
-inline long long PeakOfRun(const char* program, const std::vector<std::string>& args) {
+// bytes, or -1 when it did not end well. seconds, when given, gets the wall
+// time from the start to the end of the child.
+inline long long PeakOfRun(const char* program, const std::vector<std::string>& args,
+                           double* seconds = nullptr) {
     std::vector<char*> argv{const_cast<char*>(program)};
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = 0;
+    const auto started = std::chrono::steady_clock::now();
     if (posix_spawn(&pid, program, nullptr, nullptr, argv.data(), environ) != 0)
         return -1;
     int status = 0;
     struct rusage usage {};
     if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1;
+    if (seconds)
+        *seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return static_cast<long long>(usage.ru_maxrss) * 1024;
 }
 

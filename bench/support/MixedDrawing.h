@@ -2,6 +2,7 @@
 
 #include "drawing/document/KorvexCADDoc.h"
 #include "drawing/tables/Layer.h"
+#include "drawing/tables/Linetype.h"
 
 #include "MixedEntities.h"
 
@@ -30,6 +31,26 @@ inline std::unique_ptr<CKorvexCADDoc> MixedDrawing(int count) {
         }
     });
     doc->ReplaceEntities(entities);
+    return doc;
+}
+
+// The same kinds in the same places, each in one of the seven colours with a
+// continuous thin pen, on an A3 sheet without the grid: what the culling and
+// large-drawing benchmarks draw.
+inline std::unique_ptr<CKorvexCADDoc> ThinMixedDrawing(int count) {
+    auto doc = std::make_unique<CKorvexCADDoc>();
+    doc->OnNewDocument();
+    CEntityList entities(true);
+    AddMixedEntities(entities, doc->m_settings, count, 25, [](CEntity* e, int i) {
+        e->SetColor(static_cast<std::int16_t>(1 + i % 7));
+        e->linetype = LinetypeContinuous();
+        e->lineweight = 0.0;
+    });
+    doc->ReplaceEntities(entities);
+    CDrawingSettings& s = doc->m_settings;
+    s.limitsMin = CPoint2D(0, 0);
+    s.limitsMax = CPoint2D(420, 297);
+    s.gridOn = false;
     return doc;
 }
 
