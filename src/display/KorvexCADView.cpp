@@ -179,7 +179,7 @@ namespace {
 // The widest pen any entity of the drawing can take, in pixels: lineweights
 // are pixels at every zoom. -1 when it is too wide to matter (draw everything).
 int WidestPenPixels(const CKorvexCADDoc& doc) {
-    double widest = doc.GetSpatialIndex().GetWidestLineweight();
+    double widest = doc.GetWidestLineweight();
     for (auto it = doc.m_layers.begin(); it != doc.m_layers.end(); ++it)
         widest = std::max(widest, it.value()->lineweight);
     if (!(widest < 1e6))
@@ -197,7 +197,7 @@ void CKorvexCADView::RenderVisible(const CKorvexCADDoc& doc, CRenderContext& rc)
     // entity's box reaches a visible pixel.
     const double margin = (pen / 2.0 + 4.0) * rc.unitsPerPixel;
     const CBox2D window = rc.VisibleWorld().Inflated(margin);
-    const CBox2D bounds = pen < 0 ? CBox2D() : doc.GetSpatialIndex().GetBounds();
+    const CBox2D bounds = pen < 0 ? CBox2D() : doc.GetBounds();
     // A window over most of the drawing leaves too little out to be worth a
     // query: drawing the rest costs less than finding and ordering the many.
     const CBox2D shown(std::max(window.minX, bounds.minX), std::max(window.minY, bounds.minY),

@@ -26,7 +26,7 @@ CBox2D AreaOf(const CKorvexCADDoc& doc, PlotArea area) {
     case PlotArea::extents:
         break;
     }
-    return doc.GetSpatialIndex().GetBounds();
+    return doc.GetBounds();
 }
 } // namespace
 

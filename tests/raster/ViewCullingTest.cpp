@@ -136,3 +136,20 @@ TEST(ViewCulling, EachPictureOfAZoomSequenceIsPaintedAfresh) {
         ExpectPaintedAsEveryEntity(doc, shown.host.screen, c.name);
     }
 }
+
+// A picture of the whole drawing draws every entity and needs no index: a
+// batch render of a large drawing builds none. A close-up builds it.
+TEST(ViewCulling, AViewOfTheWholeDrawingBuildsNoIndex) {
+    CKorvexCADDoc doc;
+    doc.OnNewDocument();
+    FillDrawing(doc, 5);
+    ShowSheet(doc.m_settings, CPoint2D(-30, -30), 470);
+    ImageView shown(doc);
+    shown.Paint();
+    EXPECT_FALSE(doc.HasSpatialIndex());
+    ExpectPaintedAsEveryEntity(doc, shown.host.screen, "whole drawing");
+    doc.ChangeSettings([&](CDrawingSettings& s) { ShowSheet(s, CPoint2D(203.3, 151.7), 12); });
+    shown.Paint();
+    EXPECT_TRUE(doc.HasSpatialIndex());
+    ExpectPaintedAsEveryEntity(doc, shown.host.screen, "close-up");
+}

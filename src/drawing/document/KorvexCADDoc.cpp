@@ -216,8 +216,25 @@ const CSpatialIndex& CKorvexCADDoc::GetSpatialIndex() const {
     return m_index;
 }
 
+const CListBounds& CKorvexCADDoc::CScannedBounds::Of(const CEntityList& list) {
+    if (!m_known) {
+        m_bounds = ScanListBounds(list);
+        m_known = true;
+    }
+    return m_bounds;
+}
+
 CBox2D CKorvexCADDoc::GetExtents() const {
-    return GetSpatialIndex().GetFiniteBounds();
+    return m_index.IsBuilt() ? m_index.GetFiniteBounds() : m_scannedBounds.Of(m_entities).finite;
+}
+
+CBox2D CKorvexCADDoc::GetBounds() const {
+    return m_index.IsBuilt() ? m_index.GetBounds() : m_scannedBounds.Of(m_entities).Bounds();
+}
+
+double CKorvexCADDoc::GetWidestLineweight() const {
+    return m_index.IsBuilt() ? m_index.GetWidestLineweight()
+                             : m_scannedBounds.Of(m_entities).widestLineweight;
 }
 
 CBox2D CKorvexCADDoc::GetWorkingArea() const {

@@ -5,6 +5,7 @@
 #include "drawing/document/DrawingSettings.h"
 #include "drawing/document/EntityList.h"
 #include "drawing/document/UndoHistory.h"
+#include "drawing/document/index/ListBounds.h"
 #include "drawing/document/index/SpatialIndex.h"
 #include "drawing/tables/BlockDef.h"
 #include "drawing/tables/Layer.h"
@@ -116,9 +117,15 @@ public:
     const CSpatialIndex& GetSpatialIndex() const;
     bool HasSpatialIndex() const { return m_index.IsBuilt(); }
     // The union of the entities' snap boxes (what they draw and every point
-    // they offer to snap to), from the index; entities that cannot tell where
-    // they lie are left out. Empty without entities.
+    // they offer to snap to), from the index once it is built, else from a
+    // pass over the list kept until the drawing changes; entities that cannot
+    // tell where they lie are left out. Empty without entities.
     CBox2D GetExtents() const;
+    // The same union, empty when some entity cannot tell where it lies.
+    CBox2D GetBounds() const;
+    // An upper bound of every lineweight (mm) an entity gives itself or its
+    // parts at any depth, from the same source.
+    double GetWidestLineweight() const;
     // The limits and the extents together: what scrolling, "View entire
     // drawing", the keyboard cursor and drawing reach. While nothing lies
     // outside the limits it is the limits exactly as they stand.
@@ -171,6 +178,22 @@ public:
     CEntityList m_selection{false};
 
 private:
+    // The pass over the list that stands in for the index's bounds until the
+    // index is built; forgotten at every change of the entities or the tables.
+    class CScannedBounds : public CDocumentObserver {
+    public:
+        const CListBounds& Of(const CEntityList& list);
+        void OnEntityInserted(CEntity&, CEntity*) override { m_known = false; }
+        void OnEntityRemoving(CEntity&, CEntity*) override { m_known = false; }
+        void OnEntityChanged(CEntity&) override { m_known = false; }
+        void OnEntitiesReplaced() override { m_known = false; }
+        void OnTableChanged(DocTable) override { m_known = false; }
+
+    private:
+        CListBounds m_bounds;
+        bool m_known = false;
+    };
+
     // The views' rendered pictures follow every change.
     class CBackBufferObserver : public CDocumentObserver {
     public:
@@ -206,7 +229,9 @@ private:
 
     CEntityList m_entities{true};
     mutable CSpatialIndex m_index;
+    mutable CScannedBounds m_scannedBounds;
     CBackBufferObserver m_backBuffers{*this};
     CUndoHistory m_history{*this};
-    std::vector<CDocumentObserver*> m_observers{&m_index, &m_backBuffers, &m_history};
+    std::vector<CDocumentObserver*> m_observers{&m_index, &m_scannedBounds, &m_backBuffers,
+                                                &m_history};
 };

@@ -1,6 +1,7 @@
 #include "drawing/document/index/SpatialIndex.h"
 #include "drawing/document/KorvexCADDoc.h"
 #include "drawing/document/index/DrawOrder.h"
+#include "drawing/document/index/ListBounds.h"
 #include "drawing/model/ArcEntity.h"
 #include "drawing/model/EllipseEntity.h"
 #include "drawing/model/InsertEntity.h"
@@ -477,4 +478,48 @@ TEST(SpatialIndex, BoundsShrinkWhenTheEntitiesOnTheirEdgesLeave) {
         r.doc.RemoveEntityAt(at);
     }
     EXPECT_EQ(r.doc.GetSpatialIndex().GetBounds(), boundsByScan());
+}
+
+// Batch work that draws the whole drawing asks for its bounds without a
+// tree: the pass over the list must answer as a build would, on one thread or
+// several, and follow the drawing's changes.
+TEST(ListBounds, AnswerAsABuiltIndexThroughRandomChanges) {
+    struct Case {
+        const char* name;
+        bool unbounded;
+        bool wideLayer;
+    };
+    const Case cases[] = {{"plain", false, false},
+                          {"one entity without a box", true, false},
+                          {"a wide layer", false, true}};
+    for (const Case& c : cases) {
+        RandomDrawing r(31);
+        r.Fill(3000);
+        if (c.unbounded)
+            r.doc.AppendEntity(
+                new CFarEntity(r.doc.m_settings, CPoint2D(5000, 5000), CPoint2D(5001, 5001)));
+        if (c.wideLayer) {
+            CEntity* e = r.doc.GetEntities().GetTail();
+            r.doc.ChangeEntity(e, [](CEntity& x) { x.lineweight = 1.4; });
+        }
+        const CEntityList& list = r.doc.GetEntities();
+        for (int step = 0; step < 40; ++step) {
+            r.Step();
+            if (step % 10 != 9)
+                continue;
+            const CBox2D extents = r.doc.GetExtents(), bounds = r.doc.GetBounds();
+            const double widest = r.doc.GetWidestLineweight();
+            ASSERT_FALSE(r.doc.HasSpatialIndex()) << c.name;
+            const CListBounds shared = ScanListBounds(list, 1);
+            EXPECT_EQ(shared.finite, extents) << c.name;
+            EXPECT_EQ(shared.Bounds(), bounds) << c.name;
+            EXPECT_EQ(shared.widestLineweight, widest) << c.name;
+            CSpatialIndex built;
+            built.Build(list);
+            EXPECT_EQ(built.GetFiniteBounds(), extents) << c.name << " " << step;
+            EXPECT_EQ(built.GetBounds(), bounds) << c.name << " " << step;
+            EXPECT_EQ(built.GetWidestLineweight(), widest) << c.name << " " << step;
+            EXPECT_EQ(bounds.IsEmpty(), built.HasUnbounded()) << c.name;
+        }
+    }
 }

@@ -5,6 +5,7 @@
 #include "drawing/document/index/BuildAllocator.h"
 #include "drawing/document/index/DrawOrderSort.h"
 #include "drawing/document/index/IndexFloats.h"
+#include "drawing/document/index/ListBounds.h"
 #include "drawing/model/Entity.h"
 #include "drawing/model/InsertEntity.h"
 #include "drawing/tables/Layer.h"
@@ -75,38 +76,6 @@ struct RunBox {
 struct SameRun {
     bool operator()(const Run& a, const Run& b) const { return a.first == b.first; }
 };
-
-bool IsFinite(const CBox2D& b) {
-    return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) &&
-           std::isfinite(b.maxY);
-}
-
-// A box the tree can hold. An entity without one (a coordinate that
-// overflowed or is not a number, or a kind that cannot tell where it is) could
-// draw anywhere: it is a candidate of every query.
-bool IsBounded(const CBox2D& b) {
-    return !b.IsEmpty() && IsFinite(b);
-}
-
-// Its own lineweight or its layer's, at any depth: what it draws with comes
-// from these (or from a layer of the table, which the view adds).
-double WidestLineweight(const CEntity& e) {
-    double widest = e.lineweight;
-    if (e.layer)
-        widest = std::max(widest, e.layer->lineweight);
-    if (const CInsertEntity* insert = e.AsInsert())
-        for (const CEntity* part : insert->entities)
-            widest = std::max(widest, WidestLineweight(*part));
-    return widest;
-}
-
-// Its drawn box and its snap box. The snap box holds the drawn one; taking
-// the union keeps that true even for a kind that forgets a part.
-std::pair<CBox2D, CBox2D> BoxesOf(const CEntity& e) {
-    CBox2D drawn, snap;
-    e.GetBoxes(drawn, snap);
-    return {drawn, Union(snap, drawn)};
-}
 
 CBox2D Item::ExactSnapOfEntity() const {
     return BoxesOf(*entity).second;
