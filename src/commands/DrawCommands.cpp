@@ -21,6 +21,7 @@ void RegisterDrawCommands(CCommandRegistry& registry, CKorvexCADView& view) {
         {ID_DRAW_ELLIPSE_CENTER, [](CCommandContext& c) { RunEllipseCommand(c, 0); }},
         {ID_DRAW_ELLIPSE_AXIS, [](CCommandContext& c) { RunEllipseCommand(c, 1); }},
         {ID_DRAW_POLYLINE, RunPolylineCommand},
+        {ID_DRAW_HATCH, RunHatchCommand},
     };
     // Not a structured binding: clang before 16 cannot capture one.
     for (const auto& command : commands) {

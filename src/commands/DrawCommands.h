@@ -17,6 +17,9 @@ void RunCircleCommand(CCommandContext& context, int mode);
 // mode 0: centre, axis end; 1: the two ends of an axis.
 void RunEllipseCommand(CCommandContext& context, int mode);
 void RunPolylineCommand(CCommandContext& context);
+// Hatch: a pattern or solid fill of the closed area round each point tapped,
+// or of the closed objects selected (HatchOptions.h).
+void RunHatchCommand(CCommandContext& context);
 
 // Registers every draw command under its id, enabled while the view has a
 // drawing.

@@ -77,6 +77,8 @@ enum class CommandPicture {
     trim,
     extend,
     stretch,
+    // Hatching.
+    hatch,
 };
 
 // A key that gives the command: one of accelerator table 128, the keys the

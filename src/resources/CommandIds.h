@@ -49,6 +49,9 @@ enum : unsigned {
     ID_MODIFY_EXTEND = 33153,
     ID_MODIFY_STRETCH = 33154,
 
+    // Hatching.
+    ID_DRAW_HATCH = 33300,
+
     ID_FILE_NEW = 57600,
     ID_FILE_OPEN = 57601,
     ID_FILE_CLOSE = 57602,

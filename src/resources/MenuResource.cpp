@@ -29,6 +29,7 @@ const std::vector<CMenuItemDef> kMainMenu = {
               Item(ID_DRAW_POLYLINE),
               Item(ID_DRAW_FREE_LINE),
               Item(ID_DRAW_SOLID),
+              Item(ID_DRAW_HATCH),
               Item(ID_DRAW_TEXT),
               Item(ID_DRAW_INSERT),
           }},

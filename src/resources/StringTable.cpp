@@ -227,6 +227,14 @@ const std::map<unsigned, const char*>& Table() {
         {IDS_STRETCH_SECOND, "Second point?"},
         {IDS_STRETCH_SECOND_HELP, "Enter second point of displacement:"},
         {IDS_STRETCH_NOTHING, "The box catches nothing"},
+
+        // Hatching.
+        {IDS_HATCH_POINT, "Point inside the area? <select objects>"},
+        {IDS_HATCH_POINT_HELP, "Tap inside a closed area to hatch it"},
+        {IDS_HATCH_SELECT, "Select closed object? <done>"},
+        {IDS_HATCH_OPEN, "The area is not closed: nothing around the point encloses it."},
+        {IDS_HATCH_NOT_CLOSED, "None of the selected objects is closed."},
+        {IDS_HATCH_TOO_DENSE, "The pattern is too dense for this area. Choose a larger scale."},
     };
     return table;
 }

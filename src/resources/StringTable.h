@@ -219,6 +219,14 @@ enum : unsigned {
     IDS_STRETCH_SECOND = 1346,
     IDS_STRETCH_SECOND_HELP = 1347,
     IDS_STRETCH_NOTHING = 1348,
+
+    // Hatching.
+    IDS_HATCH_POINT = 1600,
+    IDS_HATCH_POINT_HELP = 1601,
+    IDS_HATCH_SELECT = 1602,
+    IDS_HATCH_OPEN = 1603,
+    IDS_HATCH_NOT_CLOSED = 1604,
+    IDS_HATCH_TOO_DENSE = 1605,
 };
 
 // The string of the id, empty when the table has none.

@@ -523,6 +523,23 @@ void Draw(QPainter& g, CommandPicture picture, const Pens& p) {
         Dot(g, QPointF(11.5, 12), 1.0, p.ink.color());
         Arrow(g, QPointF(10, 12), QPointF(22, 12), p.mark);
         break;
+    // Hatching.
+    case P::hatch: {
+        // A square with a round island, diagonal lines round it.
+        QPainterPath area;
+        area.addRect(QRectF(3, 3, 18, 18));
+        area.addEllipse(QPointF(13, 11), 4.5, 4.5);
+        g.save();
+        g.setClipPath(area);
+        g.setPen(p.thin);
+        for (double k = -18; k <= 24; k += 4)
+            g.drawLine(QPointF(3 + k, 21), QPointF(21 + k, 3));
+        g.restore();
+        g.setPen(p.ink);
+        g.setBrush(Qt::NoBrush);
+        g.drawPath(area);
+        break;
+    }
     case P::none:
         // No picture of its own: a neutral drafting mark.
         g.setPen(p.thin);

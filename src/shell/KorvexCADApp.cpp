@@ -2,6 +2,7 @@
 
 #include "commands/ClipboardCommands.h"
 #include "commands/DrawCommands.h"
+#include "commands/HatchOptions.h"
 #include "commands/ModifyCommands.h"
 #include "commands/TextInsertCommands.h"
 #include "commands/UndoCommands.h"
@@ -13,6 +14,7 @@
 #include "shell/CommandPalette.h"
 #include "shell/DialogCommands.h"
 #include "shell/DrawingPane.h"
+#include "shell/HatchOptionsWindow.h"
 #include "shell/KorvexToolBar.h"
 #include "shell/MainFrame.h"
 #include "shell/PromptBar.h"
@@ -52,6 +54,9 @@ bool CKorvexCADApp::InitInstance(const QStringList& arguments) {
     m_frame->SetApplication(this);
     m_frame->SetCommands(&commands);
     RegisterDrawCommands(commands, view);
+    CHatchOptions::Instance().ask = [this](CHatchOptions& options) {
+        return RunHatchOptionsWindow(m_frame.get(), options);
+    };
     RegisterTextInsertCommands(commands, view,
                                {[this](CTextStyleTable& styles, CTextStyle* current) {
                                     return std::unique_ptr<CTextEntryChoice>(

@@ -31,7 +31,7 @@ const char kMainMenu[] =
     "Draw{Line=32778,Arc{Center, Start, End=32784,3 points=32786},"
     "Circle{Radius=32785,Diameter=32788,3 points=32789},"
     "Ellipse{Center, Axis, Start, End=32833,Axis, Start, End=32832},"
-    "Polyline=32838,Free line=32827,Solid=32791,Text=32793,Insert=32792},"
+    "Polyline=32838,Free line=32827,Solid=32791,Hatch=33300,Text=32793,Insert=32792},"
     "Modify{Move=32814,Copy=32815,Rotate=32828,Scale=32829,Bring to Front=32836,"
     "Send to Back=32837,Erase=32790,Match Properties=32840,"
     "Mirror=33150,Offset=33151,Trim=33152,Extend=33153,Stretch=33154},"

@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"Redo", "REDO", ID_EDIT_REDO}, NameCase{"Empty", "", 0},
         NameCase{"PartOfAName", "lin", 0}, NameCase{"PartOfAnAlias", "lwe", 0},
         NameCase{"TwoAliasesAtOnce", "co cp", 0}, NameCase{"Blank", " ", 0},
-        NameCase{"Unknown", "hatch", 0}),
+        NameCase{"Unknown", "zebra", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

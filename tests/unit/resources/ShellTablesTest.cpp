@@ -111,7 +111,9 @@ TEST(ShellTablesTest, TheReplacingCommandsAreTheDrawAndModifyCommandsNewSaveAsOp
         32815, 32828, 32827, 32829, 32833, 32832, 32836, 32837, 32838, 32840, 32781, ID_FILE_OPEN,
         ID_EDIT_UNDO, ID_EDIT_REDO, ID_EDIT_CLEAR, ID_EDIT_SELECT_ALL,
         // Mirror, Offset, Trim, Extend and Stretch.
-        ID_MODIFY_MIRROR, ID_MODIFY_OFFSET, ID_MODIFY_TRIM, ID_MODIFY_EXTEND, ID_MODIFY_STRETCH};
+        ID_MODIFY_MIRROR, ID_MODIFY_OFFSET, ID_MODIFY_TRIM, ID_MODIFY_EXTEND, ID_MODIFY_STRETCH,
+        // Hatching.
+        ID_DRAW_HATCH};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(ids, expected);
 }
