@@ -22,12 +22,18 @@ struct Edge {
 // slab that edges cross inside is cut at the lowest crossing first (its two
 // edges are neighbours just below it), so every piece pairs edges in one
 // order from its bottom to its top.
-void FillSlab(const std::vector<const Edge*>& active, double yb, const double yt,
-              std::vector<CHatchQuad>& out) {
+// The sweep's work, counted in edges sorted, stops at this.
+constexpr size_t kMaxSweepWork = 50'000'000;
+
+bool FillSlab(const std::vector<const Edge*>& active, double yb, const double yt, size_t maxQuads,
+              size_t& work, std::vector<CHatchQuad>& out) {
     const size_t n = active.size();
     std::vector<double> xb(n), xt(n);
     std::vector<size_t> order(n);
     for (size_t guard = 0; guard <= n * n + 4; ++guard) {
+        work += n;
+        if (work > kMaxSweepWork || out.size() > maxQuads)
+            return false;
         for (size_t i = 0; i < n; ++i) {
             xb[i] = active[i]->XAt(yb);
             xt[i] = active[i]->XAt(yt);
@@ -62,14 +68,22 @@ void FillSlab(const std::vector<const Edge*>& active, double yb, const double yt
             out.push_back(q);
         }
         if (top >= yt)
-            return;
+            return true;
         yb = top;
     }
+    return true;
 }
 
 } // namespace
 
 std::vector<CHatchQuad> SolidFill(const std::vector<CHatchLoop>& loops) {
+    std::vector<CHatchQuad> out;
+    SolidFill(loops, static_cast<size_t>(-1), out);
+    return out;
+}
+
+bool SolidFill(const std::vector<CHatchLoop>& loops, size_t maxQuads,
+               std::vector<CHatchQuad>& out) {
     std::vector<Edge> edges;
     std::vector<double> ys;
     for (const CHatchLoop& loop : loops)
@@ -86,18 +100,17 @@ std::vector<CHatchQuad> SolidFill(const std::vector<CHatchLoop>& loops) {
     ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
     std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
 
-    std::vector<CHatchQuad> out;
     std::vector<const Edge*> active;
-    size_t next = 0;
+    size_t next = 0, work = 0;
     for (size_t s = 0; s + 1 < ys.size(); ++s) {
         const double yb = ys[s], yt = ys[s + 1];
         std::erase_if(active, [&](const Edge* e) { return e->y1 <= yb; });
         while (next < edges.size() && edges[next].y0 <= yb)
             active.push_back(&edges[next++]);
-        if (active.size() >= 2)
-            FillSlab(active, yb, yt, out);
+        if (active.size() >= 2 && !FillSlab(active, yb, yt, maxQuads, work, out))
+            return false;
     }
-    return out;
+    return out.size() <= maxQuads;
 }
 
 namespace {
@@ -146,8 +159,13 @@ bool PatternDashes(const std::vector<CHatchLoop>& loops, const CHatchPattern& pl
                     continue;
                 const double lo = std::min(vp, vq), hi = std::max(vp, vq);
                 const double kFirst = std::ceil(lo / spacing), kLast = std::ceil(hi / spacing) - 1;
-                if (kLast < kFirst)
+                if (!(kLast >= kFirst))
                     continue;
+                // Line numbers beyond what counts exactly, or more lines than
+                // allowed, are refused before any is counted.
+                if (!(std::fabs(kFirst) < 1e15 && std::fabs(kLast) < 1e15) ||
+                    kLast - kFirst + 1 > static_cast<double>(2 * maxDashes))
+                    return false;
                 count += static_cast<size_t>(kLast - kFirst + 1);
                 if (count > 2 * maxDashes)
                     return false;

@@ -21,6 +21,9 @@ struct CHatchDash {
 // an island, one inside that fills again), as trapezoids between horizontal
 // lines through every corner and crossing, which cover it exactly once.
 std::vector<CHatchQuad> SolidFill(const std::vector<CHatchLoop>& loops);
+// The same, false (out as far as it got) when more than maxQuads would be
+// needed or the loops cross so often that the sweep would take too long.
+bool SolidFill(const std::vector<CHatchLoop>& loops, size_t maxQuads, std::vector<CHatchQuad>& out);
 
 // The pattern's lines (already placed: scaled and turned) clipped to the
 // area the loops enclose by the even-odd rule, cut into the pattern's dashes.

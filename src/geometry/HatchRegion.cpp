@@ -34,10 +34,11 @@ struct Edge {
 // The ends of pieces, merged where they lie within the tolerance.
 class CNodes {
 public:
-    explicit CNodes(double tolerance) : m_tolerance(tolerance) {}
+    // Cells are counted from origin, the lower left of all the points.
+    CNodes(const CPoint2D& origin, double tolerance) : m_origin(origin), m_tolerance(tolerance) {}
 
     int At(const CPoint2D& p) {
-        const long long cx = Cell(p.x), cy = Cell(p.y);
+        const long long cx = Cell(p.x - m_origin.x), cy = Cell(p.y - m_origin.y);
         for (long long dx = -1; dx <= 1; ++dx)
             for (long long dy = -1; dy <= 1; ++dy) {
                 auto it = m_cells.find({cx + dx, cy + dy});
@@ -57,6 +58,7 @@ public:
 private:
     long long Cell(double v) const { return static_cast<long long>(std::floor(v / m_tolerance)); }
 
+    CPoint2D m_origin;
     double m_tolerance;
     std::map<std::pair<long long, long long>, std::vector<int>> m_cells;
 };
@@ -112,12 +114,19 @@ bool FindAreaAround(const std::vector<CCurve2D>& curves, const CPoint2D& p,
         cuts[i].emplace_back(0.0, curves[i].Start());
         cuts[i].emplace_back(1.0, curves[i].End());
     }
-    for (size_t i = 0; i < curves.size(); ++i)
-        for (size_t j = i + 1; j < curves.size(); ++j) {
+    // Pairs whose boxes meet, swept from the left.
+    std::vector<size_t> byLeft(curves.size());
+    std::iota(byLeft.begin(), byLeft.end(), size_t(0));
+    std::sort(byLeft.begin(), byLeft.end(),
+              [&](size_t x, size_t y) { return boxes[x].minX < boxes[y].minX; });
+    for (size_t m = 0; m < byLeft.size(); ++m)
+        for (size_t n = m + 1; n < byLeft.size(); ++n) {
+            const size_t i = std::min(byLeft[m], byLeft[n]), j = std::max(byLeft[m], byLeft[n]);
             const CBox2D& a = boxes[i];
             const CBox2D& b = boxes[j];
-            if (a.maxX < b.minX - tolerance || b.maxX < a.minX - tolerance ||
-                a.maxY < b.minY - tolerance || b.maxY < a.minY - tolerance)
+            if (boxes[byLeft[n]].minX > boxes[byLeft[m]].maxX + tolerance)
+                break;
+            if (a.maxY < b.minY - tolerance || b.maxY < a.minY - tolerance)
                 continue;
             if (curves[i].IsSegment() && curves[j].IsSegment())
                 CutOverlap(curves[i], curves[j], tolerance, cuts[i], cuts[j]);
@@ -127,7 +136,7 @@ bool FindAreaAround(const std::vector<CCurve2D>& curves, const CPoint2D& p,
             }
         }
 
-    CNodes nodes(tolerance);
+    CNodes nodes(CPoint2D(all.minX, all.minY), tolerance);
     std::vector<Edge> edges;
     std::set<std::pair<int, int>> straight;
     for (size_t i = 0; i < curves.size(); ++i) {

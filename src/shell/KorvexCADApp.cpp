@@ -40,6 +40,8 @@ CKorvexCADApp::~CKorvexCADApp() {
         SetUserMessages(nullptr);
     ThreadMessagePump().SetPreTranslate(nullptr);
     ThreadMessagePump().RemoveIdleHandler(m_idleId);
+    // The options outlive us: their dialog's window must not.
+    CHatchOptions::Instance().ask = nullptr;
     doc.RemoveView(&view);
     m_frame.reset();
 }

@@ -22,8 +22,8 @@ HatchResult BuildHatchEntities(const std::vector<CHatchLoop>& loops, const CHatc
     CDrawingSettings blank;
     blank.currentLayer = layer0;
     if (placed.solid) {
-        const std::vector<CHatchQuad> quads = SolidFill(loops);
-        if (quads.size() > kMaxHatchEntities)
+        std::vector<CHatchQuad> quads;
+        if (!SolidFill(loops, kMaxHatchEntities, quads))
             return HatchResult::tooDense;
         for (const CHatchQuad& q : quads) {
             CPoint2D corners[4];

@@ -191,9 +191,18 @@ INSTANTIATE_TEST_SUITE_P(
                       PatternCase{"DashedScaled", OneFamily(0, 2, {3, -1}), 2, kPi / 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(SolidFillTest, StopsAtTheQuadsAllowed) {
+    std::vector<CHatchQuad> quads;
+    EXPECT_FALSE(SolidFill(SquareWithRings({30}), 10, quads));
+    quads.clear();
+    EXPECT_TRUE(SolidFill(SquareWithRings({30}), 100'000, quads));
+}
+
 TEST(PatternDashesTest, StopsAtTheDashesAllowed) {
     std::vector<CHatchDash> dashes;
     EXPECT_FALSE(PatternDashes(SquareWithRings({}), OneFamily(0, 0.001, {}), 1000, dashes));
+    // Lines numbered past what a count holds are refused, not counted.
+    EXPECT_FALSE(PatternDashes(SquareWithRings({}), OneFamily(0, 1e-300, {}), 1000, dashes));
 }
 
 } // namespace
