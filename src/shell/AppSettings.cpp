@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <cmath>
+
 namespace {
 const char kDocumentsFolderKey[] = "DocumentList/Folder";
 const char kUndoMemoryKey[] = "Undo/MemoryLimitMB";
@@ -12,6 +14,10 @@ const char kWindowSizeKey[] = "Window/Size";
 constexpr unsigned kDefaultUndoMegabytes = 256;
 const char kSnapApertureKey[] = "Snap/AperturePixels";
 const char kMirrorTextKey[] = "Mirror/MirrorText";
+// Hatching.
+const char kHatchPatternKey[] = "Hatch/Pattern";
+const char kHatchScaleKey[] = "Hatch/Scale";
+const char kHatchAngleKey[] = "Hatch/Angle";
 } // namespace
 
 CAppSettings::CAppSettings(const QString& file) {
@@ -70,4 +76,28 @@ QSize CAppSettings::WindowSize() const {
 
 void CAppSettings::SetWindowSize(const QSize& size) {
     m_settings->setValue(kWindowSizeKey, size);
+}
+
+// Hatching.
+QString CAppSettings::HatchPattern() const {
+    const QString name = m_settings->value(kHatchPatternKey).toString();
+    return name.isEmpty() ? QStringLiteral("SOLID") : name;
+}
+
+double CAppSettings::HatchScale() const {
+    bool ok = false;
+    const double scale = m_settings->value(kHatchScaleKey, 1.0).toDouble(&ok);
+    return ok && scale > 0 && std::isfinite(scale) ? scale : 1.0;
+}
+
+double CAppSettings::HatchAngle() const {
+    bool ok = false;
+    const double angle = m_settings->value(kHatchAngleKey, 0.0).toDouble(&ok);
+    return ok && std::isfinite(angle) ? angle : 0.0;
+}
+
+void CAppSettings::SetHatch(const QString& pattern, double scale, double angle) {
+    m_settings->setValue(kHatchPatternKey, pattern);
+    m_settings->setValue(kHatchScaleKey, scale);
+    m_settings->setValue(kHatchAngleKey, angle);
 }

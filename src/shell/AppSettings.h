@@ -39,6 +39,13 @@ public:
     QSize WindowSize() const;
     void SetWindowSize(const QSize& size);
 
+    // Hatching: the Hatch command's last choice in its window, "Hatch/Pattern"
+    // (SOLID), "Hatch/Scale" (1, above 0) and "Hatch/Angle" (0, degrees).
+    QString HatchPattern() const;
+    double HatchScale() const;
+    double HatchAngle() const;
+    void SetHatch(const QString& pattern, double scale, double angle);
+
     QSettings& Store() { return *m_settings; }
 
 private:

@@ -6,6 +6,7 @@
 #include "commands/ModifyCommands.h"
 #include "commands/TextInsertCommands.h"
 #include "commands/UndoCommands.h"
+#include "geometry/Geometry.h"
 #include "msg/Accelerator.h"
 #include "msg/MessagePump.h"
 #include "msg/MessageQueue.h"
@@ -56,8 +57,16 @@ bool CKorvexCADApp::InitInstance(const QStringList& arguments) {
     m_frame->SetApplication(this);
     m_frame->SetCommands(&commands);
     RegisterDrawCommands(commands, view);
-    CHatchOptions::Instance().ask = [this](CHatchOptions& options) {
-        return RunHatchOptionsWindow(m_frame.get(), options);
+    CHatchOptions& hatch = CHatchOptions::Instance();
+    hatch.pattern = m_settings.HatchPattern().toStdString();
+    hatch.scale = m_settings.HatchScale();
+    hatch.angle = m_settings.HatchAngle() * kPi / 180;
+    hatch.ask = [this](CHatchOptions& options) {
+        if (!RunHatchOptionsWindow(m_frame.get(), options))
+            return false;
+        m_settings.SetHatch(QString::fromStdString(options.pattern), options.scale,
+                            options.angle * 180 / kPi);
+        return true;
     };
     RegisterTextInsertCommands(commands, view,
                                {[this](CTextStyleTable& styles, CTextStyle* current) {

@@ -122,6 +122,22 @@ TEST(AppSettingsTest, TheSnapApertureIsTenPixelsUnlessSetAndKeepsZero) {
     EXPECT_EQ(CAppSettings(file).SnapAperturePixels(), 10);
 }
 
+TEST(AppSettingsTest, TheHatchChoiceIsKeptAndAScaleThatIsNotAboveZeroIsOne) {
+    QTemporaryDir temp;
+    const QString file = QDir(temp.path()).filePath("s.ini");
+    CAppSettings settings(file);
+    EXPECT_EQ(settings.HatchPattern(), QStringLiteral("SOLID"));
+    EXPECT_EQ(settings.HatchScale(), 1.0);
+    EXPECT_EQ(settings.HatchAngle(), 0.0);
+    settings.SetHatch(QStringLiteral("BRICK"), 2.5, 30);
+    CAppSettings again(file);
+    EXPECT_EQ(again.HatchPattern(), QStringLiteral("BRICK"));
+    EXPECT_EQ(again.HatchScale(), 2.5);
+    EXPECT_EQ(again.HatchAngle(), 30.0);
+    settings.Store().setValue(QStringLiteral("Hatch/Scale"), -1);
+    EXPECT_EQ(CAppSettings(file).HatchScale(), 1.0);
+}
+
 TEST(AppSettingsTest, SettingsLiveUnderTheKeyTamsel) {
     CAppSettings settings;
     EXPECT_TRUE(settings.Store().fileName().contains(QStringLiteral("/Tamsel/")))

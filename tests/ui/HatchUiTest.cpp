@@ -67,6 +67,9 @@ TEST_F(HatchUiTest, TheWindowsChoiceHatchesTheSquareAroundATypedPoint) {
     EXPECT_EQ(o.pattern, "GRID");
     EXPECT_EQ(o.scale, 2);
     EXPECT_NEAR(o.angle, kPi / 6, 1e-12);
+    // The choice is the program's setting for the next start.
+    EXPECT_EQ(app->Settings().HatchPattern(), QStringLiteral("GRID"));
+    EXPECT_EQ(app->Settings().HatchAngle(), 30.0);
     ASSERT_EQ(doc.GetEntities().GetCount(), 5);
     const CInsertEntity* hatch = doc.GetEntities().GetTail()->AsInsert();
     ASSERT_NE(hatch, nullptr);
