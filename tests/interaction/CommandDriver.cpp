@@ -7,6 +7,7 @@
 #include "commands/CommandNeeds.h"
 #include "commands/CommandRegistry.h"
 #include "commands/DrawCommands.h"
+#include "commands/EditCommands.h"
 #include "commands/ModifyCommands.h"
 #include "commands/PolylineOptionsDlg.h"
 #include "commands/TextInsertCommands.h"
@@ -64,14 +65,36 @@ public:
 };
 
 const UINT kCommands[] = {
-    ID_DRAW_LINE,           ID_DRAW_SOLID,      ID_DRAW_CIRCLE_RADIUS,
-    ID_DRAW_CIRCLE_3POINTS, ID_DRAW_ARC_CENTER, ID_DRAW_ARC_3POINTS,
-    ID_DRAW_ELLIPSE_CENTER, ID_DRAW_POLYLINE,   ID_DRAW_FREE_LINE,
-    ID_DRAW_TEXT,           ID_DRAW_INSERT,     ID_MODIFY_MOVE,
-    ID_MODIFY_COPY,         ID_MODIFY_ROTATE,   ID_MODIFY_SCALE,
-    ID_MODIFY_ERASE,        ID_MODIFY_TO_FRONT, ID_MODIFY_TO_BACK,
-    ID_MODIFY_MATCH,        ID_EDIT_CUT,        ID_EDIT_COPY,
-    ID_EDIT_PASTE,          ID_ZOOM_ALL,        ID_ZOOM_WINDOW,
+    ID_DRAW_LINE,
+    ID_DRAW_SOLID,
+    ID_DRAW_CIRCLE_RADIUS,
+    ID_DRAW_CIRCLE_3POINTS,
+    ID_DRAW_ARC_CENTER,
+    ID_DRAW_ARC_3POINTS,
+    ID_DRAW_ELLIPSE_CENTER,
+    ID_DRAW_POLYLINE,
+    ID_DRAW_FREE_LINE,
+    ID_DRAW_TEXT,
+    ID_DRAW_INSERT,
+    ID_MODIFY_MOVE,
+    ID_MODIFY_COPY,
+    ID_MODIFY_ROTATE,
+    ID_MODIFY_SCALE,
+    ID_MODIFY_ERASE,
+    ID_MODIFY_TO_FRONT,
+    ID_MODIFY_TO_BACK,
+    ID_MODIFY_MATCH,
+    ID_EDIT_CUT,
+    ID_EDIT_COPY,
+    ID_EDIT_PASTE,
+    ID_ZOOM_ALL,
+    ID_ZOOM_WINDOW,
+    // Mirror, Offset, Trim, Extend and Stretch.
+    ID_MODIFY_MIRROR,
+    ID_MODIFY_OFFSET,
+    ID_MODIFY_TRIM,
+    ID_MODIFY_EXTEND,
+    ID_MODIFY_STRETCH,
 };
 
 const char16_t* const kOddNumbers[] = {
@@ -104,6 +127,7 @@ struct CCommandDriver::World {
         ThreadMessagePump().SetMainWnd(&frame);
         RegisterDrawCommands(registry, view);
         RegisterModifyCommands(registry, view);
+        RegisterEditCommands(registry, view, editOptions);
         RegisterClipboardCommands(registry, view, clipboard);
         CTextInsertDialogs dialogs;
         dialogs.makeTextEntry = [](CTextStyleTable& styles, CTextStyle* current) {
@@ -295,6 +319,7 @@ struct CCommandDriver::World {
     CCommandRegistry registry;
     CModalUserMessages boxes;
     CMemoryClipboard clipboard;
+    CEditOptions editOptions;
     CScriptedMessageSource script;
     std::function<void()> body;
     std::vector<std::optional<Bytes>> known;
