@@ -85,6 +85,44 @@ TEST(DxfFuzzSmokeTest, MutatedDxfFilesAreImportedOrRefusedCleanly) {
     SUCCEED() << "no input crashed, hung or leaked (the sanitizers watch the last two)";
 }
 
+// Hatches of every boundary kind and a dashed pattern, their counts, codes
+// and numbers mutated: each becomes its block or is counted as left out.
+TEST(DxfFuzzSmokeTest, MutatedHatchesAreImportedOrRefusedCleanly) {
+    const std::string hatch =
+        "0\nSECTION\n2\nENTITIES\n"
+        // A polyline path with a bulge and an edge path of a line, an arc,
+        // an elliptic arc and a spline, under a pattern of two dashes.
+        "0\nHATCH\n8\n0\n10\n0\n20\n0\n30\n0\n210\n0\n220\n0\n230\n1\n2\nOURS\n"
+        "70\n0\n71\n0\n91\n2\n"
+        "92\n3\n72\n1\n73\n1\n93\n3\n10\n0\n20\n0\n42\n0.5\n10\n100\n20\n0\n42\n0\n"
+        "10\n100\n20\n100\n42\n0\n97\n0\n"
+        "92\n16\n93\n4\n72\n1\n10\n40\n20\n40\n11\n60\n21\n40\n"
+        "72\n2\n10\n60\n20\n50\n40\n10\n50\n-90\n51\n90\n73\n1\n"
+        "72\n3\n10\n50\n20\n60\n11\n10\n21\n0\n40\n0.5\n50\n0\n51\n180\n73\n1\n"
+        "72\n4\n94\n3\n73\n0\n74\n0\n95\n8\n96\n4\n40\n0\n40\n0\n40\n0\n40\n0\n"
+        "40\n1\n40\n1\n40\n1\n40\n1\n10\n40\n20\n60\n10\n35\n20\n55\n10\n35\n20\n45\n"
+        "10\n40\n20\n40\n97\n0\n97\n0\n"
+        "75\n0\n76\n1\n52\n0\n41\n1\n77\n0\n78\n1\n53\n45\n43\n0\n44\n0\n45\n-2\n46\n2\n"
+        "79\n2\n49\n3\n49\n-1\n98\n0\n"
+        // A solid gradient over a square.
+        "0\nHATCH\n8\n0\n2\nSOLID\n70\n1\n71\n0\n91\n1\n92\n3\n72\n0\n73\n1\n93\n4\n"
+        "10\n0\n20\n0\n10\n50\n20\n0\n10\n50\n20\n50\n10\n0\n20\n50\n97\n0\n75\n0\n"
+        "76\n1\n98\n0\n450\n1\n453\n2\n463\n0\n421\n16711680\n463\n1\n421\n255\n"
+        "0\nENDSEC\n0\nEOF\n";
+    CKorvexCADDoc doc;
+    CDxfImportReport report;
+    ImportDxf(hatch, doc, report);
+    ASSERT_EQ(doc.GetEntities().GetCount(), 2) << report.Summary().ToUtf8();
+    EXPECT_TRUE(report.leftOut.empty()) << report.Summary().ToUtf8();
+    const std::vector<std::string> seed = Lines(hatch);
+    std::mt19937 rng(20270105);
+    for (int i = 0; i < 2000; ++i) {
+        const std::string input = Mutate(seed, rng);
+        FuzzDxfImport(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+    }
+    SUCCEED() << "no hatch crashed, hung or leaked (the sanitizers watch the last two)";
+}
+
 // The same pairs as binary DXF of release 2000 and later: two-byte codes,
 // values typed by code range.
 std::string AsBinary(const std::vector<std::string>& lines) {
