@@ -304,6 +304,35 @@ TEST_F(EditCommandsTest, ExtendGrowsTheNearerEndToTheBoundary) {
     ExpectEnded();
 }
 
+TEST_F(EditCommandsTest, ExtendGrowsAPolylinesFirstSegmentAtItsStart) {
+    CDrawingSettings& s = doc.m_settings;
+    auto* poly = new CPolylineEntity(s);
+    auto* first = new CPolylineSegment(s, CPoint2D(30, 50), CPoint2D(50, 50));
+    first->startWidth = 1;
+    first->endWidth = 2;
+    poly->AppendSegment(first);
+    poly->AppendSegment(new CPolylineSegment(s, CPoint2D(50, 50), CPoint2D(50, 70)));
+    doc.AppendEntity(poly);
+    AddLine(10, 10, 10, 90);
+    Start(ID_MODIFY_EXTEND);
+    Default(); // every entity a boundary
+    TapAt(33, 50);
+    Default();
+    RunScript();
+    const auto all = Entities();
+    ASSERT_EQ(all.size(), 2u);
+    ASSERT_EQ(all[0], poly) << "changed in place";
+    const CPolylineSegment* grown = poly->entities.GetHead()->AsLineSegment();
+    ASSERT_NE(grown, nullptr);
+    ExpectPoint(grown->start, {10, 50});
+    ExpectPoint(grown->end, {50, 50});
+    EXPECT_EQ(grown->startWidth, 1);
+    EXPECT_EQ(grown->endWidth, 2);
+    const CPolylineSegment* second = poly->entities.GetTail()->AsLineSegment();
+    ASSERT_NE(second, nullptr);
+    ExpectPoint(second->end, {50, 70});
+}
+
 TEST_F(EditCommandsTest, ExtendRefusesACircleAndCancelChangesNothing) {
     AddCircle(50, 50, 10);
     AddLine(90, 10, 90, 90);
