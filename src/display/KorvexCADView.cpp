@@ -11,8 +11,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 CKorvexCADView::~CKorvexCADView() {
     if (CDocument* doc = CView::GetDocument())
@@ -205,10 +212,15 @@ void CKorvexCADView::RenderVisible(const CKorvexCADDoc& doc, CRenderContext& rc)
     const bool most = !bounds.IsEmpty() && !shown.IsEmpty() &&
                       shown.Width() * shown.Height() >= 0.5 * bounds.Width() * bounds.Height();
     if (pen < 0 || window.IsEmpty() || !std::isfinite(window.Width() + window.Height()) || most) {
-        entities.RenderAll(rc);
+        if (!RenderShared(doc, rc, nullptr))
+            entities.RenderAll(rc);
         return;
     }
     doc.GetSpatialIndex().FindDrawn(window, m_visible);
+    if (RenderShared(doc, rc, &m_visible)) {
+        m_visible.clear();
+        return;
+    }
     // The entities found lie scattered over the drawing's memory: each is
     // fetched a few entities ahead of its turn.
     const std::size_t count = m_visible.size();
@@ -219,4 +231,136 @@ void CKorvexCADView::RenderVisible(const CKorvexCADDoc& doc, CRenderContext& rc)
             break;
     }
     m_visible.clear();
+}
+
+void CKorvexCADView::SetRepaintThreads(int threads, std::size_t from) {
+    m_repaintThreads = threads;
+    m_repaintSharedFrom = from;
+}
+
+namespace {
+// What one stretch of the drawing order draws: a context like the pass's, on
+// a surface of its own; the first stretch draws onto the picture, each other
+// one onto a bitmap of its own that starts with no pixel set (no pixel drawn
+// has a clear top byte). Every decision an entity takes
+// depends on the mapping and the clip alone, which all stretches share, and
+// drawing in copy mode only ever sets pixels: laying the stretches' pixels
+// over the picture in drawing order gives what one pass draws.
+struct Stretch {
+    std::unique_ptr<CDC> dc;
+    CRenderContext rc;
+    std::size_t first = 0, end = 0; // in drawing order
+    std::exception_ptr failed;
+};
+
+// Runs job(0) .. job(count - 1) on up to count threads, this one among them.
+template <class Job> void RunShared(std::size_t count, Job&& job) {
+    std::vector<std::thread> helpers;
+    std::size_t started = 1;
+    try {
+        for (; started < count; ++started)
+            helpers.emplace_back(job, started);
+    } catch (const std::system_error&) {
+    }
+    job(0);
+    for (std::thread& h : helpers)
+        h.join();
+    // A job no thread could be started for runs here.
+    for (std::size_t i = started; i < count; ++i)
+        job(i);
+}
+} // namespace
+
+bool CKorvexCADView::RenderShared(const CKorvexCADDoc& doc, CRenderContext& rc,
+                                  const std::vector<CEntity*>* visible) {
+    const std::size_t count =
+        visible ? visible->size() : static_cast<std::size_t>(doc.GetEntities().GetCount());
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threads =
+        static_cast<std::size_t>(std::min<int>(m_repaintThreads > 0 ? m_repaintThreads : cores, 8));
+    CBitmap* target = rc.dc ? rc.dc->GetCurrentBitmap() : nullptr;
+    if (threads < 2 || count < m_repaintSharedFrom || count < threads || !m_dcFactory ||
+        rc.abortCallback || rc.ropMode != R2_COPYPEN || !target || target->IsEmpty() ||
+        target->IsMonochrome())
+        return false;
+    // Fonts are read the first time a glyph is asked for: read them all here,
+    // so that the stretches only look glyphs up.
+    for (auto it = doc.m_textStyles.begin(); it != doc.m_textStyles.end(); ++it)
+        it.value()->LoadFont();
+
+    const int width = target->Width(), height = target->Height();
+    // The first stretch draws straight onto the picture, as one pass would.
+    m_stretchBuffers.resize(threads - 1);
+    for (CBitmap& own : m_stretchBuffers)
+        if (own.Width() != width || own.Height() != height)
+            own.CreateCompatibleBitmap(nullptr, width, height);
+    std::vector<Stretch> stretches(threads);
+    for (std::size_t i = 0; i < threads; ++i) {
+        Stretch& st = stretches[i];
+        st.first = count * i / threads;
+        st.end = count * (i + 1) / threads;
+        st.dc = m_dcFactory->CreateCompatibleDC(rc.dc);
+    }
+    // A reference passes its properties to its block's entities by setting
+    // them for the time it draws them, and every reference of the block
+    // shares those: references are drawn by one stretch at a time.
+    std::mutex references;
+    const auto render = [&](CEntity& e, CRenderContext& into) {
+        if (e.AsInsert()) {
+            const std::lock_guard<std::mutex> one(references);
+            e.Render(into);
+        } else {
+            e.Render(into);
+        }
+    };
+    const RECT client = GetClientRect();
+    RunShared(threads, [&](std::size_t i) {
+        Stretch& st = stretches[i];
+        try {
+            CBitmap* into = target;
+            if (i > 0) {
+                into = &m_stretchBuffers[i - 1];
+                std::memset(into->Bits(), 0, static_cast<std::size_t>(into->Stride()) * height);
+            }
+            st.dc->SelectBitmap(into);
+            st.rc.Init(st.dc.get(), client, rc.settings, nullptr, nullptr);
+            st.rc.backgroundColor = rc.backgroundColor;
+            st.rc.frameColor = rc.frameColor;
+            st.rc.clipRect = rc.clipRect;
+            st.dc->SelectClipRect(&st.rc.clipRect);
+            if (visible) {
+                for (std::size_t k = st.first; k < st.end; ++k)
+                    render(*(*visible)[k], st.rc);
+            } else {
+                const CEntityList& list = doc.GetEntities();
+                POSITION pos = list.GetHeadPosition();
+                for (std::size_t k = 0; k < st.first && pos; ++k)
+                    list.GetNext(pos);
+                for (std::size_t k = st.first; k < st.end && pos; ++k)
+                    render(*list.GetNext(pos), st.rc);
+            }
+            st.dc->SelectBitmap(nullptr);
+        } catch (...) {
+            st.failed = std::current_exception();
+        }
+    });
+    for (Stretch& st : stretches)
+        if (st.failed)
+            std::rethrow_exception(st.failed);
+    // The stretches' pixels over the picture, later ones over earlier ones,
+    // in bands of rows.
+    RunShared(threads, [&](std::size_t band) {
+        const int top = static_cast<int>(height * band / threads);
+        const int bottom = static_cast<int>(height * (band + 1) / threads);
+        for (int y = top; y < bottom; ++y) {
+            std::uint32_t* out = target->Row32(y);
+            for (const CBitmap& own : m_stretchBuffers) {
+                const std::uint32_t* in = own.Row32(y);
+                for (int x = 0; x < width; ++x)
+                    if (in[x] >> 24)
+                        out[x] = in[x];
+            }
+        }
+    });
+    return true;
 }

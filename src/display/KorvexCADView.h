@@ -14,6 +14,7 @@
 #include "geometry/Point2D.h"
 #include "msg/ScrollBar.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -67,6 +68,13 @@ public:
     // the visible window to leave a pixel in it (all of them when the window
     // holds the whole drawing).
     void RenderVisible(const CKorvexCADDoc& doc, CRenderContext& rc);
+    // A fresh paint of at least `from` entities is shared between up to
+    // `threads` threads (eight at most), each drawing a stretch of the drawing
+    // order into a picture of its own, laid over the back buffer in order; the
+    // picture is the one a single pass paints. Tests lower both to take small
+    // drawings down that path.
+    void SetRepaintThreads(int threads, std::size_t from = kRepaintSharedFrom);
+    static constexpr std::size_t kRepaintSharedFrom = 20000;
 
     void DropBackBuffer() override;
 
@@ -113,4 +121,13 @@ private:
     CViewNavigator m_navigator{*this};
     CCommandLine m_commandLine{*this};
     std::vector<CEntity*> m_visible; // kept between paints to save its allocation
+    int m_repaintThreads = 0;        // 0: one for each core
+    std::size_t m_repaintSharedFrom = kRepaintSharedFrom;
+    // Draws the visible entities (all of the list when visible is null) onto
+    // rc's bitmap in stretches of the drawing order, one thread each; false
+    // when the pass is not one that can be shared, and nothing was drawn.
+    bool RenderShared(const CKorvexCADDoc& doc, CRenderContext& rc,
+                      const std::vector<CEntity*>* visible);
+    // The stretches' pictures, kept for the next shared paint.
+    std::vector<CBitmap> m_stretchBuffers;
 };

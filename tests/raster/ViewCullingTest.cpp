@@ -1,4 +1,5 @@
 #include "display/KorvexCADView.h"
+#include "display/SetPreview.h"
 #include "drawing/document/KorvexCADDoc.h"
 #include "drawing/model/ArcEntity.h"
 #include "drawing/model/EllipseEntity.h"
@@ -7,6 +8,7 @@
 #include "geometry/Geometry.h"
 #include "qt/ImageDC.h"
 #include "raster/support/ImageHost.h"
+#include "unit/persistence/support/SampleDrawing.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +19,7 @@
 namespace {
 // Lines, circles and arcs over a 400 by 300 sheet, a few of them wide or
 // selected, so that strokes reach well past their centre lines.
-void FillDrawing(CKorvexCADDoc& doc, unsigned seed) {
+void FillDrawing(CKorvexCADDoc& doc, unsigned seed, bool append = false) {
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> x(-20, 420), y(-20, 320), size(0.05, 40),
         angle(0, kTwoPi);
@@ -45,9 +47,13 @@ void FillDrawing(CKorvexCADDoc& doc, unsigned seed) {
         e->SetColor(static_cast<std::int16_t>(1 + i % 7));
         e->lineweight = weights[random() % 7];
         e->selected = random() % 11 == 0;
-        fresh.AddTail(e);
+        if (append)
+            doc.AppendEntity(e);
+        else
+            fresh.AddTail(e);
     }
-    doc.ReplaceEntities(fresh);
+    if (!append)
+        doc.ReplaceEntities(fresh);
 }
 } // namespace
 
@@ -152,4 +158,65 @@ TEST(ViewCulling, AViewOfTheWholeDrawingBuildsNoIndex) {
     shown.Paint();
     EXPECT_TRUE(doc.HasSpatialIndex());
     ExpectPaintedAsEveryEntity(doc, shown.host.screen, "close-up");
+}
+
+namespace {
+// Every kind of entity (the sample drawing's: a dashed layer with a
+// lineweight, an ellipse, an elliptical arc, a solid, text, a wide polyline,
+// a block reference), copies of them over the sheet, and many lines, circles
+// and arcs, some wide and some selected.
+std::unique_ptr<CKorvexCADDoc> EveryKind() {
+    auto doc = kvxtest::SampleDrawing();
+    std::vector<CEntity*> kinds;
+    for (CEntity* e : doc->GetEntities())
+        kinds.push_back(e);
+    std::mt19937 random(17);
+    std::uniform_real_distribution<double> shift(-100, 250);
+    CLayer* walls = nullptr;
+    doc->m_layers.Lookup("Walls", walls);
+    for (int i = 0; i < 60; ++i)
+        for (const CEntity* kind : kinds) {
+            CEntity* copy = CloneEntity(*kind);
+            copy->Translate(CPoint2D(shift(random), shift(random) * 0.7));
+            copy->selected = i % 9 == 0;
+            if (i % 4 == 0 && walls)
+                copy->layer = walls;
+            doc->AppendEntity(copy);
+        }
+    FillDrawing(*doc, 3, true);
+    return doc;
+}
+} // namespace
+
+// A repaint shared between threads, each drawing a stretch of the drawing
+// order, paints the picture of one thread at every zoom, for every
+// kind with linetypes, lineweights and the selection, and an XOR preview over
+// it leaves the same screen.
+TEST(ViewCulling, ARepaintSharedBetweenThreadsPaintsWhatOneThreadPaints) {
+    auto doc = EveryKind();
+    ImageView one(*doc);
+    one.view.SetRepaintThreads(1);
+    CEntityList preview(true);
+    preview.AddTail(new CLineEntity(doc->m_settings, CPoint2D(10, 10), CPoint2D(390, 290)));
+    preview.AddTail(new CEllipseEntity(doc->m_settings, CPoint2D(200, 150), 90));
+    preview.GetTail()->lineweight = 0.5;
+    for (const Case& c : cases) {
+        doc->ChangeSettings([&](CDrawingSettings& s) { ShowSheet(s, c.origin, c.width); });
+        one.Paint();
+        DrawSetPreview(&one.view, preview, &doc->m_settings);
+        for (int threads : {2, 3, 8}) {
+            ImageView shared(*doc);
+            shared.view.SetRepaintThreads(threads, 1);
+            shared.Paint();
+            const std::size_t bytes = static_cast<std::size_t>(one.view.backBuffer.Stride()) *
+                                      static_cast<std::size_t>(height);
+            ASSERT_FALSE(shared.view.backBuffer.IsEmpty());
+            EXPECT_EQ(std::memcmp(one.view.backBuffer.Bits(), shared.view.backBuffer.Bits(), bytes),
+                      0)
+                << c.name << ", " << threads << " threads";
+            DrawSetPreview(&shared.view, preview, &doc->m_settings);
+            EXPECT_EQ(std::memcmp(one.host.screen.Bits(), shared.host.screen.Bits(), bytes), 0)
+                << c.name << ", " << threads << " threads, with the preview";
+        }
+    }
 }

@@ -66,20 +66,27 @@ void CLinetype::BeginDashes(double scale, double& start, double& length) {
 }
 
 void CLinetype::NextDash(double scale, double& start, double& length) {
+    DashCursor at{patternPos, elementIndex};
+    NextDash(at, scale, start, length);
+    patternPos = at.patternPos;
+    elementIndex = at.elementIndex;
+}
+
+void CLinetype::NextDash(DashCursor& at, double scale, double& start, double& length) const {
     if (Endless(scale)) {
         start = 0;
         length = kEndless;
         return;
     }
-    if (elementIndex >= static_cast<int>(elements.size()))
-        elementIndex = 0;
-    const size_t i = static_cast<size_t>(elementIndex);
-    double s = patternPos;
+    if (at.elementIndex >= static_cast<int>(elements.size()))
+        at.elementIndex = 0;
+    const size_t i = static_cast<size_t>(at.elementIndex);
+    double s = at.patternPos;
     double dash = std::fabs(elements[i]);
     // An odd count leaves the last dash without a gap: it counts as 0.
     double gap = i + 1 < elements.size() ? std::fabs(elements[i + 1]) : 0.0;
-    patternPos = s + dash + gap;
-    elementIndex += 2;
+    at.patternPos = s + dash + gap;
+    at.elementIndex += 2;
     start = s * scale;
     length = dash * scale;
 }

@@ -38,14 +38,23 @@ public:
     void BeginDashes(double scale, double& start, double& length);
     void NextDash(double scale, double& start, double& length);
 
+    // Where a walk stands in the pattern. The walks below keep their own, so
+    // that passes on several threads may walk the same linetype at once.
+    struct DashCursor {
+        double patternPos = 0;
+        int elementIndex = 0;
+    };
+    void NextDash(DashCursor& at, double scale, double& start, double& length) const;
+
     // Visits the pieces [from, to] of the dashes that fall on an entity of the
     // given length, in order, and stops after the dash that reaches its end.
-    template <class Visit> void WalkDashes(double scale, double entityLength, Visit visit) {
+    template <class Visit> void WalkDashes(double scale, double entityLength, Visit visit) const {
         double start = 0, length = 0;
         double last = -1;
         int stalled = 0;
-        for (BeginDashes(scale, start, length); start <= entityLength;
-             NextDash(scale, start, length)) {
+        DashCursor at;
+        for (NextDash(at, scale, start, length); start <= entityLength;
+             NextDash(at, scale, start, length)) {
             // Far out along a huge entity a short pattern no longer moves the
             // double forward; draw the rest whole rather than loop for ever.
             stalled = start > last ? 0 : stalled + 1;
@@ -68,7 +77,7 @@ public:
     // is drawn as one piece.
     template <class Visit>
     void WalkDashesIn(double scale, double entityLength, CSpan span, double solidBelow,
-                      Visit visit) {
+                      Visit visit) const {
         if (Endless(scale)) {
             WalkDashes(scale, entityLength, visit);
             return;
@@ -87,12 +96,11 @@ public:
         double repeats = std::floor(from / (repeat * scale));
         if (!(repeats >= kRepeatsWalked))
             repeats = 0;
-        elementIndex = 0;
-        patternPos = repeats * repeat;
+        DashCursor at{repeats * repeat, 0};
         double start = 0, length = 0;
         double last = -1;
         int stalled = 0;
-        for (NextDash(scale, start, length); start <= to; NextDash(scale, start, length)) {
+        for (NextDash(at, scale, start, length); start <= to; NextDash(at, scale, start, length)) {
             stalled = start > last ? 0 : stalled + 1;
             if (stalled > static_cast<int>(elements.size())) {
                 visit(std::max(start, from), to);
