@@ -235,6 +235,14 @@ const std::map<unsigned, const char*>& Table() {
         {IDS_HATCH_OPEN, "The area is not closed: nothing around the point encloses it."},
         {IDS_HATCH_NOT_CLOSED, "None of the selected objects is closed."},
         {IDS_HATCH_TOO_DENSE, "The pattern is too dense for this area. Choose a larger scale."},
+        {IDS_LAYER_ZERO_NOT_DELETED, "Layer 0 cannot be deleted."},
+        {IDS_LAYER_CURRENT_NOT_DELETED,
+         "The current layer cannot be deleted. Make another layer current first."},
+        {IDS_LAYER_ZERO_NOT_RENAMED, "Layer 0 cannot be renamed."},
+        {IDS_LAYER_NAME_TAKEN, "A layer named %s exists already."},
+        {IDS_LAYER_DELETE_ENTITIES,
+         "Layer %s holds %d entities. Delete the layer and its entities?"},
+        {IDS_RECENT_MISSING, "%s cannot be found. It is taken off the recent drawings."},
     };
     return table;
 }

@@ -227,6 +227,13 @@ enum : unsigned {
     IDS_HATCH_OPEN = 1603,
     IDS_HATCH_NOT_CLOSED = 1604,
     IDS_HATCH_TOO_DENSE = 1605,
+    // The layer panel's and the File menu's, of our own.
+    IDS_LAYER_ZERO_NOT_DELETED = 1100,
+    IDS_LAYER_CURRENT_NOT_DELETED = 1101,
+    IDS_LAYER_ZERO_NOT_RENAMED = 1102,
+    IDS_LAYER_NAME_TAKEN = 1103,
+    IDS_LAYER_DELETE_ENTITIES = 1104,
+    IDS_RECENT_MISSING = 1105,
 };
 
 // The string of the id, empty when the table has none.
