@@ -52,10 +52,14 @@ CLayer* CLayerPanel::LayerAt(int row) {
 template <class Change> void CLayerPanel::Step(Change&& change) {
     CUndoHistory& history = m_doc.GetHistory();
     history.BeginStep();
+    m_stepping = true;
     struct End {
-        CUndoHistory& history;
-        ~End() { history.EndStep(); }
-    } end{history};
+        CLayerPanel& panel;
+        ~End() {
+            panel.m_stepping = false;
+            panel.m_doc.GetHistory().EndStep();
+        }
+    } end{*this};
     change();
 }
 
@@ -103,10 +107,15 @@ bool CLayerPanel::Click(int row, Cell cell) {
     case kColour:
     case kLinetype:
     case kLineweight: {
-        CLayerLook look{layer->linetype, layer->colorIndex, layer->lineweight};
-        if (!lookFor || !lookFor(*layer, cell, look))
-            return false;
-        return SetLook(row, look);
+        // The window that chooses may add a linetype of the library to the
+        // drawing: that belongs to the step.
+        bool done = false;
+        Step([&] {
+            CLayerLook look{layer->linetype, layer->colorIndex, layer->lineweight};
+            if (lookFor && lookFor(*layer, cell, look))
+                done = ApplyLook(*layer, look);
+        });
+        return done;
     }
     }
     return false;
@@ -116,16 +125,20 @@ bool CLayerPanel::SetLook(int row, const CLayerLook& look) {
     CLayer* layer = LayerAt(row);
     if (!layer || Busy())
         return false;
-    CLinetype* linetype = look.linetype ? look.linetype : layer->linetype;
-    if (linetype == layer->linetype && look.colourIndex == layer->colorIndex &&
-        look.lineweight == layer->lineweight)
+    bool done = false;
+    Step([&] { done = ApplyLook(*layer, look); });
+    return done;
+}
+
+bool CLayerPanel::ApplyLook(CLayer& layer, const CLayerLook& look) {
+    CLinetype* linetype = look.linetype ? look.linetype : layer.linetype;
+    if (linetype == layer.linetype && look.colourIndex == layer.colorIndex &&
+        look.lineweight == layer.lineweight)
         return false;
-    Step([&] {
-        m_doc.ChangeTable(DocTable::layers, [&] {
-            layer->linetype = linetype;
-            layer->SetColor(look.colourIndex);
-            layer->lineweight = look.lineweight;
-        });
+    m_doc.ChangeTable(DocTable::layers, [&] {
+        layer.linetype = linetype;
+        layer.SetColor(look.colourIndex);
+        layer.lineweight = look.lineweight;
     });
     return true;
 }

@@ -70,7 +70,9 @@ public:
     void OnEntitiesReplaced() override;
 
 private:
-    bool Busy() const { return busy && busy(); }
+    // A step of ours is open while a window chooses a look.
+    bool Busy() const { return m_stepping || (busy && busy()); }
+    bool ApplyLook(CLayer& layer, const CLayerLook& look);
     CLayer* LayerAt(int row);
     void Stale();
     // Runs change as one undo step.
@@ -79,4 +81,5 @@ private:
     CKorvexCADDoc& m_doc;
     std::vector<CLayer*> m_rows;
     bool m_stale = true;
+    bool m_stepping = false;
 };

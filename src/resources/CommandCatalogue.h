@@ -79,7 +79,14 @@ enum class CommandPicture {
     stretch,
     // Hatching.
     hatch,
+    // Export to other formats.
+    exportPdf,
+    exportSvg,
+    exportDxf,
 };
+
+// The steady tool bars, whose buttons keep their places whatever is chosen.
+enum class SteadyBar { none, file, draw, modify, view, layers };
 
 // A key that gives the command: one of accelerator table 128, the keys the
 // program has always had, or one of ours beside them.
@@ -113,6 +120,8 @@ struct CCommandInfo {
     int paletteCell = -1;
     // Button of the prompt bar, -1 for none.
     int promptButton = -1;
+    // The steady tool bar that has a button for it, in the catalogue's order.
+    SteadyBar steadyBar = SteadyBar::none;
     // Cancels a command that waits for a point instead of running inside it.
     bool replacesRunning = false;
     CommandNeeds needs = CommandNeeds::nothing;

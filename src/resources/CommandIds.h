@@ -68,6 +68,11 @@ enum : unsigned {
     ID_EDIT_REDO = 57644,
     ID_APP_ABOUT = 57664,
     ID_APP_EXIT = 57665,
+
+    // The File menu's exports, ours.
+    ID_FILE_EXPORT_PDF = 33050,
+    ID_FILE_EXPORT_SVG = 33051,
+    ID_FILE_EXPORT_DXF = 33052,
 };
 
 // Resource ids of the shell.

@@ -11,7 +11,28 @@ CMenuItemDef Item(unsigned id) {
     return {command ? command->label : "", id, {}};
 }
 
+// The desktop's File menu, first on the bar; the shell puts Open Recent
+// after Open.
+const CMenuItemDef kFileMenu = {
+    "File",
+    0,
+    {
+        Item(ID_FILE_NEW),
+        Item(ID_FILE_OPEN),
+        Item(ID_FILE_SAVE),
+        Item(ID_FILE_SAVE_AS),
+        {"Export",
+         0,
+         {Item(ID_FILE_EXPORT_PDF), Item(ID_FILE_EXPORT_SVG), Item(ID_FILE_EXPORT_DXF)}},
+        {"", 0, {}},
+        Item(ID_FILE_PRINT),
+        {"", 0, {}},
+        Item(ID_OK),
+        Item(ID_APP_EXIT),
+    }};
+
 const std::vector<CMenuItemDef> kMainMenu = {
+    kFileMenu,
     {"Drawing",
      0,
      {
@@ -66,7 +87,7 @@ const std::vector<CMenuItemDef> kMainMenu = {
          Item(ID_APP_ABOUT),
          Item(ID_APP_EXIT),
      }},
-    // Our own menus, after the bar's items; File stays the last on both bars.
+    // Our own menus, after the bar's items.
     // Undo and Redo, and the clipboard (an item without id and items is a separator).
     {"Edit",
      0,
@@ -81,10 +102,11 @@ const std::vector<CMenuItemDef> kMainMenu = {
          {"", 0, {}},
          Item(ID_EDIT_SELECT_ALL),
      }},
-    {"File", 0, {Item(ID_FILE_OPEN), Item(ID_FILE_PRINT)}},
 };
 
 const std::vector<CMenuItemDef> kDocListMenu = {
+    // Our own menu, first as on the drawing's bar.
+    {"File", 0, {Item(ID_FILE_NEW), Item(ID_FILE_OPEN), {"", 0, {}}, Item(ID_APP_EXIT)}},
     Item(ID_FILE_NEW),
     {"Menu",
      0,
@@ -95,8 +117,6 @@ const std::vector<CMenuItemDef> kDocListMenu = {
          Item(ID_APP_ABOUT),
          Item(ID_APP_EXIT),
      }},
-    // Our own menu, after the bar's items.
-    {"File", 0, {Item(ID_FILE_OPEN)}},
 };
 
 const std::vector<CMenuItemDef> kNoMenu;

@@ -47,6 +47,14 @@ const std::vector<unsigned>& InitialToolBar() {
     return ids;
 }
 
+std::vector<unsigned> SteadyBarCommands(SteadyBar bar) {
+    std::vector<unsigned> ids;
+    for (const CCommandInfo& c : Commands())
+        if (bar != SteadyBar::none && c.steadyBar == bar)
+            ids.push_back(c.id);
+    return ids;
+}
+
 const std::vector<unsigned>& ToolBarImageTable() {
     static const std::vector<unsigned> ids = ByPlace(&CCommandInfo::toolBarImage);
     return ids;

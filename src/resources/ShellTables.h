@@ -1,6 +1,7 @@
 #pragma once
 
 #include "msg/Accelerator.h"
+#include "resources/CommandCatalogue.h"
 
 #include <array>
 #include <span>
@@ -15,6 +16,9 @@ std::span<const ACCEL> AllAccelerators();
 
 // The tool bar's buttons at start: ten commands and the palette.
 const std::vector<unsigned>& InitialToolBar();
+// The buttons of a steady tool bar, in the catalogue's order: a command
+// joins one with its row's steadyBar.
+std::vector<unsigned> SteadyBarCommands(SteadyBar bar);
 // The command of each image of the all-images strip, 0 for an image without one.
 const std::vector<unsigned>& ToolBarImageTable();
 // Position of id in the image table, -1 when it has none.

@@ -3,6 +3,7 @@
 #include "display/InputState.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cmath>
@@ -18,6 +19,8 @@ const char kMirrorTextKey[] = "Mirror/MirrorText";
 const char kHatchPatternKey[] = "Hatch/Pattern";
 const char kHatchScaleKey[] = "Hatch/Scale";
 const char kHatchAngleKey[] = "Hatch/Angle";
+const char kRecentFilesKey[] = "File/Recent";
+const char kWindowStateKey[] = "Window/State";
 } // namespace
 
 CAppSettings::CAppSettings(const QString& file) {
@@ -100,4 +103,35 @@ void CAppSettings::SetHatch(const QString& pattern, double scale, double angle) 
     m_settings->setValue(kHatchPatternKey, pattern);
     m_settings->setValue(kHatchScaleKey, scale);
     m_settings->setValue(kHatchAngleKey, angle);
+}
+
+QStringList CAppSettings::RecentFiles() const {
+    QStringList paths = m_settings->value(kRecentFilesKey).toStringList();
+    paths.removeAll(QString());
+    paths.removeDuplicates();
+    return paths.mid(0, kRecentFiles);
+}
+
+void CAppSettings::AddRecentFile(const QString& path) {
+    if (path.isEmpty())
+        return;
+    const QString full = QFileInfo(path).absoluteFilePath();
+    QStringList paths = RecentFiles();
+    paths.removeAll(full);
+    paths.prepend(full);
+    m_settings->setValue(kRecentFilesKey, paths.mid(0, kRecentFiles));
+}
+
+void CAppSettings::RemoveRecentFile(const QString& path) {
+    QStringList paths = RecentFiles();
+    paths.removeAll(QFileInfo(path).absoluteFilePath());
+    m_settings->setValue(kRecentFilesKey, paths);
+}
+
+QByteArray CAppSettings::WindowState() const {
+    return m_settings->value(kWindowStateKey).toByteArray();
+}
+
+void CAppSettings::SetWindowState(const QByteArray& state) {
+    m_settings->setValue(kWindowStateKey, state);
 }

@@ -3,6 +3,7 @@
 #include <QSettings>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <memory>
@@ -45,6 +46,19 @@ public:
     double HatchScale() const;
     double HatchAngle() const;
     void SetHatch(const QString& pattern, double scale, double angle);
+
+    // The drawings opened or saved last, newest first, each once, at most
+    // kRecentFiles ("File/Recent").
+    static constexpr int kRecentFiles = 10;
+    QStringList RecentFiles() const;
+    // Puts the path (made absolute) first.
+    void AddRecentFile(const QString& path);
+    void RemoveRecentFile(const QString& path);
+
+    // Where the main window's docks and tool bars were when it was last
+    // closed ("Window/State"); empty before the first close.
+    QByteArray WindowState() const;
+    void SetWindowState(const QByteArray& state);
 
     QSettings& Store() { return *m_settings; }
 

@@ -540,6 +540,27 @@ void Draw(QPainter& g, CommandPicture picture, const Pens& p) {
         g.drawPath(area);
         break;
     }
+    // Export: a page with an arrow out of it and the kind's mark on it.
+    case P::exportPdf:
+    case P::exportSvg:
+    case P::exportDxf:
+        Page(g, p);
+        g.setPen(p.accent);
+        if (picture == P::exportPdf) {
+            g.setBrush(p.mark.color());
+            g.drawRect(QRectF(7, 10, 8, 4));
+        } else if (picture == P::exportSvg) {
+            QPainterPath curve;
+            curve.moveTo(7, 17);
+            curve.cubicTo(9, 8, 12, 20, 15, 10);
+            g.drawPath(curve);
+        } else {
+            g.drawLine(QPointF(7, 17), QPointF(15, 10));
+            Grip(g, QPointF(7, 17), p.thin);
+            Grip(g, QPointF(15, 10), p.thin);
+        }
+        Arrow(g, QPointF(14, 19), QPointF(22, 19), p.mark);
+        break;
     case P::none:
         // No picture of its own: a neutral drafting mark.
         g.setPen(p.thin);

@@ -54,6 +54,7 @@ bool CKorvexCADApp::InitInstance(const QStringList& arguments) {
 
     m_frame = std::make_unique<CMainFrame>(&doc, &view, highResolution);
     m_frame->openedWithFile = openedWithFile;
+    m_frame->settings = &m_settings;
     m_frame->SetApplication(this);
     m_frame->SetCommands(&commands);
     RegisterDrawCommands(commands, view);
@@ -143,9 +144,11 @@ bool CKorvexCADApp::PreTranslate(const MSG& msg) {
 
 int CKorvexCADApp::Run() {
     const int code = ThreadMessagePump().Run();
-    if (m_frame)
+    if (m_frame) {
         m_settings.SetWindowSize(m_frame->isMaximized() ? m_frame->normalGeometry().size()
                                                         : m_frame->size());
+        m_settings.SetWindowState(m_frame->SaveBarsState());
+    }
     return code;
 }
 

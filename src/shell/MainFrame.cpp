@@ -14,6 +14,7 @@
 #include "resources/ShellTables.h"
 #include "resources/StringTable.h"
 #include "shell/AboutDialog.h"
+#include "shell/AppSettings.h"
 #include "shell/CommandBar.h"
 #include "shell/CommandIcons.h"
 #include "shell/CommandLineDock.h"
@@ -23,21 +24,28 @@
 #include "shell/DrawingPane.h"
 #include "shell/HelpTopic.h"
 #include "shell/KorvexToolBar.h"
+#include "shell/LayerBoxWidget.h"
+#include "shell/LayerPanelDock.h"
 #include "shell/PrintDrawing.h"
 #include "shell/PromptBar.h"
 #include "shell/PropertiesDock.h"
 #include "shell/QtStrings.h"
 #include "shell/ShellMessages.h"
+#include "shell/SteadyToolBar.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 CMainFrame::CMainFrame(CKorvexCADDoc* doc, CKorvexCADView* view, bool large)
     : m_doc(doc), m_view(view), m_large(large) {
@@ -108,6 +116,7 @@ bool CMainFrame::OnCreate() {
         UpdateCmdUI(ui);
         return ui.IsEnabled();
     };
+    MakeDesktopBars();
     m_pointerPosition = new QLabel(this);
     m_pointerPosition->setObjectName(QStringLiteral("pointerPosition"));
     statusBar()->addWidget(m_pointerPosition);
@@ -161,6 +170,18 @@ void CMainFrame::MapCommands() {
         OpenDocumentFile(path);
         return 0;
     });
+    MapMessage(WM_KVX_OPEN_RECENT, [this](WPARAM, LPARAM) -> LRESULT {
+        if (m_recentChosen.isEmpty())
+            return 0;
+        if (runningCommandId != 0) {
+            // As a drawing handed over: the running command is cancelled first.
+            PostMessage(WM_COMMAND, MAKEWPARAM(ID_PROMPT_CANCEL, 0), 0);
+            PostMessage(WM_KVX_OPEN_RECENT);
+            return 0;
+        }
+        OpenRecent(std::exchange(m_recentChosen, QString()));
+        return 0;
+    });
 
     MapCommand(ID_FILE_NEW, [this] { NewDocument(); });
     MapCommand(ID_FILE_OPEN, [this] { OpenWithDialog(); });
@@ -174,6 +195,8 @@ void CMainFrame::MapCommands() {
         if (m_doc)
             PrintDrawing(this, *m_doc);
     });
+    for (unsigned id : {ID_FILE_EXPORT_PDF, ID_FILE_EXPORT_SVG, ID_FILE_EXPORT_DXF})
+        MapCommand(id, [this, id] { Export(id); });
     MapCommand(ID_APP_EXIT, [this] { PostMessage(WM_CLOSE); });
     MapCommand(ID_APP_ABOUT, [this] { ShowAboutBox(this); });
     MapCommand(ID_CONTACT, [] { ShowHelp(CString("*korvexCAD_SM2DT.HTM")); });
@@ -190,6 +213,9 @@ void CMainFrame::OnButtonState(WPARAM wParam, LPARAM lParam) {
     const bool on = LOWORD(static_cast<std::uintptr_t>(lParam)) != 0;
     if (bar == BUTTON_STATE_TOOLBAR && toolBar)
         toolBar->CheckButton(id, on);
+    if (bar == BUTTON_STATE_TOOLBAR)
+        for (CSteadyToolBar* steady : m_steadyBars)
+            steady->CheckButton(id, on);
     if (id != 0 && mainMenuBar)
         mainMenuBar->CheckMenuItem(id, on);
 }
@@ -243,6 +269,7 @@ void CMainFrame::ShowMenuBar(bool docList) {
         docListMenuBar = new CCommandBar(IDR_DOCLIST_MENU, this, m_menuHolder);
         docListMenuBar->setObjectName(QStringLiteral("docListMenuBar"));
         m_menuHolder->layout()->addWidget(docListMenuBar);
+        AddRecentMenu(docListMenuBar);
     } else if (!docList && docListMenuBar) {
         delete docListMenuBar;
         docListMenuBar = nullptr;
@@ -260,6 +287,7 @@ bool CMainFrame::ShowDocumentList(const QString& folder) {
         m_commandLine->hide();
     if (m_properties)
         m_properties->hide();
+    ShowDrawingBars(false);
     SetActiveView(nullptr, nullptr);
     m_pages->setCurrentWidget(m_docList);
     setWindowTitle(QStringLiteral("korvexCAD"));
@@ -277,6 +305,7 @@ void CMainFrame::ShowDrawing() {
         m_commandLine->show();
     if (m_properties)
         m_properties->show();
+    ShowDrawingBars(true);
     setWindowTitle(ToQString(m_doc->GetTitle()) + QStringLiteral(" - korvexCAD"));
     m_pane->OnInitialUpdate();
     RecalcLayout();
@@ -292,6 +321,8 @@ bool CMainFrame::OpenDocumentFile(const QString& path) {
     QString full = QFileInfo(path).absoluteFilePath();
     if (!OpenDrawingFile(*m_doc, FromQString(full)))
         return false;
+    if (settings)
+        settings->AddRecentFile(full);
     ShowDrawing();
     return true;
 }
@@ -377,7 +408,10 @@ QString CMainFrame::DefaultSaveAsPath(int& filter) {
 bool CMainFrame::SaveDocument() {
     if (m_doc->GetPathName().IsEmpty())
         return SaveDocumentAs();
-    return SaveDrawingFile(*m_doc, m_doc->GetPathName());
+    const bool ok = SaveDrawingFile(*m_doc, m_doc->GetPathName());
+    if (ok && settings)
+        settings->AddRecentFile(ToQString(m_doc->GetPathName()));
+    return ok;
 }
 
 bool CMainFrame::SaveDocumentAs() {
@@ -389,8 +423,11 @@ bool CMainFrame::SaveDocumentAs() {
     if (filter == kSaveAsPdf || filter == kSaveAsSvg)
         return SavePage(*m_doc, path, filter == kSaveAsPdf ? PageFormat::pdf : PageFormat::svg);
     bool ok = SaveDrawingAs(*m_doc, FromQString(path), filter);
-    if (ok && filter == 1)
+    if (ok && filter == 1) {
         setWindowTitle(ToQString(m_doc->GetTitle()) + QStringLiteral(" - korvexCAD"));
+        if (settings)
+            settings->AddRecentFile(path);
+    }
     if (m_docList)
         m_docList->Refresh();
     return ok;
@@ -494,4 +531,158 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 void CMainFrame::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     RecalcLayout();
+}
+
+void CMainFrame::MakeDesktopBars() {
+    struct Bar {
+        SteadyBar bar;
+        const char* title;
+        const char* name;
+    };
+    for (const Bar& b :
+         {Bar{SteadyBar::file, "File", "fileBar"}, Bar{SteadyBar::draw, "Draw", "drawBar"},
+          Bar{SteadyBar::modify, "Modify", "modifyBar"}, Bar{SteadyBar::view, "View", "viewBar"},
+          Bar{SteadyBar::layers, "Layer", "layerBar"}}) {
+        auto* bar = new CSteadyToolBar(b.bar, QString::fromUtf8(b.title), *this, m_large, this);
+        bar->setObjectName(QString::fromUtf8(b.name));
+        addToolBar(Qt::TopToolBarArea, bar);
+        m_steadyBars.push_back(bar);
+        m_drawingBars.emplace_back(bar, true);
+    }
+    m_layerBox = new CLayerBoxWidget(*m_doc, *this, m_steadyBars.back());
+    m_steadyBars.back()->addWidget(m_layerBox);
+    m_layerPanel = new CLayerPanelDock(*m_doc, *this, m_large, this);
+    addDockWidget(Qt::RightDockWidgetArea, m_layerPanel);
+    m_drawingBars.emplace_back(m_layerPanel, true);
+    if (settings)
+        restoreState(settings->WindowState());
+    AddRecentMenu(mainMenuBar);
+}
+
+CSteadyToolBar* CMainFrame::SteadyBarOf(const QString& name) const {
+    for (CSteadyToolBar* bar : m_steadyBars)
+        if (bar->objectName() == name)
+            return bar;
+    return nullptr;
+}
+
+void CMainFrame::ShowDrawingBars(bool on) {
+    if (on == m_drawingBarsShown)
+        return;
+    m_drawingBarsShown = on;
+    for (auto& [widget, shown] : m_drawingBars) {
+        if (on) {
+            widget->setVisible(shown);
+            continue;
+        }
+        // Hidden by the user, not merely not shown yet.
+        shown = !(widget->testAttribute(Qt::WA_WState_ExplicitShowHide) && widget->isHidden());
+        widget->hide();
+    }
+}
+
+QByteArray CMainFrame::SaveBarsState() {
+    // What shows with a drawing, even when the list shows at the end.
+    if (!m_drawingBarsShown)
+        for (auto& [widget, shown] : m_drawingBars)
+            widget->setVisible(shown);
+    return saveState();
+}
+
+void CMainFrame::AddRecentMenu(CCommandBar* bar) {
+    if (!bar)
+        return;
+    QMenu* file = nullptr;
+    for (QMenu* menu :
+         bar->findChildren<QMenu*>(QStringLiteral("File"), Qt::FindDirectChildrenOnly))
+        file = menu;
+    if (!file)
+        return;
+    const QList<QAction*> items = file->actions();
+    QAction* after = nullptr;
+    for (int i = 0; i < items.size(); ++i)
+        if (!items[i]->menu() && items[i]->data().toUInt() == ID_FILE_OPEN)
+            after = i + 1 < items.size() ? items[i + 1] : nullptr;
+    auto* recent = new QMenu(QStringLiteral("Open Recent"), file);
+    recent->setObjectName(QStringLiteral("recentMenu"));
+    file->insertMenu(after, recent);
+    connect(recent, &QMenu::aboutToShow, this, [this, recent] { FillRecentMenu(recent); });
+    FillRecentMenu(recent);
+}
+
+void CMainFrame::FillRecentMenu(QMenu* menu) {
+    menu->clear();
+    const QStringList paths = settings ? settings->RecentFiles() : QStringList();
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString number = i < 9 ? QStringLiteral("&%1").arg(i + 1) : QStringLiteral("1&0");
+        QString shown = QDir::toNativeSeparators(paths[i]);
+        shown.replace(u'&', QStringLiteral("&&"));
+        QAction* action = menu->addAction(number + QStringLiteral("  ") + shown);
+        const QString path = paths[i];
+        connect(action, &QAction::triggered, this, [this, path] {
+            m_recentChosen = path;
+            PostMessage(WM_KVX_OPEN_RECENT);
+        });
+    }
+    if (paths.isEmpty())
+        menu->addAction(QStringLiteral("No recent drawings"))->setEnabled(false);
+}
+
+void CMainFrame::OpenRecent(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        AfxMessageBox(CString::Formatted(LoadString(IDS_RECENT_MISSING),
+                                         FromQString(QDir::toNativeSeparators(path))),
+                      MB_OK | MB_ICONEXCLAMATION);
+        if (settings)
+            settings->RemoveRecentFile(path);
+        return;
+    }
+    OpenDocumentFile(path);
+}
+
+void CMainFrame::Export(unsigned id) {
+    const bool dxf = id == ID_FILE_EXPORT_DXF, pdf = id == ID_FILE_EXPORT_PDF;
+    const QString suffix = dxf   ? QStringLiteral(".dxf")
+                           : pdf ? QStringLiteral(".pdf")
+                                 : QStringLiteral(".svg");
+    QString proposed = ToQString(ProposedSaveAsName(*m_doc));
+    if (QFileInfo(proposed).isRelative() && m_docList && !m_docList->Folder().isEmpty())
+        proposed = QDir(m_docList->Folder()).filePath(proposed);
+    const QFileInfo named(proposed);
+    proposed = QDir(named.absolutePath()).filePath(named.completeBaseName() + suffix);
+    QString path;
+    if (askExportPath) {
+        path = askExportPath(id, proposed);
+    } else {
+        const QString filter = dxf   ? QStringLiteral("DXF Drawing (*.dxf)")
+                               : pdf ? QStringLiteral("PDF Page (*.pdf)")
+                                     : QStringLiteral("SVG Page (*.svg)");
+        QFileDialog dialog(this, QStringLiteral("Export"), named.absolutePath(), filter);
+        dialog.setObjectName(QStringLiteral("exportDialog"));
+        dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.selectFile(QFileInfo(proposed).fileName());
+        for (;;) {
+            if (CQtDialog(&dialog, nullptr).DoModal() != IDOK || dialog.selectedFiles().isEmpty())
+                return;
+            path = dialog.selectedFiles().front();
+            if (!path.endsWith(suffix, Qt::CaseInsensitive))
+                path += suffix;
+            if (!QFileInfo::exists(path))
+                break;
+            CString question =
+                CString::Formatted(CString("%s already exists.\nDo you want to replace it?"),
+                                   FromQString(QFileInfo(path).fileName()));
+            if (AfxMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION) == IDYES)
+                break;
+        }
+    }
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(suffix, Qt::CaseInsensitive))
+        path += suffix;
+    if (dxf)
+        ExportDxfFile(*m_doc, FromQString(path));
+    else
+        SavePage(*m_doc, path, pdf ? PageFormat::pdf : PageFormat::svg);
 }

@@ -7,7 +7,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
+class CAppSettings;
 class CCommandBar;
 class CCommandLineDock;
 class CDocListWidget;
@@ -15,10 +18,14 @@ class CDrawingPane;
 class CKorvexCADDoc;
 class CKorvexCADView;
 class CKorvexToolBar;
+class CLayerBoxWidget;
+class CLayerPanelDock;
 class CPoint2D;
 class CPromptBar;
 class CPropertiesDock;
+class CSteadyToolBar;
 class QLabel;
+class QMenu;
 class QStackedWidget;
 class QToolButton;
 
@@ -75,6 +82,18 @@ public:
     std::function<QString()> askOpenPath;
     // Asks for the new name of a drawing in the document list; "" cancels.
     std::function<QString(const QString& path)> askRenameTarget;
+    // The file dialog of the exports, replaceable in tests: the chosen path
+    // for the command's format, or "" when cancelled.
+    std::function<QString(unsigned exportId, const QString& proposed)> askExportPath;
+
+    // Where the recent drawings are kept (and the bars' places); set before
+    // OnCreate, null for none.
+    CAppSettings* settings = nullptr;
+    // Opens one of the recent drawings; a missing one is told and dropped.
+    void OpenRecent(const QString& path);
+    // The docks' and bars' places and what shows, as saveState has them with
+    // a drawing shown.
+    QByteArray SaveBarsState();
 
     CCommandBar* mainMenuBar = nullptr;
     CCommandBar* docListMenuBar = nullptr;
@@ -85,6 +104,11 @@ public:
     CDrawingPane* Pane() const { return m_pane; }
     CCommandLineDock* CommandLineDock() const { return m_commandLine; }
     CPropertiesDock* PropertiesDock() const { return m_properties; }
+    CLayerPanelDock* LayerPanel() const { return m_layerPanel; }
+    CLayerBoxWidget* LayerBox() const { return m_layerBox; }
+    // The File, Draw, Modify, View and Layers bars.
+    const std::vector<CSteadyToolBar*>& SteadyBars() const { return m_steadyBars; }
+    CSteadyToolBar* SteadyBarOf(const QString& name) const;
     CDocListWidget* DocumentList() const { return m_docList; }
     QToolButton* CloseButton() const { return m_closeButton; }
     CKorvexCADDoc* Document() const { return m_doc; }
@@ -101,6 +125,13 @@ private:
     void RenameOrMoveSelected();
     QString DefaultSaveAsPath(int& filter);
     QString DefaultOpenPath();
+    void MakeDesktopBars();
+    // What shows only with a drawing: hidden with the document list, back as
+    // they were with a drawing.
+    void ShowDrawingBars(bool on);
+    void AddRecentMenu(CCommandBar* bar);
+    void FillRecentMenu(QMenu* menu);
+    void Export(unsigned id);
 
     CKorvexCADDoc* m_doc;
     CKorvexCADView* m_view;
@@ -113,6 +144,13 @@ private:
     CDrawingPane* m_pane = nullptr;
     CCommandLineDock* m_commandLine = nullptr;
     CPropertiesDock* m_properties = nullptr;
+    CLayerPanelDock* m_layerPanel = nullptr;
+    CLayerBoxWidget* m_layerBox = nullptr;
+    std::vector<CSteadyToolBar*> m_steadyBars;
+    // The drawing's bars and whether each showed when the list came.
+    std::vector<std::pair<QWidget*, bool>> m_drawingBars;
+    bool m_drawingBarsShown = true;
     QStringList m_handedOver;
+    QString m_recentChosen;
     bool m_closing = false;
 };

@@ -19,3 +19,5 @@ constexpr LPARAM kPutOnToolBar = 0x10000;
 
 // A drawing handed over by a later start (the path waits in the frame).
 constexpr UINT WM_KVX_HANDOVER = WM_USER + 0x100;
+// A recent drawing chosen in the File menu (the path waits in the frame).
+constexpr UINT WM_KVX_OPEN_RECENT = WM_USER + 0x101;

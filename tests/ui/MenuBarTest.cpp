@@ -27,6 +27,9 @@ QString Describe(const QList<QAction*>& actions) {
 }
 
 const char kMainMenu[] =
+    "File{New=57600,Open...=57601,Open Recent{No recent drawings=0},Save Drawing=57603,"
+    "Save Drawing As...=57604,Export{PDF...=33050,SVG...=33051,DXF...=33052},=0,"
+    "Print...=57607,=0,Close=1,Exit=57665},"
     "Drawing{Zoom{Window=32781,All=32783},"
     "Draw{Line=32778,Arc{Center, Start, End=32784,3 points=32786},"
     "Circle{Radius=32785,Diameter=32788,3 points=32789},"
@@ -40,12 +43,12 @@ const char kMainMenu[] =
     "Menu{New=57600,Save Drawing=57603,Save Drawing As...=57604,Contact us...=32858,"
     "About korvexCAD...=57664,Exit=57665},"
     "Edit{Undo=57643,Redo=57644,=0,Cut=57635,Copy=57634,Paste=57637,Delete=57632,=0,"
-    "Select All=57642},"
-    "File{Open...=57601,Print...=57607}";
+    "Select All=57642}";
 
-const char kDocListMenu[] = "New=57600,Menu{Send via E-mail=57612,Rename/Move=32850,"
-                            "Contact us...=32858,About korvexCAD...=57664,Exit=57665},"
-                            "File{Open...=57601}";
+const char kDocListMenu[] = "File{New=57600,Open...=57601,Open Recent{No recent drawings=0},"
+                            "=0,Exit=57665},"
+                            "New=57600,Menu{Send via E-mail=57612,Rename/Move=32850,"
+                            "Contact us...=32858,About korvexCAD...=57664,Exit=57665}";
 
 using MenuBarTest = AppFixture;
 

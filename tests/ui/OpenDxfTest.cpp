@@ -123,7 +123,7 @@ TEST_F(OpenDxfTest, ADxfOnTheCommandLineOpensTheSameWay) {
     EXPECT_EQ(app->doc.GetTitle().ToUtf8(), "given");
 }
 
-TEST_F(OpenDxfTest, BothMenuBarsEndInFileWithOpenAndTheListShowsDxfFiles) {
+TEST_F(OpenDxfTest, BothMenuBarsStartWithFileHoldingOpenAndTheListShowsDxfFiles) {
     Write("listed.dxf", kPlan);
     MakeDrawing("drawn.korvexDWG");
     Start();
@@ -132,9 +132,9 @@ TEST_F(OpenDxfTest, BothMenuBarsEndInFileWithOpenAndTheListShowsDxfFiles) {
     ASSERT_TRUE(frame->docListMenuBar);
     for (CCommandBar* bar : {frame->mainMenuBar, frame->docListMenuBar}) {
         const QList<QAction*> top = bar->actions();
-        ASSERT_TRUE(top.back()->menu());
-        EXPECT_EQ(top.back()->text(), QStringLiteral("File"));
-        const QAction* open = top.back()->menu()->actions().front();
+        ASSERT_TRUE(top.front()->menu());
+        EXPECT_EQ(top.front()->text(), QStringLiteral("File"));
+        const QAction* open = top.front()->menu()->actions().at(1);
         EXPECT_EQ(open->text(), QStringLiteral("Open..."));
         EXPECT_EQ(open->data().toUInt(), ID_FILE_OPEN);
     }

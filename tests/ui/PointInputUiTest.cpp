@@ -27,8 +27,9 @@ protected:
         AppFixture::SetUp();
         Start();
         frame->NewDocument();
-        // The view keeps its size above the command line.
-        frame->resize(500, 560);
+        // The view keeps its size above the command line, beside the layer
+        // panel and under the steady bars.
+        frame->resize(900, 640);
         QCoreApplication::processEvents();
         viewport = frame->Pane()->ViewWidget()->viewport();
         settings().gridOn = settings().snapOn = false;

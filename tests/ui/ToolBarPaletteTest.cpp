@@ -8,8 +8,10 @@
 #include "shell/CommandPalette.h"
 #include "shell/DrawingPane.h"
 #include "shell/KorvexToolBar.h"
+#include "shell/MainFrame.h"
 #include "shell/PromptBar.h"
 #include "shell/ShellMessages.h"
+#include "shell/SteadyToolBar.h"
 
 #include <QAction>
 #include <QLabel>
@@ -87,6 +89,30 @@ TEST_F(ToolBarPaletteTest, ChoosingTextFromThePaletteDropsTheGridButton) {
     EXPECT_FALSE(palette->isVisible());
     EXPECT_TRUE(frame->toolBar->imagesReplaced);
     EXPECT_EQ(frame->toolBar->tooltipTexts[9].ToUtf8(), "Create a line of text");
+}
+
+// The steady bars keep their buttons where they are while the bar of recent
+// commands takes what the palette gives.
+TEST_F(ToolBarPaletteTest, TheSteadyBarsKeepTheirButtonsWhateverThePaletteGives) {
+    struct Case {
+        const char* bar;
+        SteadyBar kind;
+    };
+    const Case cases[] = {{"drawBar", SteadyBar::draw},
+                          {"modifyBar", SteadyBar::modify},
+                          {"viewBar", SteadyBar::view},
+                          {"fileBar", SteadyBar::file}};
+    for (const Case& c : cases)
+        ASSERT_NE(frame->SteadyBarOf(c.bar), nullptr) << c.bar;
+    const std::vector<unsigned> drawBar = {32778, 32838, 32827, 32791, 32785, 32788, 32789,
+                                           32786, 32784, 32832, 32833, 32793, 32792};
+    EXPECT_EQ(frame->SteadyBarOf("drawBar")->ButtonIds(), drawBar);
+    for (unsigned id : {ID_DRAW_TEXT, ID_ZOOM_ALL, ID_DRAW_TEXT})
+        ChooseFromToolBarPalette(id);
+    EXPECT_NE(Ids(), kInitialButtons);
+    EXPECT_EQ(frame->SteadyBarOf("drawBar")->ButtonIds(), drawBar);
+    for (const Case& c : cases)
+        EXPECT_EQ(frame->SteadyBarOf(c.bar)->ButtonIds(), SteadyBarCommands(c.kind)) << c.bar;
 }
 
 TEST_F(ToolBarPaletteTest, ACommandAlreadyOnTheBarMovesToTheLastButOnePlace) {
