@@ -27,7 +27,8 @@ CLayerBoxWidget::CLayerBoxWidget(CKorvexCADDoc& doc, CFrameWnd& frame, QWidget* 
         PostMessage(kMsgChoose);
     });
     MapMessage(kMsgChoose, [this](WPARAM, LPARAM) -> LRESULT {
-        m_box.Choose(m_chosen);
+        if (m_box.Choose(m_chosen) && repaintDrawing)
+            repaintDrawing();
         Refresh();
         return 0;
     });

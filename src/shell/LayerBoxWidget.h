@@ -6,6 +6,8 @@
 
 #include <QComboBox>
 
+#include <functional>
+
 #include <vector>
 
 class CFrameWnd;
@@ -22,6 +24,9 @@ public:
     CLayerBox& Box() { return m_box; }
     // The items and the text from the drawing now.
     void Refresh();
+
+    // Asked to paint the drawing again after the box changed it.
+    std::function<void()> repaintDrawing;
 
 private:
     CLayerBox m_box;

@@ -60,10 +60,15 @@ CLayerPanelDock::CLayerPanelDock(CKorvexCADDoc& doc, CFrameWnd& frame, bool high
     layout->setContentsMargins(2, 2, 2, 2);
     m_table = new QTableWidget(0, kColumns, content);
     m_table->setObjectName(QStringLiteral("layerTable"));
-    m_table->setHorizontalHeaderLabels({QStringLiteral("Current"), QStringLiteral("Name"),
-                                        QStringLiteral("Frozen"), QStringLiteral("Locked"),
-                                        QStringLiteral("Colour"), QStringLiteral("Linetype"),
-                                        QStringLiteral("Lineweight")});
+    // The switch columns are as narrow as their icons; their headers tell
+    // what they are in a tip.
+    const char* const headers[kColumns] = {"", "Name", "", "", "Colour", "Linetype", "Lineweight"};
+    const char* const tips[kColumns] = {"Current", "", "Frozen", "Locked", "", "", ""};
+    for (int c = 0; c < kColumns; ++c) {
+        auto* header = new QTableWidgetItem(QString::fromUtf8(headers[c]));
+        header->setToolTip(QString::fromUtf8(tips[c]));
+        m_table->setHorizontalHeaderItem(c, header);
+    }
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -118,11 +123,11 @@ CLayerPanelDock::CLayerPanelDock(CKorvexCADDoc& doc, CFrameWnd& frame, bool high
 
     auto rowOf = [](WPARAM w) { return static_cast<int>(static_cast<std::intptr_t>(w)); };
     MapMessage(kMsgClick, [this, rowOf](WPARAM w, LPARAM l) -> LRESULT {
-        m_panel.Click(rowOf(w), static_cast<CLayerPanel::Cell>(l));
+        Done(m_panel.Click(rowOf(w), static_cast<CLayerPanel::Cell>(l)));
         return 0;
     });
     MapMessage(kMsgLook, [this, rowOf](WPARAM w, LPARAM) -> LRESULT {
-        m_panel.SetLook(rowOf(w), m_chosenLook);
+        Done(m_panel.SetLook(rowOf(w), m_chosenLook));
         return 0;
     });
     MapMessage(kMsgNew, [this](WPARAM, LPARAM) -> LRESULT {
@@ -149,7 +154,7 @@ CLayerPanelDock::CLayerPanelDock(CKorvexCADDoc& doc, CFrameWnd& frame, bool high
         return 0;
     });
     MapMessage(kMsgDelete, [this, rowOf](WPARAM w, LPARAM) -> LRESULT {
-        m_panel.Delete(rowOf(w));
+        Done(m_panel.Delete(rowOf(w)));
         return 0;
     });
 
@@ -209,6 +214,7 @@ void CLayerPanelDock::Refresh() {
         put(r, kLineweightColumn, LineweightText(layer.lineweight), QIcon(),
             QStringLiteral("Click to choose the layer's lineweight"));
     }
+    m_table->clearSelection();
     for (int r = 0; r < m_table->rowCount(); ++r)
         if (m_table->item(r, kNameColumn)->text() == selected)
             m_table->selectRow(r);

@@ -5,6 +5,8 @@
 
 #include <QDockWidget>
 
+#include <functional>
+
 class CFrameWnd;
 class CKorvexCADDoc;
 class QLineEdit;
@@ -41,10 +43,17 @@ public:
     // Fills the table from the panel's rows now.
     void Refresh();
 
+    // Asked to paint the drawing again after the panel changed it.
+    std::function<void()> repaintDrawing;
+
 private:
     void CellClicked(int row, int column);
     void ChooseLook(int row, CLayerPanel::Cell cell);
     int SelectedRow() const;
+    void Done(bool changed) {
+        if (changed && repaintDrawing)
+            repaintDrawing();
+    }
 
     CKorvexCADDoc& m_doc;
     CLayerPanel m_panel;

@@ -538,20 +538,35 @@ void CMainFrame::MakeDesktopBars() {
         SteadyBar bar;
         const char* title;
         const char* name;
+        Qt::ToolBarArea area;
     };
-    for (const Bar& b :
-         {Bar{SteadyBar::file, "File", "fileBar"}, Bar{SteadyBar::draw, "Draw", "drawBar"},
-          Bar{SteadyBar::modify, "Modify", "modifyBar"}, Bar{SteadyBar::view, "View", "viewBar"},
-          Bar{SteadyBar::layers, "Layer", "layerBar"}}) {
+    // Draw and Modify stand down the left side, which has the room for them.
+    const Bar bars[] = {{SteadyBar::file, "File", "fileBar", Qt::TopToolBarArea},
+                        {SteadyBar::draw, "Draw", "drawBar", Qt::LeftToolBarArea},
+                        {SteadyBar::modify, "Modify", "modifyBar", Qt::LeftToolBarArea},
+                        {SteadyBar::view, "View", "viewBar", Qt::TopToolBarArea},
+                        {SteadyBar::layers, "Layer", "layerBar", Qt::TopToolBarArea}};
+    for (const Bar& b : bars) {
         auto* bar = new CSteadyToolBar(b.bar, QString::fromUtf8(b.title), *this, m_large, this);
         bar->setObjectName(QString::fromUtf8(b.name));
-        addToolBar(Qt::TopToolBarArea, bar);
+        // Modify beside Draw, not under it.
+        if (b.bar == SteadyBar::modify)
+            addToolBarBreak(b.area);
+        addToolBar(b.area, bar);
         m_steadyBars.push_back(bar);
         m_drawingBars.emplace_back(bar, true);
     }
     m_layerBox = new CLayerBoxWidget(*m_doc, *this, m_steadyBars.back());
     m_steadyBars.back()->addWidget(m_layerBox);
     m_layerPanel = new CLayerPanelDock(*m_doc, *this, m_large, this);
+    // The panel and the box change the drawing outside any command, which
+    // would have painted it.
+    auto repaint = [this] {
+        if (CViewHost* host = m_view ? m_view->GetHost() : nullptr)
+            host->Invalidate(false);
+    };
+    m_layerPanel->repaintDrawing = repaint;
+    m_layerBox->repaintDrawing = repaint;
     addDockWidget(Qt::RightDockWidgetArea, m_layerPanel);
     m_drawingBars.emplace_back(m_layerPanel, true);
     if (settings)

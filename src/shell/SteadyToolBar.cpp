@@ -12,7 +12,7 @@
 CSteadyToolBar::CSteadyToolBar(SteadyBar bar, const QString& title, CFrameWnd& frame, bool large,
                                QWidget* parent)
     : QToolBar(title, parent), m_frame(frame) {
-    const int icon = large ? 32 : 20;
+    const int icon = large ? 24 : 16;
     setIconSize(QSize(icon, icon));
     for (unsigned id : SteadyBarCommands(bar)) {
         const CCommandInfo* row = FindCommand(id);
