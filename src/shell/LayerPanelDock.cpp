@@ -86,7 +86,8 @@ CLayerPanelDock::CLayerPanelDock(CKorvexCADDoc& doc, CFrameWnd& frame, bool high
     m_rename->setObjectName(QStringLiteral("layerPanelRename"));
     m_delete = new QPushButton(QStringLiteral("Delete"), content);
     m_delete->setObjectName(QStringLiteral("layerPanelDelete"));
-    buttons->addWidget(m_name, 1);
+    // The name on a line of its own, so a narrow dock still shows it.
+    layout->addWidget(m_name);
     for (QPushButton* b : {m_new, m_rename, m_delete}) {
         b->setAutoDefault(false);
         buttons->addWidget(b);
@@ -126,8 +127,8 @@ CLayerPanelDock::CLayerPanelDock(CKorvexCADDoc& doc, CFrameWnd& frame, bool high
         Done(m_panel.Click(rowOf(w), static_cast<CLayerPanel::Cell>(l)));
         return 0;
     });
-    MapMessage(kMsgLook, [this, rowOf](WPARAM w, LPARAM) -> LRESULT {
-        Done(m_panel.SetLook(rowOf(w), m_chosenLook));
+    MapMessage(kMsgLook, [this](WPARAM, LPARAM) -> LRESULT {
+        Done(m_panel.SetLook(m_panel.FindRow(m_chosenLayer), m_chosenLook));
         return 0;
     });
     MapMessage(kMsgNew, [this](WPARAM, LPARAM) -> LRESULT {
@@ -261,9 +262,12 @@ void CLayerPanelDock::ChooseLook(int row, CLayerPanel::Cell cell) {
         QAction* action = menu->addAction(text);
         action->setCheckable(true);
         action->setChecked(checked);
-        connect(action, &QAction::triggered, this, [this, row, look] {
+        // By name: the rows may change while the popup is open.
+        const CString name = layer.name;
+        connect(action, &QAction::triggered, this, [this, name, look] {
             m_chosenLook = look;
-            PostMessage(kMsgLook, static_cast<WPARAM>(row));
+            m_chosenLayer = name;
+            PostMessage(kMsgLook);
         });
     };
     if (cell == CLayerPanel::kLinetype) {

@@ -67,4 +67,5 @@ private:
     int m_idleId = 0;
     // The look a popup chose, for the message that applies it.
     CLayerLook m_chosenLook;
+    CString m_chosenLayer;
 };

@@ -110,6 +110,24 @@ TEST_F(DesktopPanelsTest, TheDockedPanelListsTheLayersAndAClickFreezesOneUndoTha
               QStringLiteral("Thawed: click to freeze"));
 }
 
+TEST_F(DesktopPanelsTest, TheLineweightCellOffersTheLineweightsInAPopup) {
+    emit Table()->cellClicked(RowOf("DOORS"), CLayerPanelDock::kLineweightColumn);
+    QMenu* menu = frame->LayerPanel()->findChild<QMenu*>(QStringLiteral("layerLineweightMenu"));
+    ASSERT_NE(menu, nullptr);
+    QAction* chosen = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == QStringLiteral("0.35 mm"))
+            chosen = action;
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_TRUE(menu->actions().front()->isChecked()); // "Default", as the layer has it
+    chosen->trigger();
+    Pump();
+    EXPECT_EQ(doors->lineweight, 0.35);
+    EXPECT_EQ(Table()->item(RowOf("DOORS"), CLayerPanelDock::kLineweightColumn)->text(),
+              QStringLiteral("0.35 mm"));
+    EXPECT_EQ(app->doc.GetHistory().UndoCount(), 1);
+}
+
 TEST_F(DesktopPanelsTest, TheLayerManagersChangesShowInThePanel) {
     app->doc.ChangeTable(DocTable::layers, [&] { doors->SetLocked(true); });
     Pump();
