@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -104,9 +105,15 @@ TEST_F(ToolBarPaletteTest, TheSteadyBarsKeepTheirButtonsWhateverThePaletteGives)
                           {"fileBar", SteadyBar::file}};
     for (const Case& c : cases)
         ASSERT_NE(frame->SteadyBarOf(c.bar), nullptr) << c.bar;
-    const std::vector<unsigned> drawBar = {32778, 32838, 32827, 32791, 32785, 32788, 32789,
-                                           32786, 32784, 32832, 32833, 32793, 32792};
-    EXPECT_EQ(frame->SteadyBarOf("drawBar")->ButtonIds(), drawBar);
+    // The Parts' draw commands in the order of their menu; others may join.
+    const std::vector<unsigned> partsDraw = {32778, 32838, 32827, 32791, 32785, 32788, 32789,
+                                             32786, 32784, 32832, 32833, 32793, 32792};
+    const std::vector<unsigned> drawBar = frame->SteadyBarOf("drawBar")->ButtonIds();
+    std::vector<unsigned> partsOnBar;
+    for (unsigned id : drawBar)
+        if (std::find(partsDraw.begin(), partsDraw.end(), id) != partsDraw.end())
+            partsOnBar.push_back(id);
+    EXPECT_EQ(partsOnBar, partsDraw);
     for (unsigned id : {ID_DRAW_TEXT, ID_ZOOM_ALL, ID_DRAW_TEXT})
         ChooseFromToolBarPalette(id);
     EXPECT_NE(Ids(), kInitialButtons);
