@@ -29,6 +29,11 @@ void CCommandContext::Tell(const CString& line) const {
     m_view.CommandLine().Tell(line);
 }
 
+void CCommandContext::ShowStatus(const CString& line) const {
+    if (CViewHost* host = m_view.GetHost())
+        host->ShowStatusText(line);
+}
+
 void CCommandContext::BeginCommand(int commandId) {
     m_view.BeginCommand(commandId);
 }

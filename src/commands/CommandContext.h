@@ -42,6 +42,8 @@ public:
     // A line in the command line's log: what a command tells the user
     // without stopping him (a refused pick, a result).
     void Tell(const CString& line) const;
+    // A result shown on the status line too.
+    void ShowStatus(const CString& line) const;
 
 private:
     friend class CCommandScope;

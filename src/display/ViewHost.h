@@ -42,6 +42,8 @@ public:
     virtual void ShowSystemCursor(bool on) {}
     // The snapped world point under the pointer, for the status line.
     virtual void ShowPointerPosition(const CPoint2D& world) {}
+    // What a command found (a measurement), for the status line.
+    virtual void ShowStatusText(const CString& text) {}
     // A right-click with nothing running: a menu of these commands at the
     // pointer (the first repeats the last command when there was one).
     virtual void ShowContextMenu(POINT at, const std::vector<unsigned>& commands) {}

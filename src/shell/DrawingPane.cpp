@@ -46,6 +46,7 @@ public:
     void ShowPointerPosition(const CPoint2D& world) override {
         m_pane->m_frame->ShowPointerPosition(world);
     }
+    void ShowStatusText(const CString& text) override { m_pane->m_frame->ShowStatusText(text); }
     void ShowContextMenu(POINT at, const std::vector<unsigned>& commands) override {
         m_pane->ShowContextMenu(at, commands);
     }

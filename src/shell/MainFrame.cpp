@@ -120,6 +120,9 @@ bool CMainFrame::OnCreate() {
     m_pointerPosition = new QLabel(this);
     m_pointerPosition->setObjectName(QStringLiteral("pointerPosition"));
     statusBar()->addWidget(m_pointerPosition);
+    m_statusText = new QLabel(this);
+    m_statusText->setObjectName(QStringLiteral("statusText"));
+    statusBar()->addWidget(m_statusText, 1);
     statusBar()->setSizeGripEnabled(false);
     return true;
 }
@@ -130,6 +133,15 @@ void CMainFrame::ShowPointerPosition(const CPoint2D& world) {
     // A full stop as decimal mark whatever the locale: a comma separates x and y.
     m_pointerPosition->setText(QString::fromStdString(kvx::FormatReadable(world.x, 'f', 4) + ", " +
                                                       kvx::FormatReadable(world.y, 'f', 4)));
+}
+
+void CMainFrame::ShowStatusText(const CString& text) {
+    if (m_statusText)
+        m_statusText->setText(QString::fromStdString(text.ToUtf8()));
+}
+
+QString CMainFrame::StatusText() const {
+    return m_statusText ? m_statusText->text() : QString();
 }
 
 QString CMainFrame::PointerPositionText() const {

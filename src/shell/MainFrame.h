@@ -47,6 +47,9 @@ public:
     void SetPromptText(const CString& text);
     // The status line below the bars: the snapped world point under the pointer.
     void ShowPointerPosition(const CPoint2D& world);
+    // A command's result on the status line, beside the pointer's position.
+    void ShowStatusText(const CString& text);
+    QString StatusText() const;
     QString PointerPositionText() const;
     void PutCommandOnToolBar(unsigned id);
 
@@ -139,6 +142,7 @@ private:
     QWidget* m_menuHolder = nullptr;
     QToolButton* m_closeButton = nullptr;
     QLabel* m_pointerPosition = nullptr;
+    QLabel* m_statusText = nullptr;
     QStackedWidget* m_pages = nullptr;
     CDocListWidget* m_docList = nullptr;
     CDrawingPane* m_pane = nullptr;

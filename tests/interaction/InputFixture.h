@@ -31,6 +31,7 @@ public:
     void ShowPromptBar(bool on) override { promptShown = on; }
     void SetPromptText(const CString& text) override { prompts.push_back(text.ToUtf8()); }
     void ShowPointerPosition(const CPoint2D& w) override { pointer = w; }
+    void ShowStatusText(const CString& text) override { status = text.ToUtf8(); }
     void ShowContextMenu(POINT, const std::vector<unsigned>& commands) override {
         menus.push_back(commands);
     }
@@ -39,6 +40,7 @@ public:
     bool promptShown = false;
     std::vector<std::string> prompts;
     CPoint2D pointer;
+    std::string status;
     std::vector<std::vector<unsigned>> menus;
 };
 
