@@ -83,6 +83,16 @@ enum class CommandPicture {
     exportPdf,
     exportSvg,
     exportDxf,
+    // Fillet, Chamfer, Break, Explode, the arrays and the inquiries.
+    fillet,
+    chamfer,
+    breakObject,
+    explode,
+    arrayRect,
+    arrayPolar,
+    measureDistance,
+    measureArea,
+    listObject,
 };
 
 // The steady tool bars, whose buttons keep their places whatever is chosen.

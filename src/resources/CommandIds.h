@@ -52,6 +52,17 @@ enum : unsigned {
     // Hatching.
     ID_DRAW_HATCH = 33300,
 
+    // Fillet, Chamfer, Break, Explode, the arrays and the inquiries.
+    ID_MODIFY_FILLET = 33200,
+    ID_MODIFY_CHAMFER = 33201,
+    ID_MODIFY_BREAK = 33202,
+    ID_MODIFY_EXPLODE = 33203,
+    ID_MODIFY_ARRAY_RECT = 33204,
+    ID_MODIFY_ARRAY_POLAR = 33205,
+    ID_INQUIRY_DISTANCE = 33206,
+    ID_INQUIRY_AREA = 33207,
+    ID_INQUIRY_LIST = 33208,
+
     ID_FILE_NEW = 57600,
     ID_FILE_OPEN = 57601,
     ID_FILE_CLOSE = 57602,

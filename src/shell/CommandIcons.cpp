@@ -7,6 +7,7 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -560,6 +561,73 @@ void Draw(QPainter& g, CommandPicture picture, const Pens& p) {
             Grip(g, QPointF(15, 10), p.thin);
         }
         Arrow(g, QPointF(14, 19), QPointF(22, 19), p.mark);
+    // Fillet, Chamfer, Break, Explode, the arrays and the inquiries.
+    case P::fillet:
+        g.setPen(p.ink);
+        g.drawLine(QPointF(3, 21), QPointF(3, 12));
+        g.drawArc(QRectF(3, 3, 18, 18), 90 * 16, 90 * 16);
+        g.drawLine(QPointF(12, 3), QPointF(21, 3));
+        Dot(g, QPointF(12, 12), 1.4, p.mark.color());
+        break;
+    case P::chamfer:
+        g.setPen(p.ink);
+        g.drawPolyline(QPolygonF({QPointF(3, 21), QPointF(3, 10), QPointF(10, 3), QPointF(21, 3)}));
+        g.setPen(p.mark);
+        g.drawLine(QPointF(3, 10), QPointF(10, 3));
+        break;
+    case P::breakObject:
+        g.setPen(p.ink);
+        g.drawLine(QPointF(3, 17), QPointF(9, 11));
+        g.drawLine(QPointF(15, 9), QPointF(21, 3));
+        g.setPen(p.mark);
+        g.drawLine(QPointF(9, 16), QPointF(13, 8));
+        g.drawLine(QPointF(11, 18), QPointF(15, 10));
+        break;
+    case P::explode:
+        g.setPen(p.ink);
+        g.drawRect(QRectF(8, 8, 8, 8));
+        for (const auto& [from, to] :
+             {std::pair{QPointF(7, 7), QPointF(3, 3)}, std::pair{QPointF(17, 7), QPointF(21, 3)},
+              std::pair{QPointF(7, 17), QPointF(3, 21)},
+              std::pair{QPointF(17, 17), QPointF(21, 21)}})
+            Arrow(g, from, to, p.mark);
+        break;
+    case P::arrayRect:
+        g.setPen(p.ink);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                g.drawRect(QRectF(3 + 7 * c, 3 + 7 * r, 4, 4));
+        break;
+    case P::arrayPolar:
+        g.setPen(p.thin);
+        g.drawEllipse(QPointF(12, 12), 8, 8);
+        g.setPen(p.ink);
+        for (int i = 0; i < 6; ++i) {
+            const double a = i * 3.14159265358979 / 3;
+            g.drawEllipse(QPointF(12 + 8 * std::cos(a), 12 + 8 * std::sin(a)), 2, 2);
+        }
+        Dot(g, QPointF(12, 12), 1.4, p.mark.color());
+        break;
+    case P::measureDistance:
+        g.setPen(p.ink);
+        g.drawLine(QPointF(3, 12), QPointF(21, 12));
+        g.drawLine(QPointF(3, 7), QPointF(3, 17));
+        g.drawLine(QPointF(21, 7), QPointF(21, 17));
+        Arrow(g, QPointF(12, 12), QPointF(4, 12), p.mark);
+        Arrow(g, QPointF(12, 12), QPointF(20, 12), p.mark);
+        break;
+    case P::measureArea:
+        g.setPen(p.ink);
+        g.setBrush(QColor(200, 220, 250));
+        g.drawPolygon(QPolygonF({QPointF(3, 20), QPointF(8, 4), QPointF(21, 8), QPointF(17, 20)}));
+        g.setBrush(Qt::NoBrush);
+        break;
+    case P::listObject:
+        g.setPen(p.ink);
+        g.drawRect(QRectF(5, 3, 14, 18));
+        g.setPen(p.thin);
+        for (int y = 7; y <= 17; y += 4)
+            g.drawLine(QPointF(8, y), QPointF(16, y));
         break;
     case P::none:
         // No picture of its own: a neutral drafting mark.

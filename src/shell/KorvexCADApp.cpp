@@ -3,7 +3,9 @@
 #include "commands/ClipboardCommands.h"
 #include "commands/DrawCommands.h"
 #include "commands/HatchOptions.h"
+#include "commands/InquiryCommands.h"
 #include "commands/ModifyCommands.h"
+#include "commands/ShapeCommands.h"
 #include "commands/TextInsertCommands.h"
 #include "commands/UndoCommands.h"
 #include "geometry/Geometry.h"
@@ -79,6 +81,8 @@ bool CKorvexCADApp::InitInstance(const QStringList& arguments) {
                                 }});
     RegisterModifyCommands(commands, view);
     RegisterEditCommands(commands, view, editOptions);
+    RegisterShapeCommands(commands, view);
+    RegisterInquiryCommands(commands, view);
     RegisterClipboardCommands(commands, view, clipboard);
     RegisterDialogCommands(*this);
     RegisterUndoCommands(commands, view);

@@ -113,7 +113,11 @@ TEST(ShellTablesTest, TheReplacingCommandsAreTheDrawAndModifyCommandsNewSaveAsOp
         // Mirror, Offset, Trim, Extend and Stretch.
         ID_MODIFY_MIRROR, ID_MODIFY_OFFSET, ID_MODIFY_TRIM, ID_MODIFY_EXTEND, ID_MODIFY_STRETCH,
         // Hatching.
-        ID_DRAW_HATCH};
+        ID_DRAW_HATCH,
+        // Fillet, Chamfer, Break, Explode, the arrays, the inquiries.
+        ID_MODIFY_FILLET, ID_MODIFY_CHAMFER, ID_MODIFY_BREAK, ID_MODIFY_EXPLODE,
+        ID_MODIFY_ARRAY_RECT, ID_MODIFY_ARRAY_POLAR, ID_INQUIRY_DISTANCE, ID_INQUIRY_AREA,
+        ID_INQUIRY_LIST};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(ids, expected);
 }
