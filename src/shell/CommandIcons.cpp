@@ -561,6 +561,7 @@ void Draw(QPainter& g, CommandPicture picture, const Pens& p) {
             Grip(g, QPointF(15, 10), p.thin);
         }
         Arrow(g, QPointF(14, 19), QPointF(22, 19), p.mark);
+        break;
     // Fillet, Chamfer, Break, Explode, the arrays and the inquiries.
     case P::fillet:
         g.setPen(p.ink);
