@@ -362,13 +362,25 @@ int ExportPageFile(const std::string& in, const std::string& out, const CPlotOpt
     CKorvexCADDoc doc;
     if (!Read(doc, in))
         return kExitFailure;
-    std::string bytes, error;
-    if (!ExportPage(doc, options, format, bytes, error)) {
+    // Written as it is drawn: the page of a large drawing is never whole in
+    // memory. A page that cannot be made leaves no file.
+    struct PageFailed {};
+    std::string error;
+    try {
+        return Write(out,
+                     [&](CArchive& ar) {
+                         const auto put = [&ar](const char* data, std::size_t size) {
+                             ar.Write(data, size);
+                         };
+                         if (!ExportPage(doc, options, format, put, error))
+                             throw PageFailed{};
+                     })
+                   ? kExitOk
+                   : kExitFailure;
+    } catch (const PageFailed&) {
         std::fprintf(stderr, "korvexcad: %s: %s\n", in.c_str(), error.c_str());
         return kExitFailure;
     }
-    return Write(out, [&](CArchive& ar) { ar.Write(bytes.data(), bytes.size()); }) ? kExitOk
-                                                                                   : kExitFailure;
 }
 
 // export-pdf and export-svg: IN OUT and the page's options in any order.

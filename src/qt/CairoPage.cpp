@@ -101,8 +101,14 @@ private:
     double m_width = 0;
 };
 
+using Put = std::function<void(const char*, std::size_t)>;
+
 cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    try {
+        (*static_cast<const Put*>(closure))(reinterpret_cast<const char*>(data), length);
+    } catch (...) {
+        return CAIRO_STATUS_WRITE_ERROR;
+    }
     return CAIRO_STATUS_SUCCESS;
 }
 } // namespace
@@ -110,16 +116,25 @@ cairo_status_t Append(void* closure, const unsigned char* data, unsigned int len
 bool DrawCairoPage(PageFormat format, double widthMm, double heightMm,
                    const std::function<void(CVectorSurface&)>& draw, std::string& bytes) {
     bytes.clear();
+    return DrawCairoPage(
+        format, widthMm, heightMm, draw,
+        [&bytes](const char* data, std::size_t size) { bytes.append(data, size); });
+}
+
+bool DrawCairoPage(PageFormat format, double widthMm, double heightMm,
+                   const std::function<void(CVectorSurface&)>& draw, const Put& put) {
+    const void* closure = &put;
     cairo_surface_t* surface = nullptr;
     // PDF pages count in points; the SVG counts in millimetres itself, so
     // that its coordinates are the paper's.
     double unitsPerMm = 1.0;
     if (format == PageFormat::pdf) {
         unitsPerMm = kPointsPerMm;
-        surface = cairo_pdf_surface_create_for_stream(Append, &bytes, widthMm * unitsPerMm,
-                                                      heightMm * unitsPerMm);
+        surface = cairo_pdf_surface_create_for_stream(Append, const_cast<void*>(closure),
+                                                      widthMm * unitsPerMm, heightMm * unitsPerMm);
     } else {
-        surface = cairo_svg_surface_create_for_stream(Append, &bytes, widthMm, heightMm);
+        surface = cairo_svg_surface_create_for_stream(Append, const_cast<void*>(closure), widthMm,
+                                                      heightMm);
         cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_MM);
     }
     cairo_t* cr = cairo_create(surface);

@@ -12,7 +12,7 @@
 #include <QPdfWriter>
 
 bool ExportPage(CKorvexCADDoc& doc, const CPlotOptions& options, PageFormat format,
-                std::string& bytes, std::string& error) {
+                const PagePut& put, std::string& error) {
     CPageLayout layout;
     if (!LayOutPage(doc, options, layout, error))
         return false;
@@ -20,11 +20,19 @@ bool ExportPage(CKorvexCADDoc& doc, const CPlotOptions& options, PageFormat form
         DrawPage(doc, layout, options.monochrome, page);
     };
     const bool drawn = format == PageFormat::pdf
-                           ? DrawPdfPage(layout.widthMm, layout.heightMm, draw, bytes)
-                           : DrawCairoPage(format, layout.widthMm, layout.heightMm, draw, bytes);
+                           ? DrawPdfPage(layout.widthMm, layout.heightMm, draw, put)
+                           : DrawCairoPage(format, layout.widthMm, layout.heightMm, draw, put);
     if (!drawn)
         error = "the page could not be drawn";
     return drawn;
+}
+
+bool ExportPage(CKorvexCADDoc& doc, const CPlotOptions& options, PageFormat format,
+                std::string& bytes, std::string& error) {
+    bytes.clear();
+    return ExportPage(
+        doc, options, format,
+        [&bytes](const char* data, std::size_t size) { bytes.append(data, size); }, error);
 }
 
 void SetPageSize(QPagedPaintDevice& device, const CPlotOptions& options) {

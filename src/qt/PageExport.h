@@ -2,6 +2,7 @@
 
 #include "display/PageLayout.h"
 #include "qt/CairoPage.h"
+#include "qt/PdfPage.h"
 
 #include <string>
 
@@ -11,7 +12,11 @@ class QPainter;
 
 // The drawing laid out by options as one page of PDF (our own writer) or SVG
 // (cairo's).
-// False, with the reason, when it cannot be laid out or drawn.
+// False, with the reason, when it cannot be laid out or drawn. The file goes
+// to put as it is drawn.
+bool ExportPage(CKorvexCADDoc& doc, const CPlotOptions& options, PageFormat format,
+                const PagePut& put, std::string& error);
+// The same file in memory.
 bool ExportPage(CKorvexCADDoc& doc, const CPlotOptions& options, PageFormat format,
                 std::string& bytes, std::string& error);
 // The same PDF drawn by cairo and by Qt's own PDF writer, which are

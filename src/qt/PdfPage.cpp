@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <future>
 #include <string>
 #include <vector>
@@ -35,10 +36,37 @@ std::vector<unsigned char> Deflate(const std::string& in) {
     return out;
 }
 
+// The file as it goes out: where each object starts.
+struct CPdfFile {
+    explicit CPdfFile(const PagePut& put_) : put(put_) {}
+    const PagePut& put;
+    std::size_t written = 0;
+    std::vector<std::size_t> offsets; // by object number, from 1
+
+    void Put(const std::string& text) {
+        put(text.data(), text.size());
+        written += text.size();
+    }
+    void Object(std::size_t number, const std::string& body) {
+        Start(number);
+        Put(std::to_string(number) + " 0 obj\n" + body + "\nendobj\n");
+    }
+    void Start(std::size_t number) {
+        if (offsets.size() < number)
+            offsets.resize(number);
+        offsets[number - 1] = written;
+    }
+};
+
 // The content stream: coordinates in millimetres, y down, under a matrix
 // that maps them to the page's points.
 class CPdfContent : public CVectorSurface {
 public:
+    // Content streams are objects from 4 on; the page (3) goes last, once
+    // their count is known.
+    static constexpr std::size_t kFirstStream = 4;
+    explicit CPdfContent(CPdfFile& file) : m_file(file) {}
+
     void SetPen(COLORREF color, double widthMm) override {
         if (m_penSet && color == m_color && widthMm == m_width)
             return;
@@ -82,7 +110,9 @@ public:
     }
 
     // The page's content as streams of about kChunk bytes each, deflated on
-    // other threads while the drawing goes on; a page reads them as one.
+    // other threads while the drawing goes on and written out in order as
+    // they are done, a few of them in flight at a time; a page reads them as
+    // one.
     void Cut() {
         if (text.empty())
             return;
@@ -90,12 +120,37 @@ public:
             std::async(std::launch::async, [piece = std::move(text)] { return Deflate(piece); }));
         text.clear();
         text.reserve(kChunk + 4096);
+        while (chunks.size() > kInFlight)
+            WriteOldest();
+    }
+    // Writes every stream still in flight.
+    void Finish() {
+        Cut();
+        while (!chunks.empty())
+            WriteOldest();
     }
     std::string text;
-    std::vector<std::future<std::vector<unsigned char>>> chunks;
+    std::size_t streams = 0; // written so far
+    bool good = true;
 
 private:
     static constexpr size_t kChunk = 1 << 20;
+    static constexpr size_t kInFlight = 8;
+    std::deque<std::future<std::vector<unsigned char>>> chunks;
+    CPdfFile& m_file;
+
+    void WriteOldest() {
+        const std::vector<unsigned char> packed = chunks.front().get();
+        chunks.pop_front();
+        good = good && !packed.empty();
+        const std::size_t number = kFirstStream + streams++;
+        m_file.Start(number);
+        m_file.Put(std::to_string(number) + " 0 obj\n<< /Length " + std::to_string(packed.size()) +
+                   " /Filter /FlateDecode >>\nstream\n");
+        m_file.put(reinterpret_cast<const char*>(packed.data()), packed.size());
+        m_file.written += packed.size();
+        m_file.Put("\nendstream\nendobj\n");
+    }
     void CutWhenLong() {
         if (text.size() >= kChunk)
             Cut();
@@ -152,48 +207,41 @@ std::string Number(double v) {
 } // namespace
 
 bool DrawPdfPage(double widthMm, double heightMm, const std::function<void(CVectorSurface&)>& draw,
-                 std::string& bytes) {
-    CPdfContent content;
+                 const PagePut& put) {
+    CPdfFile file(put);
+    file.Put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+    file.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    file.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    CPdfContent content(file);
     const double w = widthMm * kPointsPerMm, h = heightMm * kPointsPerMm;
     content.text = Number(kPointsPerMm) + " 0 0 " + Number(-kPointsPerMm) + " 0 " + Number(h) +
                    " cm\n0 J 1 j\n";
     draw(content);
-    content.Cut();
-
-    bytes.clear();
-    std::vector<size_t> offsets;
-    const auto object = [&](const std::string& body) {
-        offsets.push_back(bytes.size());
-        bytes += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
-    };
-    bytes = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
-    object("<< /Type /Catalog /Pages 2 0 R >>");
-    object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    std::string contents;
-    for (size_t i = 0; i < content.chunks.size(); ++i)
-        contents += std::to_string(4 + i) + " 0 R ";
-    object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + Number(w) + " " + Number(h) +
-           "] /Resources << >> /Contents [" + contents + "] >>");
-    bool good = true;
-    for (auto& chunk : content.chunks) {
-        const std::vector<unsigned char> packed = chunk.get();
-        good = good && !packed.empty();
-        offsets.push_back(bytes.size());
-        bytes += std::to_string(offsets.size()) + " 0 obj\n<< /Length " +
-                 std::to_string(packed.size()) + " /Filter /FlateDecode >>\nstream\n";
-        bytes.append(reinterpret_cast<const char*>(packed.data()), packed.size());
-        bytes += "\nendstream\nendobj\n";
-    }
-    if (!good)
+    content.Finish();
+    if (!content.good)
         return false;
-    const size_t xref = bytes.size();
-    bytes += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
-    for (size_t offset : offsets) {
+    std::string contents;
+    for (std::size_t i = 0; i < content.streams; ++i)
+        contents += std::to_string(CPdfContent::kFirstStream + i) + " 0 R ";
+    file.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + Number(w) + " " + Number(h) +
+                       "] /Resources << >> /Contents [" + contents + "] >>");
+    const std::size_t xref = file.written;
+    std::string tail =
+        "xref\n0 " + std::to_string(file.offsets.size() + 1) + "\n0000000000 65535 f \n";
+    for (std::size_t offset : file.offsets) {
         char entry[24];
         std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
-        bytes += entry;
+        tail += entry;
     }
-    bytes += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) +
-             " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    tail += "trailer\n<< /Size " + std::to_string(file.offsets.size() + 1) +
+            " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    file.Put(tail);
     return true;
+}
+
+bool DrawPdfPage(double widthMm, double heightMm, const std::function<void(CVectorSurface&)>& draw,
+                 std::string& bytes) {
+    bytes.clear();
+    return DrawPdfPage(widthMm, heightMm, draw,
+                       [&bytes](const char* data, std::size_t size) { bytes.append(data, size); });
 }

@@ -514,3 +514,48 @@ int main(int argc, char** argv) {
     fs::remove_all(TempDir(), ignored);
     return result;
 }
+
+// A page of many entities goes out in pieces as it is drawn, never whole: the
+// pieces make the file the page makes in memory, which poppler reads.
+TEST(PageExport, ALargePageIsWrittenInPieces) {
+    for (PageFormat format : {PageFormat::pdf, PageFormat::svg}) {
+        CKorvexCADDoc doc;
+        doc.OnNewDocument();
+        CEntityList lines;
+        for (int i = 0; i < 60000; ++i)
+            lines.AddTail(Line({i % 300 * 1.0, i / 300 * 1.0}, {i % 300 + 0.7, i / 300 + 0.4},
+                               1 + i % 7, 0.0));
+        doc.ReplaceEntities(lines);
+        CPlotOptions options;
+        options.paper = "A3";
+        std::string pieces, error;
+        std::size_t largest = 0, count = 0;
+        ASSERT_TRUE(ExportPage(
+            doc, options, format,
+            [&](const char* data, std::size_t size) {
+                pieces.append(data, size);
+                largest = std::max(largest, size);
+                ++count;
+            },
+            error))
+            << error;
+        EXPECT_GT(count, 4u);
+        if (format == PageFormat::pdf) {
+            // cairo numbers its SVG's parts afresh for each file; ours stays.
+            std::string whole;
+            ASSERT_TRUE(ExportPage(doc, options, format, whole, error)) << error;
+            EXPECT_TRUE(pieces == whole);
+            EXPECT_LT(largest * 2, whole.size());
+            const fs::path pdf = TempDir() / "pieces.pdf";
+            Save(pdf, pieces);
+            const std::string info = Output("pdfinfo '" + pdf.string() + "'");
+            EXPECT_NE(info.find("Pages:"), std::string::npos) << info;
+            // The lines fill rows of the page from side to side.
+            const Picture p = Rasterise(pdf, false);
+            int inked = 0;
+            for (int x = 0; x < p.width; x += 7)
+                inked += InkDown(p, x, 0, p.height) > 0;
+            EXPECT_GT(inked * 2, p.width / 7);
+        }
+    }
+}
