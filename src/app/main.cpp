@@ -282,8 +282,11 @@ int Paint(const std::string& in, const std::string& out, const std::string& form
     QByteArray picture;
     QBuffer buffer(&picture);
     buffer.open(QIODevice::WriteOnly);
-    // Thin lines on black blur at JPEG's usual quality.
-    if (!BitmapImage(host.Screen()).save(&buffer, format.c_str(), format == "jpeg" ? 95 : -1)) {
+    // Thin lines on black blur at JPEG's usual quality. A PNG of a large
+    // drawing spent most of its time in zlib's default level: Qt's quality 70
+    // is zlib's level 2, a fifth larger at less than half the time.
+    const int quality = format == "jpeg" ? 95 : format == "png" ? 70 : -1;
+    if (!BitmapImage(host.Screen()).save(&buffer, format.c_str(), quality)) {
         Tell(out, "Failed to save document.");
         return kExitFailure;
     }
