@@ -14,6 +14,8 @@
 #include "drawing/text/TextEntity.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <unordered_map>
@@ -170,12 +172,20 @@ bool SameBody(CEntity& a, CEntity& b) {
     return x == y;
 }
 
+// Bit for bit, as the file holds them: -0 equals 0 but is another file.
+bool Same(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+bool Same(const CPoint2D& a, const CPoint2D& b) {
+    return Same(a.x, b.x) && Same(a.y, b.y);
+}
+
 // Both entities hold what the drawing file and the screen take from them:
 // their properties, their own numbers and, for a block reference or a
 // polyline, each part in turn.
 bool SameState(CEntity& a, CEntity& b) {
     if (a.GetTypeCode() != b.GetTypeCode() || a.layer != b.layer || a.linetype != b.linetype ||
-        a.colorIndex != b.colorIndex || a.rgb != b.rgb || a.lineweight != b.lineweight ||
+        a.colorIndex != b.colorIndex || a.rgb != b.rgb || !Same(a.lineweight, b.lineweight) ||
         a.valid != b.valid)
         return false;
     if (const CTextEntity* t = a.AsText())
@@ -185,9 +195,9 @@ bool SameState(CEntity& a, CEntity& b) {
     if (!i)
         return SameBody(a, b);
     CInsertEntity* j = b.AsInsert();
-    if (!(i->blockName == j->blockName) || !(i->insertionPoint == j->insertionPoint) ||
-        i->xScale != j->xScale || i->yScale != j->yScale || i->rotation != j->rotation ||
-        i->entities.GetCount() != j->entities.GetCount())
+    if (!(i->blockName == j->blockName) || !Same(i->insertionPoint, j->insertionPoint) ||
+        !Same(i->xScale, j->xScale) || !Same(i->yScale, j->yScale) ||
+        !Same(i->rotation, j->rotation) || i->entities.GetCount() != j->entities.GetCount())
         return false;
     if (a.GetTypeCode() == kEntityPolyline &&
         static_cast<CPolylineEntity&>(a).closed != static_cast<CPolylineEntity&>(b).closed)

@@ -12,6 +12,7 @@
 #include <cctype>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -380,6 +381,29 @@ INSTANTIATE_TEST_SUITE_P(UndoHistory, TableRecordSequence, ::testing::ValuesIn(k
                                      name += *c;
                              return name;
                          });
+
+TEST(UndoHistory, ANegativeZeroIsAChangeOfTheFile) {
+    // Equal as numbers, different in the file: a reference's own values too.
+    using Set = void (*)(CInsertEntity&, double zero);
+    const std::pair<const char*, Set> kCases[] = {
+        {"rotation", [](CInsertEntity& i, double z) { i.rotation = z; }},
+        {"insertion point", [](CInsertEntity& i, double z) { i.insertionPoint.x = z; }},
+        {"lineweight", [](CInsertEntity& i, double z) { i.lineweight = z; }},
+    };
+    for (const auto& [name, set] : kCases) {
+        SCOPED_TRACE(name);
+        UndoDrawing f;
+        CKorvexCADDoc& doc = f.doc;
+        f.InStep([&] { doc.ChangeEntity(f.nested, [&](CEntity& m) { set(*m.AsInsert(), 0.0); }); });
+        const Bytes before = DrawingBytes(doc);
+        f.InStep(
+            [&] { doc.ChangeEntity(f.nested, [&](CEntity& m) { set(*m.AsInsert(), -0.0); }); });
+        ASSERT_FALSE(DrawingBytes(doc) == before);
+        ASSERT_EQ(doc.GetHistory().UndoCount(), 2);
+        ASSERT_TRUE(doc.GetHistory().Undo());
+        EXPECT_TRUE(DrawingBytes(doc) == before);
+    }
+}
 
 TEST(UndoHistory, EveryChangeMarksTheDrawingModifiedAsItsStepRecordsIt) {
     for (const ChangeCase& c : kChanges) {
