@@ -75,6 +75,14 @@ public:
     // drawings down that path.
     void SetRepaintThreads(int threads, std::size_t from = kRepaintSharedFrom);
     static constexpr std::size_t kRepaintSharedFrom = 20000;
+    // The same for the entities that can leave a pixel within the world box seen.
+    void RenderVisible(const CKorvexCADDoc& doc, CRenderContext& rc, const CBox2D& seen);
+
+    // Scrolling and panning bracket their change of the window: the picture
+    // dropped inside the bracket is kept, so that the next paint can move it
+    // by whole pixels and draw only what comes into view.
+    void BeginWindowMove() { m_windowMoving = true; }
+    void EndWindowMove() { m_windowMoving = false; }
 
     void DropBackBuffer() override;
 
@@ -110,6 +118,31 @@ private:
     // A dropped back buffer, kept for the next paint of the same size: a
     // fresh paint then neither allocates nor clears the memory it covers.
     CBitmap m_spareBuffer;
+    // The mapping the back buffer was drawn with, and its dot grid (inverted
+    // over it within gridClip).
+    CViewMapping m_bufferMapping;
+    CBitmap m_grid;
+    RECT m_gridClip{};
+    // The picture a scroll or a pan dropped, drawn with m_movedMapping.
+    bool m_windowMoving = false;
+    CBitmap m_movedBuffer;
+    CViewMapping m_movedMapping;
+    CBitmap m_movedGrid;
+    RECT m_movedGridClip{};
+    // The whole pixels the drawing moved by since the moved picture was
+    // drawn, false when it moved by a fraction, was scaled or the area changed.
+    bool MovedByWholePixels(const CViewMapping& now, int& dx, int& dy) const;
+    // What is drawn again after a move besides what came into view, along
+    // each side: what crosses the picture's edges may be cut differently there,
+    // and the mapping puts a point less than half a pixel left of the window's
+    // left edge one column further left than the moved picture shows it. So
+    // the boxes of what lies at an edge, before the move or after it.
+    void EdgeAreas(const CKorvexCADDoc& doc, const CViewMapping& now, const RECT& inside,
+                   RECT areas[4]);
+    // The picture within area drawn afresh (the grid left out), on memory.
+    void DrawArea(CKorvexCADDoc& doc, CDC* memory, const RECT& client, const RECT& area);
+    // The grid over the whole picture, kept to be taken off again when it moves.
+    void DrawGrid(CKorvexCADDoc& doc, CDC* memory, CDC* reference, const RECT& client);
     // The document's window onto the world; null without a document.
     CDrawingSettings* Settings() const;
 

@@ -24,6 +24,19 @@ CBox2D AreaOf(const CKorvexCADView& view) {
     return view.GetDocument()->GetWorkingArea();
 }
 
+// The window moves over a drawing that stays as it was: the view may keep
+// its picture and move it along.
+class CWindowMove {
+public:
+    explicit CWindowMove(CKorvexCADView& view) : m_view(view) { view.BeginWindowMove(); }
+    ~CWindowMove() { m_view.EndWindowMove(); }
+    CWindowMove(const CWindowMove&) = delete;
+    CWindowMove& operator=(const CWindowMove&) = delete;
+
+private:
+    CKorvexCADView& m_view;
+};
+
 // The rubber band of the second corner: a filled rectangle in XOR mode, so
 // drawing it again erases it.
 void DrawZoomRectangle(CPreview& preview, CDrawingSettings& s, const CPoint2D& first,
@@ -118,7 +131,11 @@ void CViewNavigator::OnHScroll(UINT code, int position) {
         x = area.minX;
     if (x == before)
         return;
-    m_view.GetDocument()->ChangeSettings([&](CDrawingSettings& w) { w.viewOrigin.x = x; });
+    {
+        CWindowMove move(m_view);
+        m_view.GetDocument()->ChangeSettings([&](CDrawingSettings& w) { w.viewOrigin.x = x; });
+        MarkModified();
+    }
     UpdateScrollBar(SB_HORZ);
     AfterScroll();
 }
@@ -156,8 +173,11 @@ void CViewNavigator::OnVScroll(UINT code, int position) {
         y = area.minY;
     if (code == SB_THUMBTRACK && y == before)
         return;
-    if (y != before)
+    if (y != before) {
+        CWindowMove move(m_view);
         m_view.GetDocument()->ChangeSettings([&](CDrawingSettings& w) { w.viewOrigin.y = y; });
+        MarkModified();
+    }
     UpdateScrollBar(SB_VERT);
     if (y == before)
         return;
@@ -165,7 +185,6 @@ void CViewNavigator::OnVScroll(UINT code, int position) {
 }
 
 void CViewNavigator::AfterScroll() {
-    MarkModified();
     if (CViewHost* host = m_view.GetHost()) {
         host->Invalidate(false);
         host->UpdateWindow();
@@ -272,11 +291,14 @@ void CViewNavigator::PanByPixels(int dx, int dy) {
         y = area.minY;
     if (x == before.x && y == before.y)
         return;
-    m_view.GetDocument()->ChangeSettings(
-        [&](CDrawingSettings& w) { w.viewOrigin = CPoint2D(x, y); });
+    {
+        CWindowMove move(m_view);
+        m_view.GetDocument()->ChangeSettings(
+            [&](CDrawingSettings& w) { w.viewOrigin = CPoint2D(x, y); });
+        MarkModified();
+    }
     UpdateScrollBar(SB_HORZ);
     UpdateScrollBar(SB_VERT);
-    MarkModified();
     if (CViewHost* host = m_view.GetHost())
         host->Invalidate(false);
 }

@@ -168,3 +168,29 @@ void BlitBitmap(CBitmap& dst, const RECT* clip, int x, int y, int width, int hei
         }
     }
 }
+
+void ShiftPixels(CBitmap& bitmap, const RECT& area, int dx, int dy) {
+    if (bitmap.BitsPerPixel() != 32)
+        return;
+    const int left = std::max(0, static_cast<int>(area.left));
+    const int top = std::max(0, static_cast<int>(area.top));
+    const int right = std::min(bitmap.Width(), static_cast<int>(area.right));
+    const int bottom = std::min(bitmap.Height(), static_cast<int>(area.bottom));
+    const int width = right - left - std::abs(dx), height = bottom - top - std::abs(dy);
+    if (width <= 0 || height <= 0)
+        return;
+    const int fromX = left + std::max(0, -dx), toX = left + std::max(0, dx);
+    // Rows moving down are copied from the bottom up, so none is read after
+    // it was written; memmove takes care of the overlap within a row.
+    const auto move = [&](int y) {
+        std::memmove(bitmap.Row32(y + dy) + toX, bitmap.Row32(y) + fromX,
+                     static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+    };
+    const int first = top + std::max(0, -dy);
+    if (dy > 0)
+        for (int y = first + height - 1; y >= first; --y)
+            move(y);
+    else
+        for (int y = first; y < first + height; ++y)
+            move(y);
+}

@@ -86,6 +86,10 @@ private:
 // rop is SRCCOPY (dst = src) or SRCINVERT (dst ^= src). A monochrome source
 // takes textColor for clear bits and bkColor for set bits on a colour target; a
 // colour source on a monochrome target sets the bits whose colour is bkColor.
+// Moves the 32-bit pixels inside area by (dx, dy), those moved past its edges
+// dropped; where nothing moves in, the old pixels stay.
+void ShiftPixels(CBitmap& bitmap, const RECT& area, int dx, int dy);
+
 void BlitBitmap(CBitmap& dst, const RECT* clip, int x, int y, int width, int height,
                 const CBitmap& src, int srcX, int srcY, std::uint32_t rop, COLORREF textColor,
                 COLORREF bkColor);
