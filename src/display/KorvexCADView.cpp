@@ -1,5 +1,6 @@
 #include "display/KorvexCADView.h"
 
+#include "core/Cores.h"
 #include "display/DotGrid.h"
 #include "display/ViewCommands.h"
 #include "drawing/document/KorvexCADDoc.h"
@@ -481,7 +482,7 @@ bool CKorvexCADView::RenderShared(const CKorvexCADDoc& doc, CRenderContext& rc,
                                   const std::vector<CEntity*>* visible) {
     const std::size_t count =
         visible ? visible->size() : static_cast<std::size_t>(doc.GetEntities().GetCount());
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = kvx::UsableCores();
     const std::size_t threads =
         static_cast<std::size_t>(std::min<int>(m_repaintThreads > 0 ? m_repaintThreads : cores, 8));
     CBitmap* target = rc.dc ? rc.dc->GetCurrentBitmap() : nullptr;

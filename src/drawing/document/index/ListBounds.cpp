@@ -1,5 +1,6 @@
 #include "drawing/document/index/ListBounds.h"
 
+#include "core/Cores.h"
 #include "drawing/document/EntityList.h"
 #include "drawing/model/Entity.h"
 #include "drawing/model/InsertEntity.h"
@@ -68,7 +69,7 @@ constexpr std::size_t kTurn = 4096;
 CListBounds ScanListBounds(const CEntityList& list, std::size_t shareFrom) {
     const auto n = static_cast<std::size_t>(list.GetCount());
     Scan all;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = kvx::UsableCores();
     const unsigned threads = n >= shareFrom ? std::min(cores, 8u) : 1u;
     if (threads < 2) {
         for (const CEntity* e : list)
