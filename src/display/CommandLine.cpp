@@ -63,7 +63,8 @@ void CCommandLine::Tell(const CString& line) {
 }
 
 bool CCommandLine::OnChar(char16_t ch) {
-    if (ch == u' ')
+    // A space ends the line, but inside a text that a request takes.
+    if (ch == u' ' && (m_input.empty() || !m_view.Input().TakesText()))
         return m_input.empty() ? EnterOnEmpty() : Submit();
     if (ch < 0x20 || ch == 0x7F)
         return false;

@@ -334,6 +334,11 @@ bool CPointInput::AnswerTyped(std::u16string_view text, unsigned& expected) {
     const CTypedAnswer answer =
         AnswerTypedInput(text, CTypedRequest{m_base, m_default, m_flags, pointer});
     if (!answer.ok) {
+        if (takeText) {
+            if (takeText(CString(text)))
+                inputState = Enter;
+            return true;
+        }
         expected = answer.expected;
         return false;
     }

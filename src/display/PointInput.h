@@ -112,6 +112,13 @@ public:
     // the pointer, and then search from the pointer itself; 0: the whole
     // drawing, searched from the grid point.
     int snapAperturePixels = kDefaultSnapAperturePixels;
+    // Set by a command while its requests also take a line of text (a
+    // dimension's text): a typed line that gives no point is handed here
+    // instead of being refused; true ends the request as Enter would.
+    std::function<bool(const CString& text)> takeText;
+    // A request waits that takes text: the command line keeps its spaces.
+    bool TakesText() const { return takeText && inputState == Waiting; }
+
     // The kinds of point object snap catches (SnapMode bits); with
     // kSnapIntersection object snap also catches crossings.
     unsigned snapModes = kDefaultSnapModes;

@@ -93,6 +93,16 @@ enum class CommandPicture {
     measureDistance,
     measureArea,
     listObject,
+    // Dimensions.
+    dimLinear,
+    dimHorizontal,
+    dimVertical,
+    dimAligned,
+    dimRadius,
+    dimDiameter,
+    dimAngular,
+    dimLeader,
+    dimStyle,
 };
 
 // The steady tool bars, whose buttons keep their places whatever is chosen.

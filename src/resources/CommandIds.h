@@ -51,6 +51,16 @@ enum : unsigned {
 
     // Hatching.
     ID_DRAW_HATCH = 33300,
+    // Dimensions.
+    ID_DIM_LINEAR = 33250,
+    ID_DIM_HORIZONTAL = 33251,
+    ID_DIM_VERTICAL = 33252,
+    ID_DIM_ALIGNED = 33253,
+    ID_DIM_RADIUS = 33254,
+    ID_DIM_DIAMETER = 33255,
+    ID_DIM_ANGULAR = 33256,
+    ID_DIM_LEADER = 33257,
+    ID_DIM_STYLE = 33258,
 
     // Fillet, Chamfer, Break, Explode, the arrays and the inquiries.
     ID_MODIFY_FILLET = 33200,

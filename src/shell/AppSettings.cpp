@@ -1,10 +1,12 @@
 #include "shell/AppSettings.h"
 
 #include "display/InputState.h"
+#include "shell/QtStrings.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <cmath>
 
 #include <cmath>
 
@@ -21,6 +23,23 @@ const char kHatchScaleKey[] = "Hatch/Scale";
 const char kHatchAngleKey[] = "Hatch/Angle";
 const char kRecentFilesKey[] = "File/Recent";
 const char kWindowStateKey[] = "Window/State";
+
+// The dimension style's sizes, each at least 0 (the scale more than 0).
+struct DimensionSize {
+    const char* key;
+    double CDimensionStyle::*field;
+};
+constexpr DimensionSize kDimensionSizes[] = {
+    {"Dimension/TextHeight", &CDimensionStyle::textHeight},
+    {"Dimension/ArrowSize", &CDimensionStyle::arrowSize},
+    {"Dimension/ExtensionOffset", &CDimensionStyle::extensionOffset},
+    {"Dimension/ExtensionOvershoot", &CDimensionStyle::extensionOvershoot},
+    {"Dimension/Scale", &CDimensionStyle::scale},
+};
+const char kDimensionTextStyleKey[] = "Dimension/TextStyle";
+const char kDimensionArrowKindKey[] = "Dimension/Arrows";
+const char kDimensionDecimalsKey[] = "Dimension/DecimalPlaces";
+const char kDimensionSuffixKey[] = "Dimension/Suffix";
 } // namespace
 
 CAppSettings::CAppSettings(const QString& file) {
@@ -134,4 +153,36 @@ QByteArray CAppSettings::WindowState() const {
 
 void CAppSettings::SetWindowState(const QByteArray& state) {
     m_settings->setValue(kWindowStateKey, state);
+}
+
+CDimensionStyle CAppSettings::DimensionStyle() const {
+    CDimensionStyle style;
+    for (const DimensionSize& size : kDimensionSizes) {
+        bool ok = false;
+        const double v = m_settings->value(size.key, style.*size.field).toDouble(&ok);
+        const bool scale = size.field == &CDimensionStyle::scale;
+        if (ok && std::isfinite(v) && (scale ? v > 0 : v >= 0))
+            style.*size.field = v;
+    }
+    bool ok = false;
+    const int decimals = m_settings->value(kDimensionDecimalsKey, style.decimals).toInt(&ok);
+    if (ok && decimals >= 0 && decimals <= 8)
+        style.decimals = decimals;
+    const QString arrows = m_settings->value(kDimensionArrowKindKey).toString();
+    if (arrows == QStringLiteral("tick"))
+        style.arrowKind = CDimensionStyle::kTick;
+    style.textStyle = FromQString(m_settings->value(kDimensionTextStyleKey).toString());
+    style.suffix = FromQString(m_settings->value(kDimensionSuffixKey).toString());
+    return style;
+}
+
+void CAppSettings::SetDimensionStyle(const CDimensionStyle& style) {
+    for (const DimensionSize& size : kDimensionSizes)
+        m_settings->setValue(size.key, style.*size.field);
+    m_settings->setValue(kDimensionDecimalsKey, style.decimals);
+    m_settings->setValue(kDimensionArrowKindKey, style.arrowKind == CDimensionStyle::kTick
+                                                     ? QStringLiteral("tick")
+                                                     : QStringLiteral("filled"));
+    m_settings->setValue(kDimensionTextStyleKey, ToQString(style.textStyle));
+    m_settings->setValue(kDimensionSuffixKey, ToQString(style.suffix));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "drawing/dimension/DimensionStyle.h"
+
 #include <QSettings>
 #include <QSize>
 #include <QString>
@@ -34,6 +36,10 @@ public:
     // default: texts keep reading as they did, only their places mirrored).
     bool MirrorText() const;
     void SetMirrorText(bool on);
+    // How new dimensions look ("Dimension/..."): a value missing or out of
+    // range keeps its default.
+    CDimensionStyle DimensionStyle() const;
+    void SetDimensionStyle(const CDimensionStyle& style);
 
     // The main window's size when it was last closed ("Window/Size"); an
     // invalid size before the first close.

@@ -71,6 +71,13 @@ void Arrow(QPainter& g, QPointF from, QPointF to, const QPen& pen) {
     g.drawLine(to, r);
 }
 
+// A dimension line with an arrowhead at each end.
+void DimensionArrows(QPainter& g, QPointF a, QPointF b, const QPen& pen) {
+    const QPointF middle((a.x() + b.x()) / 2, (a.y() + b.y()) / 2);
+    Arrow(g, middle, a, pen);
+    Arrow(g, middle, b, pen);
+}
+
 void Page(QPainter& g, const Pens& p) {
     QPainterPath page;
     page.moveTo(5, 2);
@@ -629,6 +636,68 @@ void Draw(QPainter& g, CommandPicture picture, const Pens& p) {
         g.setPen(p.thin);
         for (int y = 7; y <= 17; y += 4)
             g.drawLine(QPointF(8, y), QPointF(16, y));
+        break;
+    // Dimensions: a measured shape in ink, the dimension in the accent colour.
+    case P::dimLinear:
+    case P::dimHorizontal:
+        g.setPen(p.ink);
+        g.drawLine(QPointF(5, 20), QPointF(19, 16));
+        g.setPen(p.thin);
+        g.drawLine(QPointF(5, 18), QPointF(5, 6));
+        g.drawLine(QPointF(19, 14), QPointF(19, 6));
+        DimensionArrows(g, QPointF(5, 9), QPointF(19, 9), p.accent);
+        if (picture == P::dimLinear)
+            Grip(g, QPointF(12, 9), p.mark);
+        break;
+    case P::dimVertical:
+        g.setPen(p.ink);
+        g.drawLine(QPointF(20, 4), QPointF(16, 20));
+        g.setPen(p.thin);
+        g.drawLine(QPointF(18, 4), QPointF(5, 4));
+        g.drawLine(QPointF(14, 20), QPointF(5, 20));
+        DimensionArrows(g, QPointF(8, 4), QPointF(8, 20), p.accent);
+        break;
+    case P::dimAligned:
+        g.setPen(p.ink);
+        g.drawLine(QPointF(8, 21), QPointF(21, 8));
+        g.setPen(p.thin);
+        g.drawLine(QPointF(7, 20), QPointF(3, 16));
+        g.drawLine(QPointF(20, 7), QPointF(16, 3));
+        DimensionArrows(g, QPointF(4, 17), QPointF(17, 4), p.accent);
+        break;
+    case P::dimRadius:
+    case P::dimDiameter:
+        g.setPen(p.ink);
+        g.drawEllipse(QPointF(12, 12), 9, 9);
+        if (picture == P::dimRadius) {
+            Arrow(g, QPointF(12, 12), QPointF(18.4, 5.6), p.accent);
+            Dot(g, QPointF(12, 12), 1.4, p.mark.color());
+        } else {
+            DimensionArrows(g, QPointF(5.6, 18.4), QPointF(18.4, 5.6), p.accent);
+        }
+        break;
+    case P::dimAngular:
+        g.setPen(p.ink);
+        g.drawLine(QPointF(3, 20), QPointF(22, 20));
+        g.drawLine(QPointF(3, 20), QPointF(16, 4));
+        g.setPen(p.accent);
+        g.drawArc(QRectF(-9, 8, 24, 24), 0, 51 * 16);
+        Dot(g, QPointF(3, 20), 1.4, p.mark.color());
+        break;
+    case P::dimLeader:
+        Arrow(g, QPointF(12, 9), QPointF(4, 19), p.accent);
+        g.setPen(p.accent);
+        g.drawLine(QPointF(12, 9), QPointF(16, 9));
+        g.setPen(p.thin);
+        g.drawLine(QPointF(17, 6), QPointF(22, 6));
+        g.drawLine(QPointF(17, 10), QPointF(22, 10));
+        break;
+    case P::dimStyle:
+        DimensionArrows(g, QPointF(3, 7), QPointF(21, 7), p.accent);
+        g.setPen(p.ink);
+        g.drawLine(QPointF(3, 13), QPointF(21, 13));
+        g.drawLine(QPointF(3, 18), QPointF(15, 18));
+        Grip(g, QPointF(18, 18), p.mark);
         break;
     case P::none:
         // No picture of its own: a neutral drafting mark.

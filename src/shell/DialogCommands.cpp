@@ -3,6 +3,7 @@
 #include "display/InputState.h"
 #include "msg/MessagePump.h"
 #include "resources/CommandIds.h"
+#include "shell/DimensionStyleDialog.h"
 #include "shell/DrawingPane.h"
 #include "shell/KorvexCADApp.h"
 #include "shell/LayerDialog.h"
@@ -57,6 +58,13 @@ void RegisterDialogCommands(CKorvexCADApp& app) {
     app.commands.Register(ID_TEXT_STYLES, [&app] {
         RunTextStyleDialog(app.Frame(), app.doc); // merged on OK
         ReportDone(app, ID_TEXT_STYLES);
+    });
+
+    // A setting of the program, not of the drawing: kept for the next start.
+    app.commands.Register(ID_DIM_STYLE, [&app] {
+        if (RunDimensionStyleDialog(app.Frame(), &app.doc.m_textStyles, app.dimensionStyle))
+            app.Settings().SetDimensionStyle(app.dimensionStyle);
+        ReportDone(app, ID_DIM_STYLE);
     });
 
     app.commands.Register(ID_DRAWING_SETTINGS, [&app] {

@@ -1,6 +1,7 @@
 #include "shell/KorvexCADApp.h"
 
 #include "commands/ClipboardCommands.h"
+#include "commands/DimensionCommands.h"
 #include "commands/DrawCommands.h"
 #include "commands/HatchOptions.h"
 #include "commands/InquiryCommands.h"
@@ -83,6 +84,8 @@ bool CKorvexCADApp::InitInstance(const QStringList& arguments) {
     RegisterEditCommands(commands, view, editOptions);
     RegisterShapeCommands(commands, view);
     RegisterInquiryCommands(commands, view);
+    dimensionStyle = m_settings.DimensionStyle();
+    RegisterDimensionCommands(commands, view, dimensionStyle);
     RegisterClipboardCommands(commands, view, clipboard);
     RegisterDialogCommands(*this);
     RegisterUndoCommands(commands, view);

@@ -45,6 +45,9 @@ public:
     CCommandRegistry commands;
     // What the settings say to Mirror and its family.
     CEditOptions editOptions;
+    // How new dimensions look: the settings' style, which the dimension
+    // commands read as they run and the style dialog changes.
+    CDimensionStyle dimensionStyle;
 
 private:
     bool PreTranslate(const struct MSG& msg);

@@ -138,6 +138,33 @@ TEST(AppSettingsTest, TheHatchChoiceIsKeptAndAScaleThatIsNotAboveZeroIsOne) {
     EXPECT_EQ(CAppSettings(file).HatchScale(), 1.0);
 }
 
+TEST(AppSettingsTest, TheDimensionStyleComesBackAndBadValuesKeepTheirDefaults) {
+    QTemporaryDir temp;
+    const QString file = QDir(temp.path()).filePath("s.ini");
+    CAppSettings settings(file);
+    EXPECT_EQ(settings.DimensionStyle(), CDimensionStyle());
+    CDimensionStyle style;
+    style.textHeight = 3.5;
+    style.textStyle = "NOTES";
+    style.arrowSize = 2;
+    style.arrowKind = CDimensionStyle::kTick;
+    style.extensionOffset = 1;
+    style.extensionOvershoot = 2;
+    style.decimals = 0;
+    style.suffix = " mm";
+    style.scale = 50;
+    settings.SetDimensionStyle(style);
+    EXPECT_EQ(CAppSettings(file).DimensionStyle(), style);
+    settings.Store().setValue(QStringLiteral("Dimension/Scale"), 0);
+    settings.Store().setValue(QStringLiteral("Dimension/TextHeight"), QStringLiteral("big"));
+    settings.Store().setValue(QStringLiteral("Dimension/DecimalPlaces"), 12);
+    const CDimensionStyle read = CAppSettings(file).DimensionStyle();
+    EXPECT_EQ(read.scale, 1);
+    EXPECT_EQ(read.textHeight, 2.5);
+    EXPECT_EQ(read.decimals, 2);
+    EXPECT_EQ(read.arrowSize, 2);
+}
+
 TEST(AppSettingsTest, SettingsLiveUnderTheKeyTamsel) {
     CAppSettings settings;
     EXPECT_TRUE(settings.Store().fileName().contains(QStringLiteral("/Tamsel/")))

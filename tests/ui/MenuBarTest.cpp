@@ -35,6 +35,8 @@ const char kMainMenu[] =
     "Circle{Radius=32785,Diameter=32788,3 points=32789},"
     "Ellipse{Center, Axis, Start, End=32833,Axis, Start, End=32832},"
     "Polyline=32838,Free line=32827,Solid=32791,Hatch=33300,Text=32793,Insert=32792},"
+    "Dimension{Linear=33250,Horizontal=33251,Vertical=33252,Aligned=33253,Radius=33254,"
+    "Diameter=33255,Angular=33256,Leader=33257,=0,Style...=33258},"
     "Modify{Move=32814,Copy=32815,Rotate=32828,Scale=32829,Bring to Front=32836,"
     "Send to Back=32837,Erase=32790,Match Properties=32840,"
     "Mirror=33150,Offset=33151,Trim=33152,Extend=33153,Stretch=33154,"

@@ -117,7 +117,10 @@ TEST(ShellTablesTest, TheReplacingCommandsAreTheDrawAndModifyCommandsNewSaveAsOp
         // Fillet, Chamfer, Break, Explode, the arrays, the inquiries.
         ID_MODIFY_FILLET, ID_MODIFY_CHAMFER, ID_MODIFY_BREAK, ID_MODIFY_EXPLODE,
         ID_MODIFY_ARRAY_RECT, ID_MODIFY_ARRAY_POLAR, ID_INQUIRY_DISTANCE, ID_INQUIRY_AREA,
-        ID_INQUIRY_LIST};
+        ID_INQUIRY_LIST,
+        // The dimension commands.
+        ID_DIM_LINEAR, ID_DIM_HORIZONTAL, ID_DIM_VERTICAL, ID_DIM_ALIGNED, ID_DIM_RADIUS,
+        ID_DIM_DIAMETER, ID_DIM_ANGULAR, ID_DIM_LEADER};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(ids, expected);
 }
