@@ -77,6 +77,7 @@ POSITION CKorvexCADDoc::AppendEntity(CEntity* e) {
 
 POSITION CKorvexCADDoc::InsertEntityBefore(POSITION next, CEntity* e) {
     const POSITION pos = next ? m_entities.InsertBefore(next, e) : m_entities.AddTail(e);
+    e->listPlace.node = pos;
     Renumbered(pos);
     CEntity* after = NextOf(pos);
     Tell([&](CDocumentObserver& o) { o.OnEntityInserted(*e, after); });
@@ -94,6 +95,7 @@ CEntity* CKorvexCADDoc::Unlink(POSITION pos) {
     CEntity* after = NextOf(pos);
     Tell([&](CDocumentObserver& o) { o.OnEntityRemoving(*e, after); });
     m_entities.RemoveAt(pos);
+    e->listPlace.node = nullptr;
     // A detached entity must never stay behind in the selection.
     if (!m_selection.IsEmpty())
         while (POSITION s = m_selection.Find(e))
@@ -108,6 +110,7 @@ POSITION CKorvexCADDoc::BringToFront(POSITION pos) {
         return pos;
     m_entities.RemoveAt(pos);
     const POSITION moved = m_entities.AddTail(e);
+    e->listPlace.node = moved;
     Renumbered(moved);
     Tell([&](CDocumentObserver& o) { o.OnEntityMoved(*e, oldNext, nullptr); });
     return moved;
@@ -121,6 +124,7 @@ POSITION CKorvexCADDoc::SendToBack(POSITION pos) {
     CEntity* head = m_entities.GetHead();
     m_entities.RemoveAt(pos);
     const POSITION moved = m_entities.AddHead(e);
+    e->listPlace.node = moved;
     Renumbered(moved);
     Tell([&](CDocumentObserver& o) { o.OnEntityMoved(*e, oldNext, head); });
     return moved;
@@ -144,9 +148,16 @@ void CKorvexCADDoc::EndEntityChange(CEntity* e) {
 
 void CKorvexCADDoc::BeginReplace() {
     Tell([](CDocumentObserver& o) { o.OnEntitiesReplacing(); });
+    // What leaves the list now must not keep a node of it.
+    for (CEntity* e : m_entities)
+        e->listPlace.node = nullptr;
 }
 
 void CKorvexCADDoc::EndReplace() {
+    for (POSITION pos = m_entities.GetHeadPosition(); pos;) {
+        const POSITION at = pos;
+        m_entities.GetNext(pos)->listPlace.node = at;
+    }
     CDrawOrder::NumberAll(m_entities);
     Tell([](CDocumentObserver& o) { o.OnEntitiesReplaced(); });
 }

@@ -83,7 +83,8 @@ public:
         edit(m_entities);
     }
     // The position of e in the list, or null; a walk of the list.
-    POSITION FindEntity(const CEntity* e) const { return m_entities.Find(e); }
+    // Of an entity of this drawing; null for one that is in none.
+    POSITION FindEntity(const CEntity* e) const { return e ? e->listPlace.node : nullptr; }
 
     // The tables and settings are read through their members; every change to
     // them comes between these calls (or inside the Change... helpers).

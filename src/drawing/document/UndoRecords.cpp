@@ -25,27 +25,13 @@
 // ---- where entities stand -------------------------------------------------
 
 POSITION CUndoReplay::PositionOf(const CEntity* e) {
-    if (!e)
-        return nullptr;
-    if (!m_found) {
-        const CEntityList& list = doc.GetEntities();
-        m_positions.reserve(static_cast<std::size_t>(list.GetCount()));
-        for (POSITION pos = list.GetHeadPosition(); pos;) {
-            POSITION at = pos;
-            m_positions.emplace(list.GetNext(pos), at);
-        }
-        m_found = true;
-    }
-    auto it = m_positions.find(e);
-    return it == m_positions.end() ? nullptr : it->second;
+    return doc.FindEntity(e);
 }
 
 void CUndoReplay::Insert(CEntity* e, const CEntity* next) {
     // It may have left the drawing selected; the selection is empty now.
     e->selected = false;
-    const POSITION pos = doc.InsertEntityBefore(PositionOf(next), e);
-    if (m_found)
-        m_positions[e] = pos;
+    doc.InsertEntityBefore(PositionOf(next), e);
 }
 
 void CUndoReplay::Detach(CEntity* e) {
@@ -53,7 +39,6 @@ void CUndoReplay::Detach(CEntity* e) {
     if (!pos)
         return;
     doc.DetachEntity(pos);
-    m_positions.erase(e);
 }
 
 void CUndoReplay::Exchange(CEntity& live, CEntity& saved) {

@@ -13,8 +13,7 @@
 class CEntity;
 class CKorvexCADDoc;
 
-// What one undo or redo works on: the document, and where its entities stand
-// (found once per replay, kept current as entities come and go).
+// What one undo or redo works on: the document, and where its entities stand.
 struct CUndoReplay {
     explicit CUndoReplay(CKorvexCADDoc& d) : doc(d) {}
     POSITION PositionOf(const CEntity* e);
@@ -28,8 +27,6 @@ struct CUndoReplay {
     CKorvexCADDoc& doc;
 
 private:
-    std::unordered_map<const CEntity*, POSITION> m_positions;
-    bool m_found = false;
     std::unordered_map<int, std::unique_ptr<CEntity>> m_spares;
 };
 

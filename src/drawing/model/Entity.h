@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Object.h"
+#include "core/PtrList.h"
 #include "core/Types.h"
 #include "geometry/Box2D.h"
 #include "geometry/Point2D.h"
@@ -149,6 +150,16 @@ public:
     // Where the entity stands in its document's drawing order: a key that the
     // document keeps (CDrawOrder) and nothing else reads as a number.
     std::uint64_t drawOrder = 0;
+    // Its node in its document's list, kept by the document so that finding
+    // a picked entity does not walk the list; a copy stands nowhere.
+    class CListPlace {
+    public:
+        CListPlace() = default;
+        CListPlace(const CListPlace&) {}
+        CListPlace& operator=(const CListPlace&) { return *this; }
+        POSITION node = nullptr;
+    };
+    CListPlace listPlace;
 
 protected:
     CEntity(const CEntity&) = default;
