@@ -106,6 +106,12 @@ public:
     void OnToggleSnap();
     void OnToggleObjectSnap();
     void OnToggleIntersectionSnap();
+    // The running snap modes and ortho, the program's settings: the next pen
+    // move uses them.
+    void OnToggleSnapMode(int commandId, SnapMode mode);
+    void OnToggleOrtho();
+    // The modes chosen at once, as the snap modes' dialog gives them.
+    void SetSnapModes(unsigned modes);
     // The bracket of every command: the button shows pressed while it runs.
     void BeginCommand(int commandId);
     void EndCommand();

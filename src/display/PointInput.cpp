@@ -1,7 +1,9 @@
 #include "display/PointInput.h"
 
+#include "core/Numbers.h"
 #include "display/CoordEntryDlg.h"
 #include "display/KorvexCADView.h"
+#include "display/SnapMarker.h"
 #include "display/Snapping.h"
 #include "display/TypedInput.h"
 #include "display/ViewCommands.h"
@@ -56,9 +58,11 @@ void CPointInput::OnMouseMove(POINT p, bool buttonDown) {
     m_penHeld = buttonDown;
     if (inputState != Waiting) {
         // The status line follows the pointer even when nothing is asked.
-        CViewHost* host = m_view.GetHost();
-        if (host && Inside(m_view.GetClientRect(), p) && m_view.GetDocument())
-            host->ShowPointerPosition(SnapScreenPoint(p));
+        if (Inside(m_view.GetClientRect(), p) && m_view.GetDocument()) {
+            SnapMode kind = kSnapNone;
+            const CPoint2D w = SnapScreenPoint(p, &kind);
+            TellPointer(w, kind);
+        }
         return;
     }
     snappedPoint = CPoint2D(kFar, kFar);
@@ -96,8 +100,7 @@ bool CPointInput::ShowInputCursor(bool on, POINT p) {
         SnapPoint();
         // The cursor jumps to the snapped point.
         cursorPoint = m_view.WorldToScreen(snappedPoint);
-        if (CViewHost* host = m_view.GetHost())
-            host->ShowPointerPosition(snappedPoint);
+        TellPointer(snappedPoint, snappedKind);
     }
     if (CDC* dc = m_view.GetDC()) {
         DrawCursor(dc);
@@ -119,6 +122,8 @@ void CPointInput::DrawCursor(CDC* dc) const {
         dc->MoveTo(c.left, cursorPoint.y);
         dc->LineTo(c.right, cursorPoint.y);
         dc->SelectPen(oldPen);
+        if (snappedKind != kSnapNone)
+            DrawSnapMarker(*dc, cursorPoint, snappedKind);
     } else {
         // A black pen leaves the outline as it is: only the disc is inverted.
         const int r = cursorRadius;
@@ -129,24 +134,38 @@ void CPointInput::DrawCursor(CDC* dc) const {
     dc->SetROP2(oldRop);
 }
 
-CPoint2D CPointInput::SnapScreenPoint(POINT p) const {
+CPoint2D CPointInput::SnapScreenPoint(POINT p, SnapMode* kind) const {
+    if (kind)
+        *kind = kSnapNone;
     const CPoint2D pointer = m_view.ScreenToWorld(p);
     CPoint2D w = pointer;
     const CDrawingSettings* s = SettingsOf(m_view);
     if (!s)
         return w;
-    if (s->snapOn)
+    // Not while picking: the disc aims at entities, not along a line.
+    const CPoint2D* last = orthoOn && cursorRadius == 0 ? LastPoint() : nullptr;
+    const bool horizontal = last && std::abs(pointer.y - last->y) <= std::abs(pointer.x - last->x);
+    auto hold = [&](CPoint2D& q) {
+        if (last)
+            (horizontal ? q.y : q.x) = horizontal ? last->y : last->x;
+    };
+    hold(w);
+    if (s->snapOn) {
         SnapToGrid(w, s->snapSpacing);
+        // The grid rounds along the line, not off it.
+        hold(w);
+    }
     // Without an aperture the search starts at the grid point; within one it
     // starts at the pointer, and the grid keeps the point when nothing is caught.
     const double within = ApertureRadius();
     CPoint2D caught = within < kNoSnapDistance ? pointer : w;
     const CPoint2D from = caught;
     double d = kNoSnapDistance;
+    SnapMode caughtKind = kSnapNone;
     if (s->objectSnapOn) {
         const CKorvexCADDoc* doc = m_view.GetDocument();
         d = ::NearestObjectSnap(doc->GetSpatialIndex(), doc->GetEntities(), caught, within,
-                                snapModes, m_hasBase ? &m_base : nullptr);
+                                snapModes, m_hasBase ? &m_base : nullptr, &caughtKind);
     }
     if (s->intersectionSnapOn || (s->objectSnapOn && (snapModes & kSnapIntersection))) {
         // Measured from the same point: a crossing wins only when it is
@@ -156,9 +175,42 @@ CPoint2D CPointInput::SnapScreenPoint(POINT p) const {
         if (e < d) {
             caught = crossing;
             d = e;
+            caughtKind = kSnapIntersection;
         }
     }
-    return d < kNoSnapDistance || within == kNoSnapDistance ? caught : w;
+    if (d < kNoSnapDistance) {
+        if (kind)
+            *kind = caughtKind;
+        return caught;
+    }
+    return within == kNoSnapDistance ? caught : w;
+}
+
+const CPoint2D* CPointInput::LastPoint() const {
+    return inputState != Idle && m_hasBase ? &m_base : nullptr;
+}
+
+CString CPointInput::PointerStatus(const CPoint2D& w, SnapMode kind) const {
+    CString text;
+    if (const CPoint2D* last = LastPoint()) {
+        double degrees = std::atan2(w.y - last->y, w.x - last->x) * 180 / kPi;
+        if (degrees < 0)
+            degrees += 360;
+        text = CString::Formatted(LoadString(IDS_STATUS_RELATIVE),
+                                  CString(kvx::FormatReadable(Distance(*last, w), 'f', 4).c_str()),
+                                  CString(kvx::FormatReadable(degrees, 'f', 4).c_str()));
+    }
+    if (kind != kSnapNone) {
+        if (!text.IsEmpty())
+            text += CString("    ");
+        text += LoadString(SnapKindName(kind));
+    }
+    return text;
+}
+
+void CPointInput::TellPointer(const CPoint2D& w, SnapMode kind) {
+    if (CViewHost* host = m_view.GetHost())
+        host->ShowPointerPosition(w, PointerStatus(w, kind));
 }
 
 double CPointInput::ApertureRadius() const {
@@ -169,7 +221,7 @@ double CPointInput::ApertureRadius() const {
 }
 
 void CPointInput::SnapPoint() {
-    snappedPoint = SnapScreenPoint(cursorPoint);
+    snappedPoint = SnapScreenPoint(cursorPoint, &snappedKind);
 }
 
 double CPointInput::NearestObjectSnap(CPoint2D& p, double within) const {

@@ -52,8 +52,9 @@ public:
     // snappedPoint from cursorPoint: grid, then object snap, then a strictly
     // nearer intersection.
     void SnapPoint();
-    // What SnapPoint would give for a screen point.
-    CPoint2D SnapScreenPoint(POINT p) const;
+    // What SnapPoint would give for a screen point; kind, when given, receives
+    // what was caught there (kSnapNone: the grid or the pointer).
+    CPoint2D SnapScreenPoint(POINT p, SnapMode* kind = nullptr) const;
     // Move p to the nearest snap point or crossing of the drawing at most
     // within from it; return the distance (kNoSnapDistance when there is none).
     double NearestObjectSnap(CPoint2D& p, double within = kNoSnapDistance) const;
@@ -88,6 +89,12 @@ public:
     bool AnswerEmpty();
     // The prompt of the request that runs, or ran last.
     const CString& Prompt() const { return m_prompt; }
+    // The last point of the request that runs, which ortho holds the pointer
+    // to and the status line measures from; null when there is none.
+    const CPoint2D* LastPoint() const;
+    // What the status line says beside a point's coordinates: the distance
+    // and angle from the last point, and the kind of point caught.
+    CString PointerStatus(const CPoint2D& w, SnapMode kind) const;
 
     bool EndRequestForOk();
     bool EndRequestForExit();
@@ -122,12 +129,21 @@ public:
     // The kinds of point object snap catches (SnapMode bits); with
     // kSnapIntersection object snap also catches crossings.
     unsigned snapModes = kDefaultSnapModes;
+    // Ortho: a new point lies on the horizontal or the vertical through the
+    // last point, whichever the pointer is nearer to. A point object or
+    // intersection snap catches is taken as it is: its marker says what it is.
+    bool orthoOn = false;
+    // Told when the user changes the snap modes or ortho, which the program
+    // keeps in its settings.
+    std::function<void()> settingsChanged;
     // 0: a cross-hair; greater: a disc of that radius; less: no cursor.
     int cursorRadius = 0;
     bool cursorShown = false;
     // The first pair means not placed yet (the keyboard cursor places it).
     POINT cursorPoint{static_cast<int>(0x80000001u), 0x7FFFFFFF};
     CPoint2D snappedPoint;
+    // What snappedPoint caught; its marker is drawn with the cursor.
+    SnapMode snappedKind = kSnapNone;
     CPoint2D keyScrollPoint;
     bool keyScrollPending = false;
     bool keyCursorMoved = false;
@@ -141,6 +157,7 @@ public:
 
 private:
     void KeyCursorStep(UINT key);
+    void TellPointer(const CPoint2D& w, SnapMode kind);
     void WritePrompt();
     void HidePromptBar();
     void PostToView(UINT message, WPARAM wParam, LPARAM lParam);

@@ -14,9 +14,10 @@
 #include <vector>
 
 double NearestObjectSnapByScan(const CEntityList& entities, CPoint2D& p, unsigned modes,
-                               const CPoint2D* base) {
+                               const CPoint2D* base, SnapMode* kind) {
     const CPoint2D from = p;
     double best = kNoSnapDistance;
+    SnapMode caught = kSnapNone;
     for (const CEntity* e : entities) {
         if (!e->IsDrawable())
             continue;
@@ -25,8 +26,11 @@ double NearestObjectSnapByScan(const CEntityList& entities, CPoint2D& p, unsigne
         if (search.distance < best) {
             best = search.distance;
             p = search.point;
+            caught = search.kind;
         }
     }
+    if (kind)
+        *kind = caught;
     return best;
 }
 
@@ -117,13 +121,20 @@ double ScanWithin(Scan&& scan, const CEntityList& entities, CPoint2D& p, double 
 } // namespace
 
 double NearestObjectSnap(const CSpatialIndex& index, const CEntityList& entities, CPoint2D& p,
-                         double within, unsigned modes, const CPoint2D* base) {
-    if (index.HasUnbounded())
-        return ScanWithin(
+                         double within, unsigned modes, const CPoint2D* base, SnapMode* kind) {
+    SnapMode caught = kSnapNone;
+    if (kind)
+        *kind = kSnapNone;
+    if (index.HasUnbounded()) {
+        const double d = ScanWithin(
             [&](const CEntityList& list, CPoint2D& q) {
-                return NearestObjectSnapByScan(list, q, modes, base);
+                return NearestObjectSnapByScan(list, q, modes, base, &caught);
             },
             entities, p, within);
+        if (kind && d < kNoSnapDistance)
+            *kind = caught;
+        return d;
+    }
     const CPoint2D from = p;
     double best = kNoSnapDistance;
     const CEntity* bestEntity = nullptr;
@@ -145,9 +156,12 @@ double NearestObjectSnap(const CSpatialIndex& index, const CEntityList& entities
             best = d;
             bestEntity = e;
             p = candidate;
+            caught = search.kind;
         }
         return true;
     });
+    if (kind)
+        *kind = caught;
     return best;
 }
 

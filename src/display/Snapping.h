@@ -14,9 +14,11 @@ class CSpatialIndex;
 // of equal distances) and returns its distance; p stays and kNoSnapDistance
 // comes back when no entity offers one.
 // modes are the kinds of point looked for, base the last point (for
-// perpendicular and tangent points), null when there is none.
+// perpendicular and tangent points), null when there is none; kind, when
+// given, receives the kind of the point caught (kSnapNone for none).
 double NearestObjectSnapByScan(const CEntityList& entities, CPoint2D& p,
-                               unsigned modes = kDefaultSnapModes, const CPoint2D* base = nullptr);
+                               unsigned modes = kDefaultSnapModes, const CPoint2D* base = nullptr,
+                               SnapMode* kind = nullptr);
 
 // Moves p to the nearest point where drawable entities cross, themselves or
 // each other (pairs in drawing order, the first of equal distances), and
@@ -32,6 +34,6 @@ double NearestIntersectionByScan(const CEntityList& entities, CPoint2D& p);
 // and the search looks no farther.
 double NearestObjectSnap(const CSpatialIndex& index, const CEntityList& entities, CPoint2D& p,
                          double within = kNoSnapDistance, unsigned modes = kDefaultSnapModes,
-                         const CPoint2D* base = nullptr);
+                         const CPoint2D* base = nullptr, SnapMode* kind = nullptr);
 double NearestIntersection(const CSpatialIndex& index, const CEntityList& entities, CPoint2D& p,
                            double within = kNoSnapDistance);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing/model/SnapSearch.h"
 #include "resources/CommandIds.h"
 
 // Command ids the view handles or reports to the tool bar, as the ints it
@@ -16,3 +17,22 @@ inline constexpr int kCmdObjectSnap = ID_OBJECT_SNAP;
 inline constexpr int kCmdIntersectionSnap = ID_INTERSECTION_SNAP;
 inline constexpr int kCmdSaveAs = ID_FILE_SAVE_AS;
 inline constexpr int kCmdExit = ID_APP_EXIT;
+inline constexpr int kCmdOrtho = ID_ORTHO;
+
+// The commands that switch one running snap mode, in the order the menu, the
+// Snap tool bar and the dialog show them.
+struct CSnapModeCommand {
+    int id;
+    SnapMode mode;
+};
+inline constexpr CSnapModeCommand kSnapModeCommands[] = {
+    {ID_SNAP_MODE_END, kSnapEnd},
+    {ID_SNAP_MODE_MID, kSnapMid},
+    {ID_SNAP_MODE_CENTRE, kSnapCentre},
+    {ID_SNAP_MODE_QUADRANT, kSnapQuadrant},
+    {ID_SNAP_MODE_INTERSECTION, kSnapIntersection},
+    {ID_SNAP_MODE_PERPENDICULAR, kSnapPerpendicular},
+    {ID_SNAP_MODE_TANGENT, kSnapTangent},
+    {ID_SNAP_MODE_NEAREST, kSnapNearest},
+    {ID_SNAP_MODE_INSERTION, kSnapInsertion},
+};

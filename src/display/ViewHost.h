@@ -40,8 +40,9 @@ public:
     virtual void SetCapture(bool on) {}
     // The window system's pointer, hidden while the view's own cursor shows.
     virtual void ShowSystemCursor(bool on) {}
-    // The snapped world point under the pointer, for the status line.
-    virtual void ShowPointerPosition(const CPoint2D& world) {}
+    // The snapped world point under the pointer, for the status line, with
+    // what is said beside its coordinates.
+    virtual void ShowPointerPosition(const CPoint2D& world, const CString& beside) {}
     // What a command found (a measurement), for the status line.
     virtual void ShowStatusText(const CString& text) {}
     // A right-click with nothing running: a menu of these commands at the

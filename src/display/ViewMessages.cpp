@@ -122,6 +122,14 @@ void MapViewMessages(CMsgWnd& wnd, CKorvexCADView& view, std::function<void()> o
     wnd.MapUpdate(kCmdSnap, check(&CDrawingSettings::snapOn));
     wnd.MapUpdate(kCmdObjectSnap, check(&CDrawingSettings::objectSnapOn));
     wnd.MapUpdate(kCmdIntersectionSnap, check(&CDrawingSettings::intersectionSnapOn));
+    // The running snap modes and ortho follow the point input, the program's
+    // settings.
+    for (const CSnapModeCommand& c : kSnapModeCommands) {
+        wnd.MapCommand(c.id, [v, c] { v->OnToggleSnapMode(c.id, c.mode); });
+        wnd.MapUpdate(c.id, [in, c](CCmdUI& ui) { ui.SetCheck((in->snapModes & c.mode) ? 1 : 0); });
+    }
+    wnd.MapCommand(kCmdOrtho, [v] { v->OnToggleOrtho(); });
+    wnd.MapUpdate(kCmdOrtho, [in](CCmdUI& ui) { ui.SetCheck(in->orthoOn ? 1 : 0); });
     wnd.MapCommand(kCmdZoomAll, [nav] { nav->OnZoomAll(); });
     wnd.MapCommand(kCmdZoomWindow, [nav] { nav->OnZoomWindow(); });
 }

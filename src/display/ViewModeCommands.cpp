@@ -64,3 +64,28 @@ void CKorvexCADView::OnToggleIntersectionSnap() {
             m_host->ReportButton(kCmdIntersectionSnap, s->intersectionSnapOn);
     }
 }
+
+void CKorvexCADView::OnToggleSnapMode(int commandId, SnapMode mode) {
+    m_input.snapModes ^= mode;
+    if (m_input.settingsChanged)
+        m_input.settingsChanged();
+    if (m_host)
+        m_host->ReportButton(commandId, (m_input.snapModes & mode) != 0);
+}
+
+void CKorvexCADView::SetSnapModes(unsigned modes) {
+    m_input.snapModes = modes & kAllSnapModes;
+    if (m_input.settingsChanged)
+        m_input.settingsChanged();
+    if (m_host)
+        for (const CSnapModeCommand& c : kSnapModeCommands)
+            m_host->ReportButton(c.id, (m_input.snapModes & c.mode) != 0);
+}
+
+void CKorvexCADView::OnToggleOrtho() {
+    m_input.orthoOn = !m_input.orthoOn;
+    if (m_input.settingsChanged)
+        m_input.settingsChanged();
+    if (m_host)
+        m_host->ReportButton(kCmdOrtho, m_input.orthoOn);
+}

@@ -103,6 +103,18 @@ enum class CommandPicture {
     dimAngular,
     dimLeader,
     dimStyle,
+    // The running snap modes, ortho and the snap modes' dialog.
+    snapEnd,
+    snapMid,
+    snapCentre,
+    snapQuadrant,
+    snapIntersection,
+    snapPerpendicular,
+    snapTangent,
+    snapNearest,
+    snapInsertion,
+    ortho,
+    snapModes,
 };
 
 // The steady tool bars, whose buttons keep their places whatever is chosen.

@@ -61,6 +61,18 @@ enum : unsigned {
     ID_DIM_ANGULAR = 33256,
     ID_DIM_LEADER = 33257,
     ID_DIM_STYLE = 33258,
+    // The running snap modes, ortho and the snap modes' dialog, ours.
+    ID_SNAP_MODE_END = 33000,
+    ID_SNAP_MODE_MID = 33001,
+    ID_SNAP_MODE_CENTRE = 33002,
+    ID_SNAP_MODE_QUADRANT = 33003,
+    ID_SNAP_MODE_INTERSECTION = 33004,
+    ID_SNAP_MODE_PERPENDICULAR = 33005,
+    ID_SNAP_MODE_TANGENT = 33006,
+    ID_SNAP_MODE_NEAREST = 33007,
+    ID_SNAP_MODE_INSERTION = 33008,
+    ID_ORTHO = 33009,
+    ID_SNAP_MODES = 33010,
 
     // Fillet, Chamfer, Break, Explode, the arrays and the inquiries.
     ID_MODIFY_FILLET = 33200,

@@ -125,6 +125,28 @@ const std::vector<CMenuItemDef> kMainMenu = {
          {"", 0, {}},
          Item(ID_EDIT_SELECT_ALL),
      }},
+    // The drawing aids: the switches, then the running snap modes.
+    {"Snap",
+     0,
+     {
+         Item(ID_OBJECT_SNAP),
+         Item(ID_INTERSECTION_SNAP),
+         Item(ID_SNAP),
+         Item(ID_GRID),
+         Item(ID_ORTHO),
+         {"", 0, {}},
+         Item(ID_SNAP_MODE_END),
+         Item(ID_SNAP_MODE_MID),
+         Item(ID_SNAP_MODE_CENTRE),
+         Item(ID_SNAP_MODE_QUADRANT),
+         Item(ID_SNAP_MODE_INTERSECTION),
+         Item(ID_SNAP_MODE_PERPENDICULAR),
+         Item(ID_SNAP_MODE_TANGENT),
+         Item(ID_SNAP_MODE_NEAREST),
+         Item(ID_SNAP_MODE_INSERTION),
+         {"", 0, {}},
+         Item(ID_SNAP_MODES),
+     }},
 };
 
 const std::vector<CMenuItemDef> kDocListMenu = {

@@ -351,6 +351,18 @@ const std::map<unsigned, const char*>& Table() {
         {IDS_DIMSTYLE_SUFFIX, "Suffix:"},
         {IDS_DIMSTYLE_SCALE, "Scale for all sizes:"},
         {IDS_DIMSTYLE_CURRENT_STYLE, "(current)"},
+        // The snap marker's names and the status line's distance and angle.
+        {IDS_SNAP_ENDPOINT, "Endpoint"},
+        {IDS_SNAP_MIDPOINT, "Midpoint"},
+        {IDS_SNAP_CENTRE, "Center"},
+        {IDS_SNAP_QUADRANT, "Quadrant"},
+        {IDS_SNAP_INTERSECTION, "Intersection"},
+        {IDS_SNAP_PERPENDICULAR, "Perpendicular"},
+        {IDS_SNAP_TANGENT, "Tangent"},
+        {IDS_SNAP_NEAREST, "Nearest"},
+        {IDS_SNAP_INSERTION, "Insertion point"},
+        {IDS_STATUS_RELATIVE, "Distance %s  Angle %s°"},
+        {IDS_SNAP_MODES_TITLE, "Running Snap Modes"},
     };
     return table;
 }

@@ -339,6 +339,18 @@ enum : unsigned {
     IDS_DIMSTYLE_SUFFIX = 1540,
     IDS_DIMSTYLE_SCALE = 1541,
     IDS_DIMSTYLE_CURRENT_STYLE = 1542,
+    // The snap marker's names and the status line's distance and angle, of our own.
+    IDS_SNAP_ENDPOINT = 1000,
+    IDS_SNAP_MIDPOINT = 1001,
+    IDS_SNAP_CENTRE = 1002,
+    IDS_SNAP_QUADRANT = 1003,
+    IDS_SNAP_INTERSECTION = 1004,
+    IDS_SNAP_PERPENDICULAR = 1005,
+    IDS_SNAP_TANGENT = 1006,
+    IDS_SNAP_NEAREST = 1007,
+    IDS_SNAP_INSERTION = 1008,
+    IDS_STATUS_RELATIVE = 1009,
+    IDS_SNAP_MODES_TITLE = 1010,
 };
 
 // The string of the id, empty when the table has none.

@@ -1,6 +1,7 @@
 #include "shell/AppSettings.h"
 
 #include "display/InputState.h"
+#include "drawing/model/SnapSearch.h"
 #include "shell/QtStrings.h"
 
 #include <QDir>
@@ -40,6 +41,24 @@ const char kDimensionTextStyleKey[] = "Dimension/TextStyle";
 const char kDimensionArrowKindKey[] = "Dimension/Arrows";
 const char kDimensionDecimalsKey[] = "Dimension/DecimalPlaces";
 const char kDimensionSuffixKey[] = "Dimension/Suffix";
+const char kSnapModesKey[] = "Snap/Modes";
+const char kOrthoKey[] = "Snap/Ortho";
+// The modes' names in the settings file, which outlive the bits' order.
+struct ModeName {
+    SnapMode mode;
+    const char* name;
+};
+constexpr ModeName kModeNames[] = {
+    {kSnapEnd, "end"},
+    {kSnapMid, "mid"},
+    {kSnapCentre, "centre"},
+    {kSnapQuadrant, "quadrant"},
+    {kSnapIntersection, "intersection"},
+    {kSnapPerpendicular, "perpendicular"},
+    {kSnapTangent, "tangent"},
+    {kSnapNearest, "nearest"},
+    {kSnapInsertion, "insertion"},
+};
 } // namespace
 
 CAppSettings::CAppSettings(const QString& file) {
@@ -89,6 +108,35 @@ bool CAppSettings::MirrorText() const {
 
 void CAppSettings::SetMirrorText(bool on) {
     m_settings->setValue(kMirrorTextKey, on);
+}
+
+unsigned CAppSettings::SnapModes() const {
+    if (!m_settings->contains(kSnapModesKey))
+        return kDefaultSnapModes;
+    unsigned modes = 0;
+    const QStringList names =
+        m_settings->value(kSnapModesKey).toString().split(u',', Qt::SkipEmptyParts);
+    for (const QString& name : names)
+        for (const ModeName& m : kModeNames)
+            if (name.trimmed() == QLatin1String(m.name))
+                modes |= m.mode;
+    return modes;
+}
+
+void CAppSettings::SetSnapModes(unsigned modes) {
+    QStringList names;
+    for (const ModeName& m : kModeNames)
+        if (modes & m.mode)
+            names << QLatin1String(m.name);
+    m_settings->setValue(kSnapModesKey, names.join(u','));
+}
+
+bool CAppSettings::Ortho() const {
+    return m_settings->value(kOrthoKey, false).toBool();
+}
+
+void CAppSettings::SetOrtho(bool on) {
+    m_settings->setValue(kOrthoKey, on);
 }
 
 QSize CAppSettings::WindowSize() const {

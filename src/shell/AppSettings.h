@@ -31,6 +31,14 @@ public:
     // pixels: "Snap/AperturePixels", 10 by default; 0 is the whole drawing.
     int SnapAperturePixels() const;
     void SetSnapAperturePixels(int pixels);
+    // The running snap modes (SnapMode bits): "Snap/Modes", their names
+    // separated by commas ("" none); by default the kinds object snap has
+    // always caught. Names we do not know are passed over.
+    unsigned SnapModes() const;
+    void SetSnapModes(unsigned modes);
+    // Ortho: "Snap/Ortho", off by default.
+    bool Ortho() const;
+    void SetOrtho(bool on);
 
     // Mirror turns texts round with the rest ("Mirror/MirrorText", false by
     // default: texts keep reading as they did, only their places mirrored).

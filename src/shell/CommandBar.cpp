@@ -16,8 +16,10 @@ int QtKeyOf(UINT vk) {
         return Qt::Key_A + static_cast<int>(vk - 'A');
     if (vk >= '0' && vk <= '9')
         return Qt::Key_0 + static_cast<int>(vk - '0');
+    if (vk >= VK_F1 && vk <= VK_F12)
+        return Qt::Key_F1 + static_cast<int>(vk - VK_F1);
     for (int key : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Backspace, Qt::Key_Tab, Qt::Key_Left,
-                    Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Delete, Qt::Key_F1})
+                    Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Delete})
         if (VirtualKeyOf(key) == vk)
             return key;
     return 0;

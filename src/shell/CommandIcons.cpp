@@ -699,6 +699,85 @@ void Draw(QPainter& g, CommandPicture picture, const Pens& p) {
         g.drawLine(QPointF(3, 18), QPointF(15, 18));
         Grip(g, QPointF(18, 18), p.mark);
         break;
+    // The running snap modes: the marker each catch shows, on what it catches.
+    case P::snapEnd:
+        g.setPen(p.ink);
+        g.drawLine(QPointF(3, 14), QPointF(16, 14));
+        g.setPen(p.mark);
+        g.drawRect(QRectF(12, 10, 8, 8));
+        break;
+    case P::snapMid:
+        g.setPen(p.ink);
+        g.drawLine(QPointF(2, 18), QPointF(22, 18));
+        g.setPen(p.mark);
+        g.drawPolygon(QPolygonF({QPointF(12, 7), QPointF(17, 15), QPointF(7, 15)}));
+        break;
+    case P::snapCentre:
+        g.setPen(p.ink);
+        g.drawEllipse(QPointF(12, 12), 9, 9);
+        g.setPen(p.mark);
+        g.drawEllipse(QPointF(12, 12), 3, 3);
+        break;
+    case P::snapQuadrant:
+        g.setPen(p.ink);
+        g.drawEllipse(QPointF(12, 14), 8, 8);
+        g.setPen(p.mark);
+        g.drawPolygon(QPolygonF({QPointF(12, 2), QPointF(16, 6), QPointF(12, 10), QPointF(8, 6)}));
+        break;
+    case P::snapIntersection:
+        g.setPen(p.ink);
+        g.drawLine(QPointF(2, 18), QPointF(22, 6));
+        g.drawLine(QPointF(2, 6), QPointF(22, 18));
+        g.setPen(p.mark);
+        g.drawLine(QPointF(8, 8), QPointF(16, 16));
+        g.drawLine(QPointF(16, 8), QPointF(8, 16));
+        break;
+    case P::snapPerpendicular:
+        g.setPen(p.ink);
+        g.drawLine(QPointF(2, 20), QPointF(22, 20));
+        g.setPen(p.mark);
+        g.drawLine(QPointF(12, 20), QPointF(12, 4));
+        g.drawPolyline(QPolygonF({QPointF(12, 15), QPointF(17, 15), QPointF(17, 20)}));
+        break;
+    case P::snapTangent:
+        g.setPen(p.ink);
+        g.drawEllipse(QPointF(12, 14), 7, 7);
+        g.setPen(p.mark);
+        g.drawLine(QPointF(2, 7), QPointF(22, 7));
+        break;
+    case P::snapNearest:
+        g.setPen(p.ink);
+        g.drawLine(QPointF(2, 20), QPointF(22, 8));
+        g.setPen(p.mark);
+        g.drawPolygon(QPolygonF(
+            {QPointF(8, 6), QPointF(16, 6), QPointF(8, 18), QPointF(16, 18), QPointF(8, 6)}));
+        break;
+    case P::snapInsertion:
+        g.setPen(p.ink);
+        g.drawLine(QPointF(8, 16), QPointF(21, 16));
+        g.drawLine(QPointF(8, 16), QPointF(8, 4));
+        g.setPen(p.mark);
+        g.drawRect(QRectF(3, 11, 10, 10));
+        g.drawRect(QRectF(5, 13, 4, 4));
+        break;
+    case P::ortho:
+        g.setPen(p.ink);
+        g.drawLine(QPointF(4, 20), QPointF(4, 4));
+        g.drawLine(QPointF(4, 20), QPointF(20, 20));
+        g.setPen(p.mark);
+        g.drawPolyline(QPolygonF({QPointF(4, 14), QPointF(10, 14), QPointF(10, 20)}));
+        Dot(g, QPointF(4, 20), 1.6, p.mark.color());
+        break;
+    case P::snapModes:
+        g.setPen(p.ink);
+        for (int i = 0; i < 3; ++i) {
+            g.drawRect(QRectF(3, 3.5 + 6.5 * i, 5, 5));
+            g.drawLine(QPointF(11, 6 + 6.5 * i), QPointF(21, 6 + 6.5 * i));
+        }
+        g.setPen(p.mark);
+        g.drawPolyline(QPolygonF({QPointF(3.5, 5.5), QPointF(5.5, 7.5), QPointF(9, 2.5)}));
+        g.drawPolyline(QPolygonF({QPointF(3.5, 18.5), QPointF(5.5, 20.5), QPointF(9, 15.5)}));
+        break;
     case P::none:
         // No picture of its own: a neutral drafting mark.
         g.setPen(p.thin);

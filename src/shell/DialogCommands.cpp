@@ -9,6 +9,7 @@
 #include "shell/LayerDialog.h"
 #include "shell/MainFrame.h"
 #include "shell/PropertyDialogs.h"
+#include "shell/SnapModesDialog.h"
 #include "shell/TextStyleDialog.h"
 
 namespace {
@@ -65,6 +66,14 @@ void RegisterDialogCommands(CKorvexCADApp& app) {
         if (RunDimensionStyleDialog(app.Frame(), &app.doc.m_textStyles, app.dimensionStyle))
             app.Settings().SetDimensionStyle(app.dimensionStyle);
         ReportDone(app, ID_DIM_STYLE);
+    });
+
+    // The program's settings, not the drawing's: a waiting request goes on
+    // with the modes chosen.
+    app.commands.Register(ID_SNAP_MODES, [&app] {
+        if (const std::optional<unsigned> modes =
+                RunSnapModesDialog(app.Frame(), app.view.Input().snapModes))
+            app.view.SetSnapModes(*modes);
     });
 
     app.commands.Register(ID_DRAWING_SETTINGS, [&app] {

@@ -43,8 +43,8 @@ public:
     void ShowSystemCursor(bool on) override {
         viewport()->setCursor(on ? Qt::ArrowCursor : Qt::BlankCursor);
     }
-    void ShowPointerPosition(const CPoint2D& world) override {
-        m_pane->m_frame->ShowPointerPosition(world);
+    void ShowPointerPosition(const CPoint2D& world, const CString& beside) override {
+        m_pane->m_frame->ShowPointerPosition(world, beside);
     }
     void ShowStatusText(const CString& text) override { m_pane->m_frame->ShowStatusText(text); }
     void ShowContextMenu(POINT at, const std::vector<unsigned>& commands) override {

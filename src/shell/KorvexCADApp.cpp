@@ -25,6 +25,7 @@
 #include "shell/QtEventSource.h"
 #include "shell/QtUserMessages.h"
 #include "shell/ShellMessages.h"
+#include "shell/SnapToolBar.h"
 #include "shell/TextEntryWindow.h"
 #include "shell/TextStyleDialog.h"
 
@@ -93,6 +94,12 @@ bool CKorvexCADApp::InitInstance(const QStringList& arguments) {
     doc.GetHistory().SetMemoryLimit(m_settings.UndoMemoryLimit());
     view.Input().snapAperturePixels = m_settings.SnapAperturePixels();
     editOptions.mirrorText = m_settings.MirrorText();
+    view.Input().snapModes = m_settings.SnapModes();
+    view.Input().orthoOn = m_settings.Ortho();
+    view.Input().settingsChanged = [this] {
+        m_settings.SetSnapModes(view.Input().snapModes);
+        m_settings.SetOrtho(view.Input().orthoOn);
+    };
     m_frame->SetRunBracket([this] { doc.GetHistory().BeginStep(); },
                            [this] { doc.GetHistory().EndStep(); });
     if (!m_frame->OnCreate())
@@ -110,6 +117,8 @@ bool CKorvexCADApp::InitInstance(const QStringList& arguments) {
         if (!m_frame->IsDocumentListShown()) {
             if (m_frame->toolBar)
                 m_frame->toolBar->UpdateButtons(*m_frame);
+            if (m_frame->snapToolBar)
+                m_frame->snapToolBar->UpdateButtons(*m_frame);
             if (CDrawingPane* pane = m_frame->Pane())
                 pane->Palette()->UpdateChecks(*m_frame);
         }

@@ -32,6 +32,7 @@
 #include "shell/QtStrings.h"
 #include "shell/ShellMessages.h"
 #include "shell/SteadyToolBar.h"
+#include "shell/SnapToolBar.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -127,12 +128,15 @@ bool CMainFrame::OnCreate() {
     return true;
 }
 
-void CMainFrame::ShowPointerPosition(const CPoint2D& world) {
+void CMainFrame::ShowPointerPosition(const CPoint2D& world, const CString& beside) {
     if (!m_pointerPosition)
         return;
     // A full stop as decimal mark whatever the locale: a comma separates x and y.
-    m_pointerPosition->setText(QString::fromStdString(kvx::FormatReadable(world.x, 'f', 4) + ", " +
-                                                      kvx::FormatReadable(world.y, 'f', 4)));
+    QString text = QString::fromStdString(kvx::FormatReadable(world.x, 'f', 4) + ", " +
+                                          kvx::FormatReadable(world.y, 'f', 4));
+    if (!beside.IsEmpty())
+        text += QStringLiteral("    ") + ToQString(beside);
+    m_pointerPosition->setText(text);
 }
 
 void CMainFrame::ShowStatusText(const CString& text) {
@@ -228,6 +232,8 @@ void CMainFrame::OnButtonState(WPARAM wParam, LPARAM lParam) {
     if (bar == BUTTON_STATE_TOOLBAR)
         for (CSteadyToolBar* steady : m_steadyBars)
             steady->CheckButton(id, on);
+    if (bar == BUTTON_STATE_TOOLBAR && snapToolBar)
+        snapToolBar->CheckButton(id, on);
     if (id != 0 && mainMenuBar)
         mainMenuBar->CheckMenuItem(id, on);
 }
@@ -236,6 +242,10 @@ void CMainFrame::CreateBars() {
     if (!toolBar) {
         toolBar = new CKorvexToolBar(this, m_large, this);
         addToolBar(Qt::BottomToolBarArea, toolBar);
+    }
+    if (!snapToolBar) {
+        snapToolBar = new CSnapToolBar(this, m_large, this);
+        addToolBar(Qt::TopToolBarArea, snapToolBar);
     }
     if (!promptBar)
         promptBar = new CPromptBar(this, m_large, this);
@@ -248,6 +258,8 @@ void CMainFrame::CreateBars() {
 void CMainFrame::HideBars() {
     if (toolBar)
         toolBar->hide();
+    if (snapToolBar)
+        snapToolBar->hide();
     if (promptBar)
         promptBar->hide();
 }
@@ -313,6 +325,8 @@ void CMainFrame::ShowDrawing() {
     m_pages->setCurrentWidget(m_pane);
     if (toolBar)
         toolBar->show();
+    if (snapToolBar)
+        snapToolBar->show();
     if (m_commandLine)
         m_commandLine->show();
     if (m_properties)

@@ -24,6 +24,7 @@ class CPoint2D;
 class CPromptBar;
 class CPropertiesDock;
 class CSteadyToolBar;
+class CSnapToolBar;
 class QLabel;
 class QMenu;
 class QStackedWidget;
@@ -45,8 +46,9 @@ public:
     void HideBars();
     void ShowPromptBar(bool on);
     void SetPromptText(const CString& text);
-    // The status line below the bars: the snapped world point under the pointer.
-    void ShowPointerPosition(const CPoint2D& world);
+    // The status line below the bars: the snapped world point under the
+    // pointer, and what is said beside it.
+    void ShowPointerPosition(const CPoint2D& world, const CString& beside = CString());
     // A command's result on the status line, beside the pointer's position.
     void ShowStatusText(const CString& text);
     QString StatusText() const;
@@ -102,6 +104,8 @@ public:
     CCommandBar* docListMenuBar = nullptr;
     CKorvexToolBar* toolBar = nullptr;
     CPromptBar* promptBar = nullptr;
+    // The running snap modes, ortho and object snap; shown with the drawing.
+    CSnapToolBar* snapToolBar = nullptr;
     QWidget* currentBar = nullptr;
 
     CDrawingPane* Pane() const { return m_pane; }

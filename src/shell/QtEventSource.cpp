@@ -74,6 +74,8 @@ UINT VirtualKeyOf(int qtKey) {
         return static_cast<UINT>('A' + (qtKey - Qt::Key_A));
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
         return static_cast<UINT>('0' + (qtKey - Qt::Key_0));
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12)
+        return static_cast<UINT>(VK_F1 + (qtKey - Qt::Key_F1));
     switch (qtKey) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -94,8 +96,6 @@ UINT VirtualKeyOf(int qtKey) {
         return VK_DOWN;
     case Qt::Key_Delete:
         return VK_DELETE;
-    case Qt::Key_F1:
-        return VK_F1;
     default:
         return 0;
     }

@@ -30,7 +30,10 @@ public:
     }
     void ShowPromptBar(bool on) override { promptShown = on; }
     void SetPromptText(const CString& text) override { prompts.push_back(text.ToUtf8()); }
-    void ShowPointerPosition(const CPoint2D& w) override { pointer = w; }
+    void ShowPointerPosition(const CPoint2D& w, const CString& text) override {
+        pointer = w;
+        beside = text.ToUtf8();
+    }
     void ShowStatusText(const CString& text) override { status = text.ToUtf8(); }
     void ShowContextMenu(POINT, const std::vector<unsigned>& commands) override {
         menus.push_back(commands);
@@ -40,6 +43,8 @@ public:
     bool promptShown = false;
     std::vector<std::string> prompts;
     CPoint2D pointer;
+    // What the status line says beside the pointer's coordinates.
+    std::string beside;
     std::string status;
     std::vector<std::vector<unsigned>> menus;
 };

@@ -1,4 +1,5 @@
 #include "shell/DocumentFolder.h"
+#include "drawing/model/SnapSearch.h"
 #include "shell/AppSettings.h"
 
 #include <QDir>
@@ -163,6 +164,24 @@ TEST(AppSettingsTest, TheDimensionStyleComesBackAndBadValuesKeepTheirDefaults) {
     EXPECT_EQ(read.textHeight, 2.5);
     EXPECT_EQ(read.decimals, 2);
     EXPECT_EQ(read.arrowSize, 2);
+}
+
+TEST(AppSettingsTest, TheSnapModesAndOrthoComeBackAsTheyWereLeft) {
+    QTemporaryDir temp;
+    const QString file = QDir(temp.path()).filePath("s.ini");
+    CAppSettings settings(file);
+    EXPECT_EQ(settings.SnapModes(), kDefaultSnapModes);
+    EXPECT_FALSE(settings.Ortho());
+    for (unsigned modes : {0u, kAllSnapModes, unsigned(kSnapTangent | kSnapNearest),
+                           unsigned(kSnapEnd | kSnapIntersection | kSnapInsertion)}) {
+        settings.SetSnapModes(modes);
+        EXPECT_EQ(CAppSettings(file).SnapModes(), modes) << modes;
+    }
+    settings.SetOrtho(true);
+    EXPECT_TRUE(CAppSettings(file).Ortho());
+    // By name: an unknown one is passed over, the rest still count.
+    settings.Store().setValue(QStringLiteral("Snap/Modes"), QStringLiteral("mid,apex, centre"));
+    EXPECT_EQ(CAppSettings(file).SnapModes(), unsigned(kSnapMid | kSnapCentre));
 }
 
 TEST(AppSettingsTest, SettingsLiveUnderTheKeyTamsel) {

@@ -48,7 +48,11 @@ const char kMainMenu[] =
     "Menu{New=57600,Save Drawing=57603,Save Drawing As...=57604,Contact us...=32858,"
     "About korvexCAD...=57664,Exit=57665},"
     "Edit{Undo=57643,Redo=57644,=0,Cut=57635,Copy=57634,Paste=57637,Delete=57632,=0,"
-    "Select All=57642}";
+    "Select All=57642},"
+    "Snap{Object Snap=32822,Intersection Snap=32823,Grid Snap=32777,Grid=32776,Ortho=33009,=0,"
+    "Endpoint=33000,Midpoint=33001,Center=33002,Quadrant=33003,Intersection=33004,"
+    "Perpendicular=33005,Tangent=33006,Nearest=33007,Insertion Point=33008,=0,"
+    "Snap Modes...=33010}";
 
 const char kDocListMenu[] = "File{New=57600,Open...=57601,Open Recent{No recent drawings=0},"
                             "=0,Exit=57665},"

@@ -144,7 +144,12 @@ TEST(ShellTablesTest, TableOneTwentyEightHasItsSixKeysAndOursComeBeside) {
     for (const std::string& ours :
          {ctrl + "P=57607", ctrl + "W=1", ctrl + "O=57601", ctrl + "Y=57644", ctrlShift + "Z=57644",
           ctrl + "S=57603", ctrlShift + "S=57604", ctrl + "A=57642",
-          std::to_string(FVIRTKEY) + "+" + char(VK_DELETE) + "=57632"})
+          std::to_string(FVIRTKEY) + "+" + char(VK_DELETE) + "=57632",
+          // Object snap, the grid, ortho and grid snap.
+          std::to_string(FVIRTKEY) + "+" + char(VK_F3) + "=32822",
+          std::to_string(FVIRTKEY) + "+" + char(VK_F7) + "=32776",
+          std::to_string(FVIRTKEY) + "+" + char(VK_F8) + "=33009",
+          std::to_string(FVIRTKEY) + "+" + char(VK_F9) + "=32777"})
         all.push_back(ours);
     std::sort(all.begin(), all.end());
     EXPECT_EQ(entries(AllAccelerators()), all);
