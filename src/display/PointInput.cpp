@@ -20,6 +20,7 @@
 namespace {
 constexpr int kUnplaced = static_cast<int>(0x80000001u);
 constexpr double kFar = std::numeric_limits<double>::max();
+constexpr COLORREF kCrosshairXor = 0xC0C0C0;
 
 bool Inside(const RECT& r, POINT p) {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
@@ -67,12 +68,22 @@ void CPointInput::OnMouseMove(POINT p, bool buttonDown) {
     }
     snappedPoint = CPoint2D(kFar, kFar);
     ShowInputCursor(false);
-    if (Inside(m_view.GetClientRect(), p)) {
+    const bool inside = Inside(m_view.GetClientRect(), p);
+    // While a point is asked the cross-hair is the pointer.
+    if (CViewHost* host = m_view.GetHost(); host && !buttonDown)
+        host->ShowSystemCursor(!inside);
+    if (inside) {
         ShowInputCursor(true, p);
         inputState = PenDown;
     } else {
         inputState = Outside;
     }
+}
+
+void CPointInput::CommandEnded() {
+    ShowInputCursor(false);
+    if (CViewHost* host = m_view.GetHost())
+        host->ShowSystemCursor(true);
 }
 
 void CPointInput::OnLButtonUp(POINT p) {
@@ -116,7 +127,10 @@ void CPointInput::DrawCursor(CDC* dc) const {
     const int oldRop = dc->SetROP2(R2_XORPEN);
     if (cursorRadius == 0) {
         const RECT c = m_view.GetClientRect();
-        const CPen oldPen = dc->SelectPen(CPen{0xFFFFFF, 1});
+        // Light grey rather than white: a white rubber band along one of
+        // its lines (the rule with ortho) shows dark on it instead of
+        // cancelling out.
+        const CPen oldPen = dc->SelectPen(CPen{kCrosshairXor, 1});
         dc->MoveTo(cursorPoint.x, c.top);
         dc->LineTo(cursorPoint.x, c.bottom);
         dc->MoveTo(c.left, cursorPoint.y);

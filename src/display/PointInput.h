@@ -68,6 +68,9 @@ public:
     // A move with the button up feeds the cursor the same way.
     void OnMouseMove(POINT p, bool buttonDown = true);
     void OnLButtonUp(POINT p);
+    // A command is over: no point is asked any more, so the cross-hair goes
+    // and the window system's pointer comes back.
+    void CommandEnded();
     // The pen is down in the view (moves without a button do not count).
     bool IsPenHeld() const { return m_penHeld; }
     // Escape, and every key while a request runs; false for a key it leaves

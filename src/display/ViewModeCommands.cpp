@@ -22,6 +22,7 @@ void CKorvexCADView::EndCommand() {
         m_host->ReportButton(activeCommandId, false);
     }
     activeCommandId = 0;
+    m_input.CommandEnded();
     m_commandLine.PromptChanged();
 }
 

@@ -35,6 +35,7 @@ public:
         beside = text.ToUtf8();
     }
     void ShowStatusText(const CString& text) override { status = text.ToUtf8(); }
+    void ShowSystemCursor(bool on) override { systemCursor = on; }
     void ShowContextMenu(POINT, const std::vector<unsigned>& commands) override {
         menus.push_back(commands);
     }
@@ -46,6 +47,7 @@ public:
     // What the status line says beside the pointer's coordinates.
     std::string beside;
     std::string status;
+    bool systemCursor = true;
     std::vector<std::vector<unsigned>> menus;
 };
 

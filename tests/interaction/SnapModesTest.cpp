@@ -338,4 +338,31 @@ TEST_F(SnapModesTest, TheStatusLineGivesDistanceAndAngleFromTheLastPoint) {
     EXPECT_EQ(host.beside, "Endpoint");
 }
 
+// While a point is asked the cross-hair follows the pointer in place of the
+// window system's; once the command is over both are as before.
+TEST_F(SnapModesTest, TheCrossHairIsThePointerWhileAPointIsAsked) {
+    doc.m_settings.objectSnapOn = false;
+    bool hiddenWhileAsked = false, shownWhileAsked = false;
+    POINT cursorWhileAsked{};
+    RunCommand([&] {
+        view.BeginCommand(kTestCommand);
+        CPoint2D p;
+        while (view.Input().GetPoint(p, p, p, IDS_ZOOM_CORNER1, 0, PromptShowsDefault) == PenDown) {
+            hiddenWhileAsked = !host.systemCursor;
+            shownWhileAsked = view.Input().cursorShown;
+            cursorWhileAsked = view.Input().cursorPoint;
+        }
+        view.EndCommand();
+    });
+    HoverAt(30, 40);
+    script.Command(&frame, ID_PROMPT_CANCEL);
+    RunScript();
+    EXPECT_TRUE(hiddenWhileAsked);
+    EXPECT_TRUE(shownWhileAsked);
+    EXPECT_EQ(cursorWhileAsked.x, Screen(30, 40).x);
+    EXPECT_EQ(cursorWhileAsked.y, Screen(30, 40).y);
+    EXPECT_TRUE(host.systemCursor);
+    EXPECT_FALSE(view.Input().cursorShown);
+}
+
 } // namespace
