@@ -118,7 +118,7 @@ enum class CommandPicture {
 };
 
 // The steady tool bars, whose buttons keep their places whatever is chosen.
-enum class SteadyBar { none, file, draw, modify, view, layers };
+enum class SteadyBar { none, file, draw, modify, view, layers, snap };
 
 // A key that gives the command: one of accelerator table 128, the keys the
 // program has always had, or one of ours beside them.

@@ -25,7 +25,6 @@
 #include "shell/QtEventSource.h"
 #include "shell/QtUserMessages.h"
 #include "shell/ShellMessages.h"
-#include "shell/SnapToolBar.h"
 #include "shell/TextEntryWindow.h"
 #include "shell/TextStyleDialog.h"
 
@@ -117,8 +116,6 @@ bool CKorvexCADApp::InitInstance(const QStringList& arguments) {
         if (!m_frame->IsDocumentListShown()) {
             if (m_frame->toolBar)
                 m_frame->toolBar->UpdateButtons(*m_frame);
-            if (m_frame->snapToolBar)
-                m_frame->snapToolBar->UpdateButtons(*m_frame);
             if (CDrawingPane* pane = m_frame->Pane())
                 pane->Palette()->UpdateChecks(*m_frame);
         }

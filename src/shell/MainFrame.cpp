@@ -32,7 +32,6 @@
 #include "shell/QtStrings.h"
 #include "shell/ShellMessages.h"
 #include "shell/SteadyToolBar.h"
-#include "shell/SnapToolBar.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -232,8 +231,6 @@ void CMainFrame::OnButtonState(WPARAM wParam, LPARAM lParam) {
     if (bar == BUTTON_STATE_TOOLBAR)
         for (CSteadyToolBar* steady : m_steadyBars)
             steady->CheckButton(id, on);
-    if (bar == BUTTON_STATE_TOOLBAR && snapToolBar)
-        snapToolBar->CheckButton(id, on);
     if (id != 0 && mainMenuBar)
         mainMenuBar->CheckMenuItem(id, on);
 }
@@ -242,10 +239,6 @@ void CMainFrame::CreateBars() {
     if (!toolBar) {
         toolBar = new CKorvexToolBar(this, m_large, this);
         addToolBar(Qt::BottomToolBarArea, toolBar);
-    }
-    if (!snapToolBar) {
-        snapToolBar = new CSnapToolBar(this, m_large, this);
-        addToolBar(Qt::TopToolBarArea, snapToolBar);
     }
     if (!promptBar)
         promptBar = new CPromptBar(this, m_large, this);
@@ -258,8 +251,6 @@ void CMainFrame::CreateBars() {
 void CMainFrame::HideBars() {
     if (toolBar)
         toolBar->hide();
-    if (snapToolBar)
-        snapToolBar->hide();
     if (promptBar)
         promptBar->hide();
 }
@@ -325,8 +316,6 @@ void CMainFrame::ShowDrawing() {
     m_pages->setCurrentWidget(m_pane);
     if (toolBar)
         toolBar->show();
-    if (snapToolBar)
-        snapToolBar->show();
     if (m_commandLine)
         m_commandLine->show();
     if (m_properties)
@@ -571,6 +560,7 @@ void CMainFrame::MakeDesktopBars() {
                         {SteadyBar::draw, "Draw", "drawBar", Qt::LeftToolBarArea},
                         {SteadyBar::modify, "Modify", "modifyBar", Qt::LeftToolBarArea},
                         {SteadyBar::view, "View", "viewBar", Qt::TopToolBarArea},
+                        {SteadyBar::snap, "Snap", "snapBar", Qt::TopToolBarArea},
                         {SteadyBar::layers, "Layer", "layerBar", Qt::TopToolBarArea}};
     for (const Bar& b : bars) {
         auto* bar = new CSteadyToolBar(b.bar, QString::fromUtf8(b.title), *this, m_large, this);

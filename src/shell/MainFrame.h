@@ -24,7 +24,6 @@ class CPoint2D;
 class CPromptBar;
 class CPropertiesDock;
 class CSteadyToolBar;
-class CSnapToolBar;
 class QLabel;
 class QMenu;
 class QStackedWidget;
@@ -104,8 +103,6 @@ public:
     CCommandBar* docListMenuBar = nullptr;
     CKorvexToolBar* toolBar = nullptr;
     CPromptBar* promptBar = nullptr;
-    // The running snap modes, ortho and object snap; shown with the drawing.
-    CSnapToolBar* snapToolBar = nullptr;
     QWidget* currentBar = nullptr;
 
     CDrawingPane* Pane() const { return m_pane; }
