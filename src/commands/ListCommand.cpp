@@ -1,5 +1,6 @@
 // List: what one entity is, its properties and the values of its geometry.
 #include "commands/EditSupport.h"
+#include "commands/EntityKindName.h"
 #include "commands/InquiryCommands.h"
 #include "commands/ShapeSupport.h"
 #include "drawing/document/KorvexCADDoc.h"
@@ -24,27 +25,6 @@ namespace {
 
 CString Degrees(double radians) {
     return ToldNumber(radians * 180.0 / kPi);
-}
-
-unsigned KindOf(const CEntity& e) {
-    switch (e.GetTypeCode()) {
-    case kEntityLine:
-        return IDS_KIND_LINE;
-    case kEntityEllipse:
-        return e.AsCircle()->ratio == 1.0 ? IDS_KIND_CIRCLE : IDS_KIND_ELLIPSE;
-    case kEntityArc:
-        return IDS_KIND_ARC;
-    case kEntityEllipticalArc:
-        return IDS_KIND_ELLIPTICAL_ARC;
-    case kEntityText:
-        return IDS_KIND_TEXT;
-    case kEntitySolid:
-        return IDS_KIND_SOLID;
-    case kEntityInsert:
-        return IDS_KIND_INSERT;
-    default:
-        return IDS_KIND_POLYLINE;
-    }
 }
 
 CString ColourOf(const CEntity& e) {
@@ -145,9 +125,10 @@ void RunListCommand(CCommandContext& context) {
     if (PickOneEntity(context, IDS_LIST_SELECT, picked.entity, picked.at) != Accepted)
         return;
     const CEntity& e = *picked.entity;
-    const CString head = CString::Formatted(
-        LoadString(IDS_LIST_HEAD), LoadString(KindOf(e)), e.layer ? e.layer->name : CString(),
-        ColourOf(e), e.linetype ? e.linetype->name : CString(), LineweightOf(e));
+    const CString head =
+        CString::Formatted(LoadString(IDS_LIST_HEAD), LoadString(EntityKindName(e)),
+                           e.layer ? e.layer->name : CString(), ColourOf(e),
+                           e.linetype ? e.linetype->name : CString(), LineweightOf(e));
     TellResult(context, head);
     const CString values = Geometry(e);
     if (!values.IsEmpty())

@@ -1,5 +1,6 @@
 #include "dialogs/PropertySheet.h"
 
+#include "commands/EntityKindName.h"
 #include "core/UserMessages.h"
 #include "dialogs/DataExchange.h"
 #include "display/CoordEntry.h"
@@ -89,27 +90,6 @@ template <class Table> std::vector<CString> SortedNames(const Table& table) {
     return names;
 }
 
-unsigned KindName(const CEntity& e) {
-    switch (e.GetTypeCode()) {
-    case kEntityLine:
-        return IDS_KIND_LINE;
-    case kEntityEllipse:
-        return e.AsCircle()->ratio == 1.0 ? IDS_KIND_CIRCLE : IDS_KIND_ELLIPSE;
-    case kEntityArc:
-        return IDS_KIND_ARC;
-    case kEntityEllipticalArc:
-        return IDS_KIND_ELLIPTICAL_ARC;
-    case kEntityText:
-        return IDS_KIND_TEXT;
-    case kEntitySolid:
-        return IDS_KIND_SOLID;
-    case kEntityPolyline:
-        return IDS_KIND_POLYLINE;
-    default:
-        return IDS_KIND_INSERT;
-    }
-}
-
 CPolylineEntity* AsPolyline(CEntity* e) {
     return e && e->GetTypeCode() == kEntityPolyline ? static_cast<CPolylineEntity*>(e) : nullptr;
 }
@@ -185,7 +165,7 @@ void CPropertySheet::Build() {
         return;
     }
     m_heading = m_selected.size() == 1
-                    ? LoadString(KindName(*m_selected.front()))
+                    ? LoadString(EntityKindName(*m_selected.front()))
                     : CString::Formatted(LoadString(IDS_PROP_MANY),
                                          static_cast<long long>(m_selected.size()));
     AddShared();
