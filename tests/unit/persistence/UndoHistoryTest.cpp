@@ -390,8 +390,9 @@ TEST(UndoHistory, ANegativeZeroIsAChangeOfTheFile) {
         {"insertion point", [](CInsertEntity& i, double z) { i.insertionPoint.x = z; }},
         {"lineweight", [](CInsertEntity& i, double z) { i.lineweight = z; }},
     };
-    for (const auto& [name, set] : kCases) {
-        SCOPED_TRACE(name);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.first);
+        const Set set = c.second;
         UndoDrawing f;
         CKorvexCADDoc& doc = f.doc;
         f.InStep([&] { doc.ChangeEntity(f.nested, [&](CEntity& m) { set(*m.AsInsert(), 0.0); }); });
