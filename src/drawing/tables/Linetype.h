@@ -87,7 +87,9 @@ public:
         if (!(from <= to))
             return;
         const double repeat = PatternLength();
-        if (repeat * scale < solidBelow) {
+        // More repeats than a span on screen can hold come from a span that
+        // rounding made far too long (an arc about a far centre): one piece.
+        if (repeat * scale < solidBelow || to - from > repeat * scale * kMostRepeatsWalked) {
             visit(from, to);
             return;
         }
@@ -128,6 +130,8 @@ private:
     // How many pattern repeats before a visible span are walked rather than
     // jumped over.
     static constexpr double kRepeatsWalked = 4096;
+    // How many pattern repeats one visible span may walk at the most.
+    static constexpr double kMostRepeatsWalked = 1 << 20;
 };
 
 // The program-wide linetypes: never in a drawing file, never destroyed by a table.

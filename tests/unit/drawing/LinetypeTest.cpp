@@ -155,4 +155,6 @@ TEST(CLinetype, WalkInASpanDrawsPatternsBelowAPixelAndEndlessOnesWhole) {
               (std::vector<Dash>{{15, 20}, {22.5, 27.5}, {30, 35}, {37.5, 42.5}}));
     EXPECT_EQ(WalkIn(*LinetypeContinuous(), 1, 100, {20, 40}, 0), (std::vector<Dash>{{0, 100}}));
     EXPECT_EQ(WalkIn(dashed, 1, 100, {120, 140}, 0), std::vector<Dash>{});
+    // 1e20 repeats in one span: no screen shows them, and walking never ends.
+    EXPECT_EQ(WalkIn(dashed, 1e-12, 1e9, {0, 1e9}, 0), (std::vector<Dash>{{0, 1e9}}));
 }
