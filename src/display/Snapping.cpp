@@ -204,7 +204,8 @@ double NearestIntersection(const CSpatialIndex& index, const CEntityList& entiti
         keep(own, Key{a->drawOrder, 0, 0, 0});
         // A crossing lies in both boxes: only entities whose boxes meet a's
         // can cross it, and none nearer than the farther of the two boxes.
-        CBox2D box = a->GetSnapExtents();
+        const CBox2D aBox = a->GetSnapExtents();
+        CBox2D box = aBox;
         const double margin = 1e-9 * std::max({1.0, std::abs(box.minX), std::abs(box.maxX),
                                                std::abs(box.minY), std::abs(box.maxY)});
         // And a crossing that counts lies near the point: in a dense drawing
@@ -222,13 +223,14 @@ double NearestIntersection(const CSpatialIndex& index, const CEntityList& entiti
         for (const CEntity* b : partners) {
             if (b == a || !b->IsDrawable() || done.count(b))
                 continue;
-            if (b->GetSnapExtents().DistanceTo(from) > Reach(std::min(best, within)))
+            const CBox2D bBox = b->GetSnapExtents();
+            if (bBox.DistanceTo(from) > Reach(std::min(best, within)))
                 continue;
             const bool aFirst = a->drawOrder < b->drawOrder;
             const CEntity& first = aFirst ? *a : *b;
             const CEntity& second = aFirst ? *b : *a;
             CPointList crossings;
-            first.Crossings(second, crossings);
+            first.Crossings(second, aFirst ? aBox : bBox, aFirst ? bBox : aBox, crossings);
             keep(crossings, Key{first.drawOrder, 1, second.drawOrder, 0});
         }
         done.insert(a);

@@ -120,11 +120,15 @@ void CEntity::FlipHighlight(CWnd* view, CDrawingSettings* settings, AbortCallbac
 }
 
 int CEntity::Crossings(const CEntity& other, CPointList& out) const {
+    return Crossings(other, GetSnapExtents(), other.GetSnapExtents(), out);
+}
+
+int CEntity::Crossings(const CEntity& other, const CBox2D& mine, const CBox2D& theirs,
+                       CPointList& out) const {
     CPointList found;
     Intersect(other, found);
     // A curve mapped through a far centre can round a segment onto a point of
     // neither entity; the index finds a crossing's partners by their boxes.
-    const CBox2D mine = GetSnapExtents(), theirs = other.GetSnapExtents();
     int kept = 0;
     for (const CPoint2D& p : found) {
         const double slack = 1e-12 * std::max({1.0, std::abs(p.x), std::abs(p.y)});

@@ -93,6 +93,9 @@ public:
     // Intersect's points that lie on both entities' boxes but for rounding:
     // what snapping, through the spatial index or a scan, counts as crossings.
     int Crossings(const CEntity& other, CPointList& out) const;
+    // The same with both snap boxes known already.
+    int Crossings(const CEntity& other, const CBox2D& mine, const CBox2D& theirs,
+                  CPointList& out) const;
     virtual int WriteDxf(CArchive&) const { return 1; }
     // The world box of what the entity draws at any zoom and linetype, pen
     // widths aside; it also holds every point the distance query answers. The
