@@ -8,7 +8,7 @@
 #include "qt/ImageDC.h"
 
 #include "support/ImageHost.h"
-#include "support/MixedEntities.h"
+#include "support/MixedDrawing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,22 +24,7 @@ constexpr int kWidth = 1920, kHeight = 1080;
 
 // An A3 sheet of a million lines, circles and arcs (radii up to 25 mm).
 CKorvexCADDoc& Drawing() {
-    static std::unique_ptr<CKorvexCADDoc> doc = [] {
-        auto d = std::make_unique<CKorvexCADDoc>();
-        d->OnNewDocument();
-        CEntityList entities(true);
-        AddMixedEntities(entities, d->m_settings, kEntities, 25, [](CEntity* e, int i) {
-            e->SetColor(static_cast<std::int16_t>(1 + i % 7));
-            e->linetype = LinetypeContinuous();
-            e->lineweight = 0.0;
-        });
-        d->ReplaceEntities(entities);
-        CDrawingSettings& s = d->m_settings;
-        s.limitsMin = CPoint2D(0, 0);
-        s.limitsMax = CPoint2D(420, 297);
-        s.gridOn = false;
-        return d;
-    }();
+    static std::unique_ptr<CKorvexCADDoc> doc = kvxbench::ThinMixedDrawing(kEntities);
     return *doc;
 }
 
