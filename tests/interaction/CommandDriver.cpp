@@ -273,8 +273,12 @@ struct CCommandDriver::World {
     }
 
     // The file as it stands, but for the saved view window, which zoom and
-    // scroll change with no step and which undo leaves where the user has it.
+    // scroll change with no step and which undo leaves where the user has it,
+    // and with every style's font read: a style's spacing becomes its font's
+    // when a text of it is first drawn, a paint the history does not record.
     Bytes StateBytes() {
+        for (auto it = doc.m_textStyles.begin(); it != doc.m_textStyles.end(); ++it)
+            it.value()->LoadFont();
         CDrawingSettings& s = doc.m_settings;
         const CPoint2D origin = s.viewOrigin, size = s.viewSize;
         s.viewOrigin = CPoint2D(0, 0);
