@@ -190,8 +190,6 @@ struct CCommandDriver::World {
         auto* text = new CTextEntity(CPoint2D(10, 40), 3, 0, 1, 0, CString("Hall"), s);
         text->style = notes;
         doc.AppendEntity(text);
-        for (auto it = doc.m_textStyles.begin(); it != doc.m_textStyles.end(); ++it)
-            it.value()->LoadFont();
         doc.GetHistory().Clear();
         doc.SetModifiedFlag(FALSE);
     }
@@ -342,6 +340,21 @@ CCommandDriver::Pick CCommandDriver::Seeded(std::uint32_t seed) {
     return [rng](std::uint32_t n) {
         return n ? std::uniform_int_distribution<std::uint32_t>(0, n - 1)(*rng) : 0;
     };
+}
+
+CCommandDriver::Pick CCommandDriver::FromBytes(const std::uint8_t* data, std::size_t size) {
+    auto at = std::make_shared<std::size_t>(0);
+    return [data, size, at](std::uint32_t n) -> std::uint32_t {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 2 && *at < size; ++i)
+            v = v << 8 | data[(*at)++];
+        return n ? v % n : 0;
+    };
+}
+
+int CCommandDriver::ActionsFor(std::size_t size) {
+    // About a choice of two bytes per action, at most a long sequence.
+    return static_cast<int>(std::min<std::size_t>(120, size / 6 + 1));
 }
 
 std::vector<std::string> CCommandDriver::Run(const Pick& pick, int actions) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,6 +29,10 @@ public:
 
     // A pick from a seed.
     static Pick Seeded(std::uint32_t seed);
+    // A pick from a fuzzer's input, two bytes a choice (zeros once they run
+    // out), and the number of actions such an input plays.
+    static Pick FromBytes(const std::uint8_t* data, std::size_t size);
+    static int ActionsFor(std::size_t size);
 
 private:
     struct World;
