@@ -53,6 +53,7 @@ template <class DC> std::vector<std::uint8_t> Draw(CEntity& e, CDrawingSettings&
     auto dc = std::make_unique<DC>(&bitmap);
     CRenderContext rc;
     rc.Init(dc.get(), RECT{0, 0, kWidth, kHeight}, &s, nullptr, nullptr);
+    rc.keepsEveryDetail = true; // the empty curve stays blank
     rc.DrawBackground();
     e.Render(rc);
     const auto* bits = static_cast<const std::uint8_t*>(bitmap.Bits());

@@ -273,6 +273,7 @@ TEST(TextRaster, ALongTextGivesThePictureOfAllItsStrokes) {
             Canvas canvas(kWidth, kHeight, kBlack);
             CRenderContext rc;
             rc.Init(&canvas.dc, RECT{0, 0, kWidth, kHeight}, &settings, nullptr, nullptr);
+            rc.keepsEveryDetail = true; // glyph by glyph, not as midlines
             rc.ropMode = c.rop;
             canvas.dc.SetROP2(c.rop);
             e.Render(rc);

@@ -90,7 +90,12 @@ int CEntity::Render(CRenderContext& rc) {
     const COLORREF color =
         DrawnColor(*this, rc.currentInsert, rc.backgroundColor, rc.ropMode == R2_XORPEN);
     sink.BeginEntity(CEntityPen{color, lineweight, marked});
-    Draw(rc);
+    // Zoomed out, most of a large drawing lies within single pixels: the
+    // pixel is what the entity would draw there, give or take its rounding.
+    if (const CBox2D box = PixelBox(); !rc.keepsEveryDetail && sink.OnePixelHolds(box))
+        sink.Dot(CPoint2D((box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2));
+    else
+        Draw(rc);
     sink.EndEntity();
     return 1;
 }

@@ -80,6 +80,10 @@ public:
     virtual void RenderDirect(CWnd* view, CDrawingSettings* settings, int rop,
                               AbortCallback callback, void* data);
     virtual void Draw(CRenderContext&) {}
+    // The box Render may draw as the one pixel that holds it: the extents,
+    // or empty where they cost a layout of their own (text decides glyph by
+    // glyph).
+    virtual CBox2D PixelBox() const { return GetExtents(); }
     virtual double NearestPoint(const CPoint2D& p, CPoint2D& out) const;
     virtual double NearestSnapPoint(const CPoint2D& p, CPoint2D& out) const;
     // Offers the entity's points of the kinds the search asks for; the

@@ -79,6 +79,9 @@ public:
     CLinetype* drawLinetype = nullptr;
     int ropMode = R2_COPYPEN;
     int penWidthPixels = 1;
+    // Off, what a pixel or two holds is drawn in full detail like the rest
+    // (what the simplified picture is checked against).
+    bool keepsEveryDetail = false;
 
     // What entities draw goes here: the screen sink on dc after Init, the
     // page sink after InitPage.

@@ -58,4 +58,10 @@ public:
     // sets one and the same pixel, and setting it again changes nothing: one
     // of them then draws what all of them would.
     virtual bool OnePixelHolds(const CBox2D& /*world*/) const { return false; }
+    // The pixel of a world point in the pass's pen, for what OnePixelHolds.
+    virtual void Dot(const CPoint2D& /*world*/) {}
+    // Text lower than this many pixels may be drawn as the midline of each of
+    // its lines' boxes, since no stroke of it could be told apart; 0 keeps
+    // every stroke.
+    virtual double TextMidlinePixels() const { return 0; }
 };

@@ -96,6 +96,17 @@ bool CScreenSink::OnePixelHolds(const CBox2D& world) const {
            m_rc.WorldToScreen(world.minX, world.minY) == m_rc.WorldToScreen(world.maxX, world.maxY);
 }
 
+void CScreenSink::Dot(const CPoint2D& world) {
+    // A line leaves out its last pixel.
+    const POINT p = m_rc.WorldToScreen(world);
+    m_rc.dc->MoveTo(p.x, p.y);
+    m_rc.dc->LineTo(p.x + 1, p.y);
+}
+
+double CScreenSink::TextMidlinePixels() const {
+    return m_rc.keepsEveryDetail ? 0.0 : 2.0;
+}
+
 void CScreenSink::DrawPoints(const std::vector<POINT>& points, bool fill) {
     if (points.empty())
         return;

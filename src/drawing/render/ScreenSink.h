@@ -31,6 +31,8 @@ public:
     // pen drawing without XOR.
     bool ShowsNothingOf(const CBox2D& world) const override;
     bool OnePixelHolds(const CBox2D& world) const override;
+    void Dot(const CPoint2D& world) override;
+    double TextMidlinePixels() const override;
 
 private:
     // Tessellated points: filled as an outline when asked, else an open polyline.

@@ -226,8 +226,24 @@ void CTextEntity::VisitStrokes(StrokeVisitor& visitor) const {
         return box.Inflated(size * kPlacementSlack + DBL_MIN);
     };
 
+    const bool midlines = visitor.AsksForMidlines();
+    CBox2D lineBox; // of the glyphs on the line, in font units from its start
+    auto endLine = [&] {
+        if (lineBox.IsFinite()) {
+            const double mid = (lineBox.minY + lineBox.maxY) / 2;
+            Stroke s;
+            s.start = place(lineBox.minX - penX, mid);
+            s.end = place(lineBox.maxX - penX, mid);
+            if (IsFinite(s.start) && IsFinite(s.end))
+                visitor.Visit(s);
+        }
+        lineBox = CBox2D();
+    };
+
     for (char16_t c : text.view()) {
         if (c == u'\n') {
+            if (midlines)
+                endLine();
             penX = 0.0;
             const double step = lineSpacing * sy;
             origin.x += step * std::cos(downAngle);
@@ -237,6 +253,13 @@ void CTextEntity::VisitStrokes(StrokeVisitor& visitor) const {
         const CGlyph* g = style ? style->GetGlyph(c) : nullptr;
         if (!g)
             continue;
+        if (midlines) {
+            const CBox2D box = GlyphBox(*g);
+            if (!box.IsEmpty())
+                lineBox.Extend(CBox2D(box.minX + penX, box.minY, box.maxX + penX, box.maxY));
+            penX += g->advance;
+            continue;
+        }
         if (asks && !visitor.WantsGlyph(placedBox(GlyphBox(*g)))) {
             penX += g->advance;
             continue;
@@ -295,6 +318,8 @@ void CTextEntity::VisitStrokes(StrokeVisitor& visitor) const {
         }
         penX += g->advance;
     }
+    if (midlines)
+        endLine();
 }
 
 std::vector<CTextEntity::Stroke> CTextEntity::Layout() const {
@@ -330,9 +355,12 @@ void CTextEntity::Draw(CRenderContext& rc) {
         CRenderSink& sink;
         bool solid;
         bool onePixel = false, lineDrawn = false;
-        Drawing(CRenderContext& rc_)
-            : rc(rc_), sink(rc_.Sink()), solid(DrawLinetype(rc_).Endless(LinetypeScale(rc_))) {}
+        bool low;
+        Drawing(CRenderContext& rc_, double height)
+            : rc(rc_), sink(rc_.Sink()), solid(DrawLinetype(rc_).Endless(LinetypeScale(rc_))),
+              low(std::fabs(height) < sink.TextMidlinePixels() * rc_.unitsPerPixel) {}
         bool AsksForGlyphs() const override { return true; }
+        bool AsksForMidlines() const override { return low; }
         bool WantsGlyph(const CBox2D& box) override {
             if (sink.ShowsNothingOf(box))
                 return false;
@@ -348,7 +376,7 @@ void CTextEntity::Draw(CRenderContext& rc) {
             }
             DrawStroke(rc, s);
         }
-    } drawing(rc);
+    } drawing(rc, height);
     VisitStrokes(drawing);
     rc.drawLinetype = previous;
 }

@@ -49,6 +49,7 @@ public:
     // Of the glyph strokes after layout; the snap box adds the insertion point.
     CBox2D GetExtents() const override;
     CBox2D GetSnapExtents() const override;
+    CBox2D PixelBox() const override { return CBox2D(); }
     // Both from one layout.
     void GetBoxes(CBox2D& extents, CBox2D& snap) const override;
 
@@ -63,6 +64,9 @@ public:
         virtual ~StrokeVisitor() = default;
         virtual bool AsksForGlyphs() const { return false; }
         virtual bool WantsGlyph(const CBox2D& /*box*/) { return true; }
+        // True takes, in place of the glyphs' strokes, one segment a line of
+        // text: the midline of the box of its glyphs.
+        virtual bool AsksForMidlines() const { return false; }
         virtual void Visit(const Stroke& stroke) = 0;
     };
     // Lays the text out as it goes, keeping none of it, so that a long text

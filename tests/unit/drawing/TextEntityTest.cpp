@@ -687,6 +687,7 @@ TEST_F(TextLayout, AGlyphWithinOnePixelDrawsOneOfItsLines) {
         f.settings.viewOrigin = CPoint2D(-1000, -50000);
         f.settings.viewSize = CPoint2D(200000, 100000);
         f.rc.Init(&f.dc, RECT{0, 0, 203, 103}, &f.settings, nullptr, nullptr);
+        f.rc.keepsEveryDetail = true; // glyph by glyph, not as midlines
         f.rc.ropMode = c.rop;
         std::string many(20000, 'M');
         CTextEntity t = Text(many.c_str(), 2.0);
