@@ -449,7 +449,16 @@ bool CPointInput::EndRequestForSaveAs() {
     return true;
 }
 
+CPointInput::~CPointInput() {
+    CDialog::ForgetWhenNoneOpen(this);
+}
+
 bool CPointInput::EndRequestThenRun(UINT id) {
+    if (CDialog::ActiveDialog()) {
+        CDialog::WhenNoneOpen(this,
+                              [id] { ::PostMessage(nullptr, WM_COMMAND, MAKEWPARAM(id, 0), 0); });
+        return true;
+    }
     // Only a request that waits reads the state again; a state left over
     // from one that ended would post the command for ever.
     if (inputState != Waiting)

@@ -24,6 +24,7 @@ class CMsgWnd;
 class CPointInput {
 public:
     explicit CPointInput(CKorvexCADView& view) : m_view(view) {}
+    ~CPointInput();
     CPointInput(const CPointInput&) = delete;
     CPointInput& operator=(const CPointInput&) = delete;
 
@@ -104,7 +105,9 @@ public:
     bool EndRequestForSaveAs();
     // A command that must not run inside a waiting one (it could change what
     // that one holds): cancels the wait and posts id to run once the other has
-    // unwound. False when no point request waits, so the caller goes on.
+    // unwound. Under a modal window (a command's panel or message box) it posts
+    // id for when the last one closes, and the command that opened it goes on
+    // first. False when no point request waits, so the caller goes on.
     bool EndRequestThenRun(UINT id);
 
     // A scroll the keyboard cursor started has moved the view: the pen comes

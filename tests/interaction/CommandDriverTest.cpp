@@ -19,7 +19,8 @@ TEST(CommandDriver, FixedSeedsKeepTheHistoryAndTheIndexTrue) {
 // Inputs on which the fuzzer found faults, replayed as it plays them: a
 // layer deleted under a waiting Match Properties, a text's first paint setting
 // its style's spacing, a crossing rounded off both entities, a reference's
-// rotation changed from 0 to -0.
+// rotation changed from 0 to -0, a layer deleted from the layer manager
+// opened over Rotate's coordinate panel.
 TEST(CommandDriver, FuzzerFindingsStayMended) {
     const std::vector<std::vector<std::uint8_t>> findings = {
         {0x0e, 0xda, 0x0a, 0x25, 0xda, 0x2b, 0x48, 0x12, 0x83, 0xda, 0x83, 0xe4, 0x9a, 0x35, 0x00,
