@@ -91,6 +91,7 @@ void BM_Repaint(benchmark::State& state) {
         view.OnDraw(host.screenDC.get());
         benchmark::ClobberMemory();
     }
+    state.counters["covered"] = static_cast<double>(view.LastCoveredCount());
     doc.RemoveView(&view);
 }
 BENCHMARK(BM_Repaint)->Arg(10000)->Arg(100)->Arg(1)->Unit(benchmark::kMillisecond);

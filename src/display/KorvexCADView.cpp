@@ -1,6 +1,7 @@
 #include "display/KorvexCADView.h"
 
 #include "core/Cores.h"
+#include "display/BackToFrontPass.h"
 #include "display/DotGrid.h"
 #include "display/ViewCommands.h"
 #include "drawing/document/KorvexCADDoc.h"
@@ -19,13 +20,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <exception>
 #include <functional>
 #include <limits>
 #include <memory>
-#include <mutex>
-#include <system_error>
-#include <thread>
 
 CKorvexCADView::~CKorvexCADView() {
     if (CDocument* doc = CView::GetDocument())
@@ -445,39 +442,6 @@ void CKorvexCADView::SetRepaintThreads(int threads, std::size_t from) {
     m_repaintSharedFrom = from;
 }
 
-namespace {
-// What one stretch of the drawing order draws: a context like the pass's, on
-// a surface of its own; the first stretch draws onto the picture, each other
-// one onto a bitmap of its own that starts with no pixel set (no pixel drawn
-// has a clear top byte). Every decision an entity takes
-// depends on the mapping and the clip alone, which all stretches share, and
-// drawing in copy mode only ever sets pixels: laying the stretches' pixels
-// over the picture in drawing order gives what one pass draws.
-struct Stretch {
-    std::unique_ptr<CDC> dc;
-    CRenderContext rc;
-    std::size_t first = 0, end = 0; // in drawing order
-    std::exception_ptr failed;
-};
-
-// Runs job(0) .. job(count - 1) on up to count threads, this one among them.
-template <class Job> void RunShared(std::size_t count, Job&& job) {
-    std::vector<std::thread> helpers;
-    std::size_t started = 1;
-    try {
-        for (; started < count; ++started)
-            helpers.emplace_back(job, started);
-    } catch (const std::system_error&) {
-    }
-    job(0);
-    for (std::thread& h : helpers)
-        h.join();
-    // A job no thread could be started for runs here.
-    for (std::size_t i = started; i < count; ++i)
-        job(i);
-}
-} // namespace
-
 bool CKorvexCADView::RenderShared(const CKorvexCADDoc& doc, CRenderContext& rc,
                                   const std::vector<CEntity*>* visible) {
     const std::size_t count =
@@ -490,84 +454,9 @@ bool CKorvexCADView::RenderShared(const CKorvexCADDoc& doc, CRenderContext& rc,
         rc.abortCallback || rc.ropMode != R2_COPYPEN || !target || target->IsEmpty() ||
         target->IsMonochrome())
         return false;
-    // Fonts are read the first time a glyph is asked for: read them all here,
-    // so that the stretches only look glyphs up.
-    for (auto it = doc.m_textStyles.begin(); it != doc.m_textStyles.end(); ++it)
-        it.value()->LoadFont();
-
-    const int width = target->Width(), height = target->Height();
-    // The first stretch draws straight onto the picture, as one pass would.
-    m_stretchBuffers.resize(threads - 1);
-    for (CBitmap& own : m_stretchBuffers)
-        if (own.Width() != width || own.Height() != height)
-            own.CreateCompatibleBitmap(nullptr, width, height);
-    std::vector<Stretch> stretches(threads);
-    for (std::size_t i = 0; i < threads; ++i) {
-        Stretch& st = stretches[i];
-        st.first = count * i / threads;
-        st.end = count * (i + 1) / threads;
-        st.dc = m_dcFactory->CreateCompatibleDC(rc.dc);
-    }
-    // A reference passes its properties to its block's entities by setting
-    // them for the time it draws them, and every reference of the block
-    // shares those: references are drawn by one stretch at a time.
-    std::mutex references;
-    const auto render = [&](CEntity& e, CRenderContext& into) {
-        if (e.AsInsert()) {
-            const std::lock_guard<std::mutex> one(references);
-            e.Render(into);
-        } else {
-            e.Render(into);
-        }
-    };
-    const RECT client = GetClientRect();
-    RunShared(threads, [&](std::size_t i) {
-        Stretch& st = stretches[i];
-        try {
-            CBitmap* into = target;
-            if (i > 0) {
-                into = &m_stretchBuffers[i - 1];
-                std::memset(into->Bits(), 0, static_cast<std::size_t>(into->Stride()) * height);
-            }
-            st.dc->SelectBitmap(into);
-            st.rc.Init(st.dc.get(), client, rc.settings, nullptr, nullptr);
-            st.rc.backgroundColor = rc.backgroundColor;
-            st.rc.frameColor = rc.frameColor;
-            st.rc.clipRect = rc.clipRect;
-            st.dc->SelectClipRect(&st.rc.clipRect);
-            if (visible) {
-                for (std::size_t k = st.first; k < st.end; ++k)
-                    render(*(*visible)[k], st.rc);
-            } else {
-                const CEntityList& list = doc.GetEntities();
-                POSITION pos = list.GetHeadPosition();
-                for (std::size_t k = 0; k < st.first && pos; ++k)
-                    list.GetNext(pos);
-                for (std::size_t k = st.first; k < st.end && pos; ++k)
-                    render(*list.GetNext(pos), st.rc);
-            }
-            st.dc->SelectBitmap(nullptr);
-        } catch (...) {
-            st.failed = std::current_exception();
-        }
-    });
-    for (Stretch& st : stretches)
-        if (st.failed)
-            std::rethrow_exception(st.failed);
-    // The stretches' pixels over the picture, later ones over earlier ones,
-    // in bands of rows.
-    RunShared(threads, [&](std::size_t band) {
-        const int top = static_cast<int>(height * band / threads);
-        const int bottom = static_cast<int>(height * (band + 1) / threads);
-        for (int y = top; y < bottom; ++y) {
-            std::uint32_t* out = target->Row32(y);
-            for (const CBitmap& own : m_stretchBuffers) {
-                const std::uint32_t* in = own.Row32(y);
-                for (int x = 0; x < width; ++x)
-                    if (in[x] >> 24)
-                        out[x] = in[x];
-            }
-        }
-    });
+    CBackToFrontPass pass(doc, rc, *m_dcFactory, m_stretchBuffers, GetClientRect(),
+                          WidestPenPixels(doc));
+    pass.Run(visible, threads);
+    m_lastCovered = pass.Covered();
     return true;
 }

@@ -69,12 +69,14 @@ public:
     // holds the whole drawing).
     void RenderVisible(const CKorvexCADDoc& doc, CRenderContext& rc);
     // A fresh paint of at least `from` entities is shared between up to
-    // `threads` threads (eight at most), each drawing a stretch of the drawing
-    // order into a picture of its own, laid over the back buffer in order; the
-    // picture is the one a single pass paints. Tests lower both to take small
-    // drawings down that path.
+    // `threads` threads (eight at most) and drawn back to front, leaving out
+    // what later entities cover (CBackToFrontPass); the picture is the one a
+    // single pass paints. Tests lower both to take small drawings down that
+    // path.
     void SetRepaintThreads(int threads, std::size_t from = kRepaintSharedFrom);
     static constexpr std::size_t kRepaintSharedFrom = 20000;
+    // How many entities the last shared paint left out as covered.
+    std::size_t LastCoveredCount() const { return m_lastCovered; }
     // The same for the entities that can leave a pixel within the world box seen.
     void RenderVisible(const CKorvexCADDoc& doc, CRenderContext& rc, const CBox2D& seen);
 
@@ -163,10 +165,11 @@ private:
     int m_repaintThreads = 0;        // 0: one for each core
     std::size_t m_repaintSharedFrom = kRepaintSharedFrom;
     // Draws the visible entities (all of the list when visible is null) onto
-    // rc's bitmap in stretches of the drawing order, one thread each; false
-    // when the pass is not one that can be shared, and nothing was drawn.
+    // rc's bitmap on several threads, back to front; false when the pass is
+    // not one that can be shared, and nothing was drawn.
     bool RenderShared(const CKorvexCADDoc& doc, CRenderContext& rc,
                       const std::vector<CEntity*>* visible);
-    // The stretches' pictures, kept for the next shared paint.
+    // The shared paint's pictures, kept for the next one.
     std::vector<CBitmap> m_stretchBuffers;
+    std::size_t m_lastCovered = 0;
 };

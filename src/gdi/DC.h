@@ -43,6 +43,12 @@ public:
     virtual void FillSolidRect(const RECT& rect, COLORREF color) = 0;
     virtual void TextOut(int x, int y, const CString& text) = 0;
 
+    // Drawing back to front: in copy mode only pixels nothing has set yet (a
+    // clear top byte, as on a bitmap cleared to zero) take what is drawn, and
+    // a filled shape's outline goes before its fill. A surface that cannot
+    // says false.
+    virtual bool SetDrawUnder(bool /*under*/) { return false; }
+
     // State queries, for code that restores what it changed.
     virtual COLORREF GetTextColor() const { return 0; }
     virtual COLORREF GetBkColor() const { return 0xFFFFFF; }

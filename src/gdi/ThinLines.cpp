@@ -15,7 +15,9 @@
 namespace {
 using namespace kvx::thin;
 
-class CThinLines {
+// Under sets only pixels nothing has set yet (a clear top byte), for
+// drawing back to front.
+template <bool under> class CThinLines {
 public:
     CThinLines(CBitmap& bitmap, const RECT& clip, std::uint32_t pixel)
         : m_bitmap(bitmap), m_bits(bitmap.Row32(0)), m_stride(bitmap.Stride() / 4), m_clip(clip),
@@ -111,12 +113,12 @@ private:
                     const unsigned n = join >> 2;
                     // Up to three pixels without a loop: a shorter run sets
                     // its last pixel again.
-                    at[run[0]] = pixel;
-                    at[run[n > 1]] = pixel;
-                    at[run[n > 2 ? 2 : n - 1]] = pixel;
+                    Put(at[run[0]], pixel);
+                    Put(at[run[n > 1]], pixel);
+                    Put(at[run[n > 2 ? 2 : n - 1]], pixel);
                     if (n > 3) [[unlikely]]
                         for (unsigned k = 3; k < n; ++k)
-                            at[run[k]] = pixel;
+                            Put(at[run[k]], pixel);
                     state = tables.exit[shape];
                     fromSafe = toSafe;
                     continue;
@@ -167,9 +169,17 @@ private:
     static int Fixed26(double v) { return static_cast<int>(v * 64.0); }
     static int SwapCaps(int caps) { return ((caps & capBegin) << 1) | ((caps & capEnd) >> 1); }
 
+    [[gnu::always_inline]] static void Put(std::uint32_t& at, std::uint32_t pixel) {
+        if constexpr (under) {
+            if (at >> 24)
+                return;
+        }
+        at = pixel;
+    }
+
     void Plot(int x, int y) {
         if (x >= m_clip.left && x < m_clip.right && y >= m_clip.top && y < m_clip.bottom)
-            m_bitmap.Row32(y)[x] = m_pixel;
+            Put(m_bitmap.Row32(y)[x], m_pixel);
     }
 
     // count pixels from u along the major axis, the other coordinate v >> 16.
@@ -188,11 +198,11 @@ private:
         if (steep) {
             std::uint32_t* row = m_bits + u * stride;
             for (int i = 0; i < count; ++i, row += stride, v += inc)
-                row[v >> 16] = pixel;
+                Put(row[v >> 16], pixel);
         } else {
             std::uint32_t* column = m_bits + u;
             for (int i = 0; i < count; ++i, ++column, v += inc)
-                column[static_cast<std::ptrdiff_t>(v >> 16) * stride] = pixel;
+                Put(column[static_cast<std::ptrdiff_t>(v >> 16) * stride], pixel);
         }
     }
 
@@ -463,20 +473,31 @@ private:
 } // namespace
 
 void DrawThinLine(CBitmap& bitmap, const RECT& clip, std::uint32_t pixel, const POINT& a,
-                  const POINT& b) {
-    CThinLines(bitmap, clip, pixel).Line(a, b);
+                  const POINT& b, bool under) {
+    if (under)
+        CThinLines<true>(bitmap, clip, pixel).Line(a, b);
+    else
+        CThinLines<false>(bitmap, clip, pixel).Line(a, b);
 }
 
 void DrawThinPolyline(CBitmap& bitmap, const RECT& clip, std::uint32_t pixel, const POINT* points,
-                      int count) {
-    CThinLines(bitmap, clip, pixel).Polyline(points, count);
+                      int count, bool under) {
+    if (under)
+        CThinLines<true>(bitmap, clip, pixel).Polyline(points, count);
+    else
+        CThinLines<false>(bitmap, clip, pixel).Polyline(points, count);
 }
 
 void DrawThinPolylineStretches(CBitmap& bitmap, const RECT& clip, std::uint32_t pixel,
                                const POINT* points, const int* counts, int stretches,
-                               bool outsideBefore, const POINT* closing) {
-    if (stretches > 0)
-        CThinLines(bitmap, clip, pixel)
+                               bool outsideBefore, const POINT* closing, bool under) {
+    if (stretches <= 0)
+        return;
+    if (under)
+        CThinLines<true>(bitmap, clip, pixel)
+            .Stretches(points, counts, stretches, outsideBefore, closing);
+    else
+        CThinLines<false>(bitmap, clip, pixel)
             .Stretches(points, counts, stretches, outsideBefore, closing);
 }
 

@@ -142,6 +142,7 @@ QPainter& CImageDC::Painter(bool withBrush) {
     const int rop = m_rop == R2_XORPEN ? R2_XORPEN : R2_COPYPEN;
     if (!m_applied.valid || m_applied.rop != rop) {
         painter.setCompositionMode(rop == R2_XORPEN ? QPainter::RasterOp_SourceXorDestination
+                                   : m_under        ? QPainter::CompositionMode_DestinationOver
                                                     : QPainter::CompositionMode_SourceOver);
         m_applied.rop = rop;
     }
@@ -201,11 +202,31 @@ bool CImageDC::GetClipRect(RECT& rect) const {
     return m_clipped;
 }
 
+namespace {
+// Drawn under, the top byte tells a pixel set from one not yet set.
+QImage SurfaceImage(CBitmap& bitmap, bool under) {
+    if (!under || bitmap.IsEmpty() || bitmap.IsMonochrome())
+        return BitmapImage(bitmap);
+    return QImage(bitmap.Bits(), bitmap.Width(), bitmap.Height(), bitmap.Stride(),
+                  QImage::Format_ARGB32_Premultiplied);
+}
+} // namespace
+
+bool CImageDC::SetDrawUnder(bool under) {
+    if (under == m_under)
+        return true;
+    EndPainter();
+    m_under = under;
+    if (m_bitmap)
+        m_image = SurfaceImage(*m_bitmap, m_under);
+    return true;
+}
+
 CBitmap* CImageDC::SelectBitmap(CBitmap* bitmap) {
     EndPainter();
     CBitmap* old = m_bitmap;
     m_bitmap = bitmap;
-    m_image = bitmap ? BitmapImage(*bitmap) : QImage();
+    m_image = bitmap ? SurfaceImage(*bitmap, m_under) : QImage();
     m_imageBits = bitmap ? bitmap->Bits() : nullptr;
     m_imageWidth = bitmap ? bitmap->Width() : 0;
     m_imageHeight = bitmap ? bitmap->Height() : 0;
@@ -221,7 +242,7 @@ bool CImageDC::CanPaint() {
     if (m_imageBits != m_bitmap->Bits() || m_imageWidth != m_bitmap->Width() ||
         m_imageHeight != m_bitmap->Height()) {
         EndPainter();
-        m_image = BitmapImage(*m_bitmap);
+        m_image = SurfaceImage(*m_bitmap, m_under);
         m_imageBits = m_bitmap->Bits();
         m_imageWidth = m_bitmap->Width();
         m_imageHeight = m_bitmap->Height();
@@ -301,7 +322,8 @@ void CImageDC::LineTo(int x, int y) {
     if (!CanPaint() || m_pen.null)
         return;
     if (DirectLines()) {
-        DrawThinLine(*m_bitmap, PixelClip(), CBitmap::ToPixel(m_pen.color), from, m_position);
+        DrawThinLine(*m_bitmap, PixelClip(), CBitmap::ToPixel(m_pen.color), from, m_position,
+                     m_under);
         return;
     }
     Painter(false).drawLine(from.x, from.y, x, y);
@@ -311,7 +333,8 @@ void CImageDC::Polyline(const POINT* points, int count) {
     if (!CanPaint() || m_pen.null || count < 2)
         return;
     if (DirectLines()) {
-        DrawThinPolyline(*m_bitmap, PixelClip(), CBitmap::ToPixel(m_pen.color), points, count);
+        DrawThinPolyline(*m_bitmap, PixelClip(), CBitmap::ToPixel(m_pen.color), points, count,
+                         m_under);
         return;
     }
     m_polygon.resize(count);
@@ -335,7 +358,7 @@ void CImageDC::PolylineStretches(const POINT* points, const int* counts, int str
     if (!GetStretchWindow(window) || !CanPaint())
         return;
     DrawThinPolylineStretches(*m_bitmap, PixelClip(), CBitmap::ToPixel(m_pen.color), points, counts,
-                              stretches, outsideBefore, closing);
+                              stretches, outsideBefore, closing, m_under);
 }
 
 void CImageDC::Polygon(const POINT* points, int count) {
@@ -352,7 +375,20 @@ void CImageDC::Polygon(const POINT* points, int count) {
                         [&](QPainter& painter) { painter.drawPolygon(polygon); });
         return;
     }
-    Painter(true).drawPolygon(polygon);
+    QPainter& painter = Painter(true);
+    if (m_under && m_brush.kind == CBrush::pattern && !m_pen.null) {
+        // The mesh's clear pixels would keep the outline from covering them.
+        const QBrush brush = painter.brush();
+        const QPen pen = painter.pen();
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolygon(polygon);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(brush);
+        painter.drawPolygon(polygon);
+        painter.setPen(pen);
+        return;
+    }
+    painter.drawPolygon(polygon);
 }
 
 void CImageDC::Ellipse(int left, int top, int right, int bottom) {

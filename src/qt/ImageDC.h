@@ -53,6 +53,7 @@ public:
     // set straight into the bitmap; off, every line goes through the painter.
     // Both light the same pixels.
     void SetDirectLines(bool on) { m_directLines = on; }
+    bool SetDrawUnder(bool under) override;
 
 private:
     bool CanPaint();
@@ -82,6 +83,7 @@ private:
     RECT m_clip;
     POINT m_position;
     bool m_directLines = true;
+    bool m_under = false;
     QPolygon m_polygon; // reused by every call that hands the painter points
 
     // What the open painter was last given; a painter begun anew knows nothing.

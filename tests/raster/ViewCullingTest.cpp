@@ -220,3 +220,28 @@ TEST(ViewCulling, ARepaintSharedBetweenThreadsPaintsWhatOneThreadPaints) {
         }
     }
 }
+
+// A crowded whole view, drawn back to front on several threads, leaves out
+// what the entities drawn after cover, and paints what one thread paints,
+// with every kind, wide and selected ones among them.
+TEST(ViewCulling, ACrowdedViewLeavesOutWhatIsCoveredAndPaintsTheSame) {
+    auto doc = EveryKind();
+    for (unsigned seed = 40; seed < 52; ++seed)
+        FillDrawing(*doc, seed, true);
+    ImageView one(*doc);
+    one.view.SetRepaintThreads(1);
+    const CBox2D all = doc->GetBounds();
+    doc->ChangeSettings([&](CDrawingSettings& s) {
+        ShowSheet(s, CPoint2D(all.minX, all.minY), std::max(all.Width(), all.Height() / 0.75));
+    });
+    one.Paint();
+    for (int threads : {2, 5}) {
+        ImageView shared(*doc);
+        shared.view.SetRepaintThreads(threads, 1);
+        shared.Paint();
+        EXPECT_GT(shared.view.LastCoveredCount(), 1000u) << threads << " threads";
+        const std::size_t bytes = static_cast<std::size_t>(one.view.backBuffer.Stride()) * height;
+        EXPECT_EQ(std::memcmp(one.view.backBuffer.Bits(), shared.view.backBuffer.Bits(), bytes), 0)
+            << threads << " threads";
+    }
+}

@@ -4,6 +4,7 @@
 #include "drawing/document/DocumentObserver.h"
 #include "drawing/document/DrawingSettings.h"
 #include "drawing/document/EntityList.h"
+#include "drawing/document/ListMarks.h"
 #include "drawing/document/UndoHistory.h"
 #include "drawing/document/index/ListBounds.h"
 #include "drawing/document/index/SpatialIndex.h"
@@ -124,6 +125,11 @@ public:
     CBox2D GetExtents() const;
     // The same union, empty when some entity cannot tell where it lies.
     CBox2D GetBounds() const;
+    // The position of the entity fromTail places before the last one, found
+    // in a few steps (null past the head).
+    POSITION EntityFromTail(std::size_t fromTail) const {
+        return m_listMarks.FromTail(m_entities, fromTail);
+    }
     // An upper bound of every lineweight (mm) an entity gives itself or its
     // parts at any depth, from the same source.
     double GetWidestLineweight() const;
@@ -231,8 +237,9 @@ private:
     CEntityList m_entities{true};
     mutable CSpatialIndex m_index;
     mutable CScannedBounds m_scannedBounds;
+    mutable CListMarks m_listMarks;
     CBackBufferObserver m_backBuffers{*this};
     CUndoHistory m_history{*this};
-    std::vector<CDocumentObserver*> m_observers{&m_index, &m_scannedBounds, &m_backBuffers,
-                                                &m_history};
+    std::vector<CDocumentObserver*> m_observers{&m_index, &m_scannedBounds, &m_listMarks,
+                                                &m_backBuffers, &m_history};
 };

@@ -92,13 +92,21 @@ int CInsertEntity::Render(CRenderContext& rc) {
 
     rc.currentInsert = this;
     int result = 1;
-    for (CEntity* e : entities) {
+    const auto render = [&](CEntity* e) {
         const bool own = e->selected;
         e->selected = selected;
         result = e->Render(rc);
         e->selected = own;
-        if (result == 0)
-            break;
+        return result != 0;
+    };
+    if (rc.backToFront) {
+        for (POSITION pos = entities.GetTailPosition(); pos;)
+            if (!render(entities.GetPrev(pos)))
+                break;
+    } else {
+        for (CEntity* e : entities)
+            if (!render(e))
+                break;
     }
 
     rc.currentInsert = outer;

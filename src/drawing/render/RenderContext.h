@@ -82,6 +82,9 @@ public:
     // Off, what a pixel or two holds is drawn in full detail like the rest
     // (what the simplified picture is checked against).
     bool keepsEveryDetail = false;
+    // Drawn back to front (onto a surface that draws under what it holds):
+    // a block's entities go last first, so that the first stays on top.
+    bool backToFront = false;
 
     // What entities draw goes here: the screen sink on dc after Init, the
     // page sink after InitPage.
