@@ -80,6 +80,7 @@ void BM_LargeRepaint(benchmark::State& state) {
         view.OnDraw(host.screenDC.get());
         benchmark::ClobberMemory();
     }
+    state.counters["covered"] = static_cast<double>(view.LastCoveredCount());
     doc->RemoveView(&view);
 }
 BENCHMARK(BM_LargeRepaint)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -281,7 +281,8 @@ void CBackToFrontPass::Run(const std::vector<CEntity*>* visible, std::size_t thr
     // A first round large enough to cover much of a crowded view, then rounds
     // twice as large, each leaving out more of what lies under the last ones,
     // while they leave out enough.
-    std::size_t round = std::max<std::size_t>(count / 64, 512 * threads);
+    const std::size_t pixels = static_cast<std::size_t>(m_width) * m_height;
+    std::size_t round = std::max(std::min(count, pixels) / 64, 512 * threads);
     for (int rounds = 0; backToFront && done < count; ++rounds) {
         const std::size_t coveredBefore = Sum(covered);
         const std::size_t take = std::min(round, count - done);
