@@ -27,35 +27,42 @@ void CImporter::TooDeep() const {
 
 long long CImporter::PlacedBudget(bool whileReading) const {
     // Every entity record takes at least "0", its name and their line ends.
-    const long long own =
-        m_ownEntities + (whileReading ? static_cast<long long>(m_reader.Left() / 4) : 0);
+    const long long own = m_ownEntities + (whileReading ? static_cast<long long>(m_left / 4) : 0);
     if (own >= (kMaxPlacedEntities - kPlacedFloor) / kPlacedPerOwnEntity)
         return kMaxPlacedEntities;
     return std::min(kMaxPlacedEntities, kPlacedFloor + kPlacedPerOwnEntity * own);
 }
 
-bool CImporter::ReadRecord(CRecord& r) {
+bool ReadRecord(CDxfReader& reader, CRecord& r, size_t& end, size_t& endLine) {
     r.pairs.clear();
     r.type = {};
     // An embedded object (101, in MTEXT since 2018) repeats the entity's own
     // codes with other meanings: the record ends where it begins.
     bool embedded = false;
-    while (m_reader.Next()) {
-        if (m_reader.Code() == 0) {
+    end = reader.Position();
+    endLine = reader.Line();
+    while (reader.Next()) {
+        if (reader.Code() == 0) {
             if (r.type.data()) {
-                m_reader.PutBack();
+                reader.PutBack();
                 return true;
             }
-            r.type = TrimmedName(m_reader.Value());
-            r.line = m_reader.Line();
-            continue;
+            r.type = TrimmedName(reader.Value());
+            r.line = reader.Line();
+        } else {
+            embedded = embedded || reader.Code() == 101;
+            if (r.type.data() && reader.Code() < 1000 && !embedded)
+                r.pairs.push_back({reader.Code(), reader.Value()});
         }
-        embedded = embedded || m_reader.Code() == 101;
-        if (!r.type.data() || m_reader.Code() >= 1000 || embedded)
-            continue;
-        r.pairs.push_back({m_reader.Code(), m_reader.Value()});
+        end = reader.Position();
+        endLine = reader.Line();
     }
     return r.type.data() != nullptr;
+}
+
+bool CImporter::ReadRecord(CRecord& r) {
+    size_t end = 0, endLine = 0;
+    return kvx::dxfimport::ReadRecord(m_reader, r, end, endLine);
 }
 
 void CImporter::Run() {
@@ -122,16 +129,23 @@ void CImporter::Run() {
         m_report.mended.push_back("its missing EOF was supplied");
 
     DefineHatchBlocks();
-    // What the references will place is counted before anything is copied.
-    if (const long long placed = Needed(m_entities, 0); placed > PlacedBudget(false))
+    // What the references will place is counted before anything is copied;
+    // without references that is the list itself.
+    if (const long long placed = m_topInserts ? Needed(m_entities, 0) : m_entities.GetCount();
+        placed > PlacedBudget(false))
         TooManyPlaced(placed);
-    PlaceAll(m_entities, 0);
+    if (m_topInserts)
+        PlaceAll(m_entities, 0);
 
     CDrawingSettings& s = m_doc.m_settings;
     if (!m_currentLayer.empty())
         if (auto it = m_layers.find(Upper(m_currentLayer)); it != m_layers.end())
             s.currentLayer = it->second;
-    const CBox2D extents = m_entities.GetExtents();
+    bool frozen = false;
+    for (auto it = m_doc.m_layers.begin(); it != m_doc.m_layers.end() && !frozen; ++it)
+        frozen = it.value()->IsFrozen();
+    const CBox2D extents =
+        m_topInserts || !m_topBoxesOwn || frozen ? m_entities.GetExtents() : m_topBox;
     const bool haveExtents = !extents.IsEmpty() && extents.IsFinite();
     bool widened = false;
     if (m_hasLimMin && m_hasLimMax && Finite(m_limMin) && Finite(m_limMax) &&
@@ -278,9 +292,14 @@ CString CDxfImportReport::Summary() const {
 
 void ImportDxf(std::string_view bytes, CKorvexCADDoc& doc, CDxfImportReport& report,
                const std::function<void(size_t)>& passed) {
+    ImportDxf(bytes, doc, report, CDxfSplit(), passed);
+}
+
+void ImportDxf(std::string_view bytes, CKorvexCADDoc& doc, CDxfImportReport& report,
+               const CDxfSplit& split, const std::function<void(size_t)>& passed) {
     if (!LooksLikeDxf(bytes))
         throw CArchiveException(CArchiveException::badClass);
-    CImporter(bytes, doc, report, passed).Run();
+    CImporter(bytes, doc, report, split, passed).Run();
 }
 
 bool IsDxfFile(const std::string& osPath) {

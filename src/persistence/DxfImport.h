@@ -37,6 +37,18 @@ struct CDxfImportReport {
 void ImportDxf(std::string_view bytes, CKorvexCADDoc& doc, CDxfImportReport& report,
                const std::function<void(size_t)>& passed = {});
 
+// How the ENTITIES section of a large ASCII file is shared out: stretches of
+// about chunkBytes read by that many threads (0: one fewer than the usable
+// cores) while the entities are taken in file order, once at least leastBytes
+// are left. The drawing is the same, byte for byte, as from one thread.
+struct CDxfSplit {
+    unsigned threads = 0;
+    size_t chunkBytes = 256 * 1024;
+    size_t leastBytes = 4 * 1024 * 1024;
+};
+void ImportDxf(std::string_view bytes, CKorvexCADDoc& doc, CDxfImportReport& report,
+               const CDxfSplit& split, const std::function<void(size_t)>& passed = {});
+
 // The file at the path (the system's bytes) is a regular file holding DXF.
 bool IsDxfFile(const std::string& osPath);
 // ImportDxf of a regular file, mapped into memory and read no further than the

@@ -3,6 +3,11 @@
 #include "core/Exceptions.h"
 #include "drawing/dimension/DimensionStyle.h"
 #include "drawing/document/KorvexCADDoc.h"
+#include "drawing/model/ArcEntity.h"
+#include "drawing/model/EllipseEntity.h"
+#include "drawing/model/EllipticalArcEntity.h"
+#include "drawing/model/LineEntity.h"
+#include "drawing/model/SolidEntity.h"
 #include "persistence/DxfImport.h"
 #include "persistence/DxfRecord.h"
 
@@ -14,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 class CTextEntity;
@@ -46,11 +52,49 @@ struct Vertex {
 // The dimension variables a file that names none has.
 CDimensionStyle DxfDefaultDimensionStyle();
 
+// A record's properties as the file gives them, before the tables name them.
+struct RawProps {
+    std::string_view layer, linetype;
+    bool hasLinetype = false, hasTrueColor = false, hasColor = false, hasLineweight = false;
+    long long trueColor = 0, color = 0, lineweight = 0;
+
+    static RawProps Of(const CRecord& r);
+};
+
+// An entity of a kind made from the record's own numbers, held in place.
+using CMadeEntity = std::variant<std::monostate, CLineEntity, CEllipseEntity, CArcEntity,
+                                 CEllipticalArcEntity, CSolidEntity>;
+
+// One record of an entity list with all that takes nothing from the drawing
+// worked out: what a reader thread hands on, in file order.
+struct CEntityRecord {
+    CRecord record;
+    RawProps props;
+    long long space = 0, hidden = 0; // groups 67 and 60
+    // A kind made from its own numbers alone (line, circle, arc, ellipse,
+    // solid, trace, point, 3D face): its entity, none where the numbers make
+    // none, and its extents.
+    bool made = false;
+    CMadeEntity entity;
+    CBox2D box;
+    // Where the reader stood after the record's last pair (and the line it
+    // had counted), and after the pair that ended the record.
+    size_t end = 0, endLine = 0, ahead = 0;
+
+    void Prepare(const CDrawingSettings& blank);
+};
+
+// One record, its 0 group and the pairs up to the next, which is put back;
+// false at the end of the bytes before a record began.
+// end and endLine: where the reader stood after the record's last pair.
+bool ReadRecord(CDxfReader& reader, CRecord& r, size_t& end, size_t& endLine);
+
 class CImporter {
 public:
     CImporter(std::string_view bytes, CKorvexCADDoc& doc, CDxfImportReport& report,
-              const std::function<void(size_t)>& passed)
-        : m_reader(bytes), m_doc(doc), m_report(report), m_passed(passed) {}
+              const CDxfSplit& split, const std::function<void(size_t)>& passed)
+        : m_bytes(bytes), m_reader(bytes), m_doc(doc), m_report(report), m_split(split),
+          m_passed(passed) {}
 
     void Run();
 
@@ -80,21 +124,24 @@ private:
     void ReadStyle(const CRecord& r);
     void ReadBlocks();
     void ReadEntities(CEntityList& into, std::string_view endType, bool paperSpace);
-    void AddEntity(const CRecord& r, CEntityList& into, bool paperSpace);
+    // The ENTITIES section of a large ASCII file read by several threads,
+    // its entities taken in file order; false where the reader is left for
+    // the plain loop to read on (a small file, or records that did not split
+    // cleanly: from there on everything reads as it would in one pass).
+    bool ReadEntitiesSplit(CEntityList& into);
+    // True at the record that ends the list.
+    bool TakeRecord(CEntityRecord& rec, CEntityList& into, std::string_view endType,
+                    bool paperSpace);
+    void AddEntity(CEntityRecord& rec, CEntityList& into, bool paperSpace);
 
-    Props PropsOf(const CRecord& r);
+    Props PropsOf(const CRecord& r) { return PropsOf(RawProps::Of(r)); }
+    Props PropsOf(const RawProps& raw);
     void Apply(CEntity& e, const Props& p) const;
     CLayer* LayerNamed(std::string_view name);
     CLinetype* LinetypeNamed(std::string_view name);
     CTextStyle* StyleNamed(std::string_view name);
     std::int16_t NearestColor(long long rgb);
 
-    CEntity* Line(const CRecord& r);
-    CEntity* Point(const CRecord& r);
-    CEntity* Face(const CRecord& r);
-    CEntity* Circle(const CRecord& r, bool arc);
-    CEntity* Ellipse(const CRecord& r);
-    CEntity* Solid(const CRecord& r);
     CEntity* Polyline(const std::vector<Vertex>& vertices, bool closed, const Props& p);
     CEntity* LwPolyline(const CRecord& r, const Props& p);
     CEntity* Spline(const CRecord& r, const Props& p);
@@ -111,6 +158,9 @@ private:
 
     double TextWidth(CTextEntity& t) const;
     void Finish(CEntity* e, const Props& p, CEntityList& into, std::string_view kind);
+    // Finish for an entity the record made.
+    void FinishMade(CEntityRecord& rec, const Props& p, CEntityList& into, std::string_view kind);
+    void Add(CEntity* e, const CBox2D& box, bool insert, CEntityList& into);
 
     void PlaceAll(CEntityList& list, int depth);
     void Place(CInsertEntity& insert, int depth);
@@ -118,15 +168,24 @@ private:
     long long Needed(const CEntityList& list, int depth);
     bool ResolveBlock(CBlockDef& def, int depth);
 
+    std::string_view m_bytes;
     CDxfReader m_reader;
     // Only ever a fresh document, which nobody observes yet: its tables are
     // filled directly, its entities gathered here and handed over at the end.
     CKorvexCADDoc& m_doc;
     CEntityList m_entities{true};
     CDxfImportReport& m_report;
+    const CDxfSplit& m_split;
     const std::function<void(size_t)>& m_passed;
     size_t m_records = 0;
     long long m_ownEntities = 0;
+    // The bytes after the pair that ended the record being taken.
+    size_t m_left = 0;
+    // The union of the drawing's own entities' extents in their order, which
+    // is the list's extents when none is a reference, every box comes from
+    // the entity's own numbers and no layer is frozen.
+    CBox2D m_topBox;
+    bool m_topInserts = false, m_topBoxesOwn = true;
     CDrawingSettings m_blank;
     std::unordered_map<std::string, CLayer*> m_layers;
     std::unordered_map<std::string, CLinetype*> m_linetypes;

@@ -194,6 +194,7 @@ bool CDxfReader::Next() {
         return NextBinary();
     // Blank lines between pairs (a file's last line end, padding) are no pair.
     while (m_pos < m_bytes.size()) {
+        m_pairStart = m_pos;
         const std::string_view code = Trimmed(TakeLine());
         if (code.empty())
             continue;

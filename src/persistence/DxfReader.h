@@ -21,6 +21,16 @@ public:
     bool Next();
     // Steps back one pair, so that the next Next() gives the current pair again.
     void PutBack() { m_again = true; }
+    bool HasPutBack() const { return m_again; }
+    // Reads on from the offset, counting that many lines before it (ASCII: a
+    // split reader starts at a line's beginning).
+    void Seek(size_t pos, size_t line) {
+        m_pos = pos;
+        m_line = line;
+        m_again = false;
+    }
+    // Where the current pair's code line begins (its first byte in binary).
+    size_t PairStart() const { return m_pairStart; }
 
     int Code() const { return m_code; }
     // The value line without its line end; text keeps its leading blanks.
