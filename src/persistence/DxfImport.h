@@ -43,7 +43,7 @@ void ImportDxf(std::string_view bytes, CKorvexCADDoc& doc, CDxfImportReport& rep
 // are left. The drawing is the same, byte for byte, as from one thread.
 struct CDxfSplit {
     unsigned threads = 0;
-    size_t chunkBytes = 256 * 1024;
+    size_t chunkBytes = 64 * 1024;
     size_t leastBytes = 4 * 1024 * 1024;
 };
 void ImportDxf(std::string_view bytes, CKorvexCADDoc& doc, CDxfImportReport& report,

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <pthread.h>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -169,6 +170,7 @@ public:
 
 private:
     void Work() {
+        pthread_setname_np(pthread_self(), "dxf reader");
         for (;;) {
             size_t k = 0;
             {
