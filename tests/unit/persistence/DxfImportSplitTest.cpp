@@ -191,6 +191,9 @@ TEST(DxfImportSplit, DamageIsRefusedAlike) {
         const std::string filler = "0\nLINE\n10\n1\n20\n2\n11\n3\n21\n4\n";
         ExpectSplitReadsAlike(Entities(filler + c.groups + filler), c.name);
     }
+    // After the section the lines are counted on from where it ended.
+    ExpectSplitReadsAlike(Entities("0\nLINE\n10\n1\n\n\n", "0\nFOO\n0\nEOF\n"),
+                          "a record where a section should begin");
     // The refusals really come: a split that skipped them would pass above
     // only if the one thread also took the file.
     EXPECT_NE(Import(Entities("0\nLINE\n10\n1\nten\n2\n"), Split(3, 2)).refusal, "");
