@@ -275,7 +275,11 @@ void CBackToFrontPass::Run(const std::vector<CEntity*>* visible, std::size_t thr
     // Only a crowded view gains: in one with a few entities to a pixel or
     // more, the last ones cover most of the rest.
     std::size_t done = 0;
-    bool backToFront = !visible && count >= static_cast<std::size_t>(m_width) * m_height / 16;
+    // A selected entity draws through a bitmap of its own, at the cost of its
+    // box: a large selection goes in drawing order.
+    const std::size_t selected = static_cast<std::size_t>(m_doc.m_selection.GetCount());
+    bool backToFront = !visible && count >= static_cast<std::size_t>(m_width) * m_height / 16 &&
+                       selected * 64 < count;
     if (backToFront)
         Clear(front);
     // A first round large enough to cover much of a crowded view, then rounds
