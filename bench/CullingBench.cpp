@@ -55,6 +55,7 @@ void BM_Cull(benchmark::State& state) {
     CKorvexCADDoc& doc = Drawing();
     ShowShare(doc, static_cast<double>(state.range(0)));
     const CSpatialIndex& index = doc.GetSpatialIndex();
+    index.Settle();
     const CViewMapping mapping(RECT{0, 0, kWidth, kHeight}, doc.m_settings.viewOrigin,
                                doc.m_settings.viewSize);
     std::vector<CEntity*> visible;
@@ -79,7 +80,7 @@ BENCHMARK(BM_Cull)->Arg(1)->Arg(4)->Arg(100)->Arg(10000)->Unit(benchmark::kMilli
 void BM_Repaint(benchmark::State& state) {
     CKorvexCADDoc& doc = Drawing();
     ShowShare(doc, static_cast<double>(state.range(0)));
-    doc.GetSpatialIndex();
+    doc.GetSpatialIndex().Settle();
     kvxbench::CImageHost host{kWidth, kHeight};
     CImageDCFactory factory;
     CKorvexCADView view;

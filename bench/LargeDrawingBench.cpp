@@ -19,9 +19,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -68,7 +71,7 @@ void ShowAll(CKorvexCADDoc& doc) {
 void BM_LargeRepaint(benchmark::State& state) {
     auto doc = ThinMixedDrawing(Count(state));
     ShowAll(*doc);
-    doc->GetSpatialIndex();
+    doc->GetSpatialIndex().Settle();
     CImageHost host{kWidth, kHeight};
     CImageDCFactory factory;
     CKorvexCADView view;
@@ -85,15 +88,44 @@ void BM_LargeRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_LargeRepaint)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The process's peak resident size in bytes since ResetPeak (0 where the
+// system does not tell); the heap a run before freed is given back first.
+void ResetPeak() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+double PeakBytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) * 1024;
+    return 0;
+}
+
 // Reading the drawing and painting its saved view for the first time, as
-// the window does when it opens one.
+// the window does when it opens one (the time counted), then waiting for the
+// spatial index where that paint started one (built_ms, from the start). The
+// second argument: 0 the saved view, the whole sheet in the view, which needs
+// no index; 1 and 2 a view of a sixteenth of the sheet, as a smaller window
+// shows a drawing saved zoomed in, whose paint asks the index: 1 built at
+// once, as before, 2 on its own thread with the paint answered by a pass
+// over the list. peak_MB is the process's peak over the iteration.
 void BM_LargeOpen(benchmark::State& state) {
     const std::string& path = DrawingPath(Count(state));
+    const int shown = static_cast<int>(state.range(1));
+    double built = 0, peak = 0;
     for (auto _ : state) {
+        ResetPeak();
         const auto started = std::chrono::steady_clock::now();
         {
             CKorvexCADDoc doc;
+            if (shown == 1)
+                doc.SetIndexBackgroundFrom(std::size_t(-1));
             ReadDrawingFile(doc, PathFromOs(path));
+            if (shown > 0) {
+                doc.m_settings.viewOrigin = CPoint2D(150, 100);
+                doc.m_settings.viewSize = CPoint2D(420.0 / 4, 420.0 / 4 * kHeight / kWidth);
+            }
             CImageHost host{kWidth, kHeight};
             CImageDCFactory factory;
             CKorvexCADView view;
@@ -104,12 +136,20 @@ void BM_LargeOpen(benchmark::State& state) {
             doc.RemoveView(&view);
             state.SetIterationTime(
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+            if (doc.IsBuildingSpatialIndex() || doc.HasSpatialIndex()) {
+                doc.GetSpatialIndex().Settle();
+                built = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                  started)
+                            .count();
+            }
+            peak = std::max(peak, PeakBytes());
         }
     }
+    state.counters["built_ms"] = built;
+    state.counters["peak_MB"] = peak / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_LargeOpen)
-    ->Arg(1)
-    ->Arg(10)
+    ->ArgsProduct({{1, 10}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(2);

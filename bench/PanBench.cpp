@@ -26,7 +26,7 @@ struct PannedView {
         doc->m_settings.viewSize = CPoint2D(kWidth * k, kHeight * k);
         doc->m_settings.viewOrigin = CPoint2D(area.minX + area.Width() / 2 - kWidth * k / 2,
                                               area.minY + area.Height() / 2 - kHeight * k / 2);
-        doc->GetSpatialIndex();
+        doc->GetSpatialIndex().Settle();
         doc->AddView(&view);
         view.SetHost(&host);
         view.SetDCFactory(&factory);

@@ -24,7 +24,7 @@ CKorvexCADDoc& Drawing() {
         AddMixedEntities(entities, d->m_settings, kEntities, 1.0,
                          [](CEntity* e, int) { e->linetype = LinetypeContinuous(); });
         d->ReplaceEntities(entities);
-        d->GetSpatialIndex();
+        d->GetSpatialIndex().Settle();
         return d;
     }();
     return *doc;

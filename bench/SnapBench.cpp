@@ -44,7 +44,7 @@ struct Drawing {
         // Every running snap mode.
         view.Input().snapModes = kAllSnapModes;
         // The index is built once, when the drawing is loaded.
-        doc.GetSpatialIndex();
+        doc.GetSpatialIndex().Settle();
         std::mt19937 random(7);
         std::uniform_int_distribution<int> x(0, 1919), y(0, 1079);
         for (int i = 0; i < 64; ++i)

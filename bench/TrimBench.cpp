@@ -35,7 +35,7 @@ Sheet& Drawing() {
         s.doc->AppendEntity(s.line);
         s.circle = new CEllipseEntity(s.doc->m_settings, CPoint2D(210, 148.5), 10.0);
         s.doc->AppendEntity(s.circle);
-        s.doc->GetSpatialIndex();
+        s.doc->GetSpatialIndex().Settle();
         return s;
     }();
     return sheet;

@@ -30,7 +30,7 @@ struct MovedDrawing {
                          [](CEntity* e, int) { e->linetype = LinetypeContinuous(); });
         doc.ReplaceEntities(fresh);
         entitiesHeap = HeapInUse() - empty;
-        doc.GetSpatialIndex();
+        doc.GetSpatialIndex().Settle();
         for (CEntity* e : doc.GetEntities())
             doc.SelectEntity(e);
         // What the step holds is what dropping it gives back.

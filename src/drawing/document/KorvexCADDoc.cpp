@@ -76,6 +76,8 @@ POSITION CKorvexCADDoc::AppendEntity(CEntity* e) {
 }
 
 POSITION CKorvexCADDoc::InsertEntityBefore(POSITION next, CEntity* e) {
+    // A build of the index on its own thread reads the list and the keys.
+    m_index.Settle();
     const POSITION pos = next ? m_entities.InsertBefore(next, e) : m_entities.AddTail(e);
     e->listPlace.node = pos;
     Renumbered(pos);
@@ -104,6 +106,7 @@ CEntity* CKorvexCADDoc::Unlink(POSITION pos) {
 }
 
 POSITION CKorvexCADDoc::BringToFront(POSITION pos) {
+    m_index.Settle();
     CEntity* e = m_entities.GetAt(pos);
     CEntity* oldNext = NextOf(pos);
     if (!oldNext)
@@ -117,6 +120,7 @@ POSITION CKorvexCADDoc::BringToFront(POSITION pos) {
 }
 
 POSITION CKorvexCADDoc::SendToBack(POSITION pos) {
+    m_index.Settle();
     CEntity* e = m_entities.GetAt(pos);
     if (pos == m_entities.GetHeadPosition())
         return pos;
@@ -223,8 +227,13 @@ void CKorvexCADDoc::RemoveObserver(CDocumentObserver* observer) {
 
 const CSpatialIndex& CKorvexCADDoc::GetSpatialIndex() const {
     if (!m_index.IsBuilt())
-        m_index.Build(m_entities);
+        m_index.Start(m_entities);
     return m_index;
+}
+
+void CKorvexCADDoc::SetIndexBackgroundFrom(std::size_t entities,
+                                           std::function<void()> beforeBuild) {
+    m_index.SetBackgroundFrom(entities, std::move(beforeBuild));
 }
 
 const CListBounds& CKorvexCADDoc::CScannedBounds::Of(const CEntityList& list) {

@@ -13,6 +13,7 @@
 #include "drawing/tables/Linetype.h"
 #include "drawing/text/TextStyle.h"
 
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -115,9 +116,16 @@ public:
 
     // Where the entities lie, built the first time it is asked for and kept
     // current from then on; a drawing that is only loaded and written never
-    // builds one.
+    // builds one. A long list is built on a thread of its own, the queries
+    // answered by passes over the list meanwhile, so that the first picture
+    // or pick after opening a large drawing does not wait for the tree; each
+    // change waits for it (Settle waits at once).
     const CSpatialIndex& GetSpatialIndex() const;
     bool HasSpatialIndex() const { return m_index.IsBuilt(); }
+    bool IsBuildingSpatialIndex() const { return m_index.IsBuilding(); }
+    // Lists at least this long build their index on its own thread (tests
+    // lower it, and may hold the build in beforeBuild).
+    void SetIndexBackgroundFrom(std::size_t entities, std::function<void()> beforeBuild = {});
     // The union of the entities' snap boxes (what they draw and every point
     // they offer to snap to), from the index once it is built, else from a
     // pass over the list kept until the drawing changes; entities that cannot

@@ -102,7 +102,8 @@ void CUndoHistory::Replay(KeptStep& step, bool undo) {
     // Taking an entity out of the R-tree and putting it back costs several
     // times its share of a packed rebuild (a profile of undoing a Move of
     // 100,000 entities): a step that touches much of the drawing is told as
-    // one change to the whole list, and the index is built again at once.
+    // one change to the whole list, and the index is built again at once (a
+    // long list on a thread of its own).
     const std::size_t count = static_cast<std::size_t>(m_doc.GetEntities().GetCount());
     const bool wholeList =
         step.entityRecords >= kWholeListRecords && step.entityRecords * kWholeListShare >= count;

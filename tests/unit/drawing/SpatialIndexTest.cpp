@@ -6,6 +6,7 @@
 #include "drawing/model/EllipseEntity.h"
 #include "drawing/model/InsertEntity.h"
 #include "drawing/model/LineEntity.h"
+#include "drawing/text/TextEntity.h"
 #include "geometry/Geometry.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <random>
 #include <stdexcept>
@@ -521,5 +523,127 @@ TEST(ListBounds, AnswerAsABuiltIndexThroughRandomChanges) {
             EXPECT_EQ(built.GetWidestLineweight(), widest) << c.name << " " << step;
             EXPECT_EQ(bounds.IsEmpty(), built.HasUnbounded()) << c.name;
         }
+    }
+}
+
+namespace {
+// The queries against the scans without settling the index (a held build
+// would never end).
+void ExpectQueriesMatchScans(RandomDrawing& r, const std::string& name) {
+    const CEntityList& list = r.doc.GetEntities();
+    const CSpatialIndex& index = r.doc.GetSpatialIndex();
+    std::vector<CEntity*> found;
+    std::vector<CSpatialIndex::Hit> hits;
+    for (int q = 0; q < 12; ++q) {
+        const CBox2D window = q == 0 ? CBox2D(-100, -100, 1100, 1100) : r.RandomWindow();
+        index.FindDrawn(window, found);
+        ASSERT_EQ(found, DrawnByScan(list, window)) << name << ", window " << q;
+        index.FindSnappable(window, found);
+        ASSERT_EQ(found, SnappableByScan(list, window)) << name << ", window " << q;
+        const CPoint2D p(window.minX, window.minY);
+        const double reach = window.Width() / 4;
+        index.FindNear(p, reach, hits);
+        std::vector<CEntity*> near;
+        for (const auto& h : hits) {
+            near.push_back(h.entity);
+            ASSERT_EQ(h.distance, SnapBox(*h.entity).DistanceTo(p)) << name << ", point " << q;
+        }
+        ASSERT_EQ(near, NearByScan(list, p, reach)) << name << ", point " << q;
+        CPoint2D a(-1, -1), b(-1, -1);
+        ASSERT_EQ(r.doc.PickEntity(p, a, reach), r.doc.PickEntityByScan(p, b, reach)) << name;
+        ASSERT_EQ(a, b) << name << ", pick " << q;
+    }
+}
+
+// A build that waits on its thread until let go.
+struct HeldBuild {
+    std::promise<void> go;
+    std::shared_future<void> went = go.get_future().share();
+    std::function<void()> Hook() {
+        return [f = went] { f.wait(); };
+    }
+};
+} // namespace
+
+// A long list's index is built on a thread of its own: the queries made
+// before it is done answer as the scans do, and so do the tree's after
+// changes made while it was being built, after undo and redo, and after the
+// drawing is replaced under a build. Texts and block references, whose boxes
+// are asked for on the document's thread, join the tree as it is taken up.
+TEST(SpatialIndex, ABuildOnItsOwnThreadAnswersAsTheScansDo) {
+    enum class Then { nothing, change, undoRedo, replace, moveAll };
+    struct Case {
+        const char* name;
+        bool hold; // queried while the build is held, before it reads the list
+        Then then;
+    } cases[] = {
+        {"queried while built", false, Then::nothing},
+        {"queried while held", true, Then::nothing},
+        {"changed as the build is let go", true, Then::change},
+        {"a step undone and redone", false, Then::undoRedo},
+        {"replaced as the build is let go", true, Then::replace},
+        {"every entity moved in one step", true, Then::moveAll},
+    };
+    for (const Case& c : cases) {
+        RandomDrawing r(40);
+        r.Fill(3000);
+        const CDrawingSettings& s = r.doc.m_settings;
+        for (int i = 0; i < 20; ++i) {
+            auto* text = new CTextEntity(CPoint2D(50.0 * i, 30), 2.5, 0, 1, 0, CString("Note"), s);
+            r.doc.InsertEntityBefore(r.RandomPosition(), text);
+            auto* reference = new CInsertEntity(s, "PART", CPoint2D(7.0 * i, 900), 1, 1, 0);
+            reference->entities.AddTail(r.Make());
+            r.doc.InsertEntityBefore(r.RandomPosition(), reference);
+        }
+        HeldBuild held;
+        r.doc.SetIndexBackgroundFrom(1, c.hold ? held.Hook() : std::function<void()>());
+        ExpectQueriesMatchScans(r, c.name);
+        if (c.hold) {
+            EXPECT_TRUE(r.doc.GetSpatialIndex().IsBuilding()) << c.name;
+            EXPECT_FALSE(r.doc.HasSpatialIndex()) << c.name;
+        }
+        held.go.set_value();
+        switch (c.then) {
+        case Then::nothing:
+            break;
+        case Then::change:
+            for (int i = 0; i < 200; ++i)
+                r.Step();
+            break;
+        case Then::undoRedo: {
+            CUndoHistory& history = r.doc.GetHistory();
+            history.BeginStep();
+            for (int i = 0; i < 100; ++i)
+                r.Step();
+            history.EndStep();
+            ExpectIndexMatchesScan(r, std::string(c.name) + ", done");
+            ASSERT_TRUE(history.Undo()) << c.name;
+            ExpectIndexMatchesScan(r, std::string(c.name) + ", undone");
+            ASSERT_TRUE(history.Redo()) << c.name;
+            break;
+        }
+        case Then::replace:
+            r.Fill(2000);
+            ExpectQueriesMatchScans(r, std::string(c.name) + ", before the next build");
+            break;
+        case Then::moveAll: {
+            // A step over most of the drawing comes back as one change to the
+            // whole list, which starts a build of its own.
+            CUndoHistory& history = r.doc.GetHistory();
+            history.BeginStep();
+            for (CEntity* e : r.doc.GetEntities())
+                r.doc.ChangeEntity(e, [](CEntity& x) { x.Translate(CPoint2D(3, -2)); });
+            history.EndStep();
+            ASSERT_TRUE(history.Undo()) << c.name;
+            ExpectQueriesMatchScans(r, std::string(c.name) + ", undone");
+            ASSERT_TRUE(history.Redo()) << c.name;
+            break;
+        }
+        }
+        ExpectIndexMatchesScan(r, c.name);
+        EXPECT_TRUE(r.doc.HasSpatialIndex()) << c.name;
+        for (int i = 0; i < 100; ++i)
+            r.Step();
+        ExpectIndexMatchesScan(r, std::string(c.name) + ", changed after");
     }
 }

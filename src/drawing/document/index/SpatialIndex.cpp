@@ -18,9 +18,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <exception>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -254,6 +258,31 @@ template <BoxKind kind> CBox2D ExactBox(const CEntity& e) {
     return kind == BoxKind::Drawn ? boxes.first : boxes.second;
 }
 
+// The tree's answers by a pass over the list, for the queries made while the
+// tree is being built: every entity without a finite box, and those whose
+// exact box meets r, in the list's (drawing) order.
+template <BoxKind kind>
+void ScanInOrder(const CEntityList& list, const CBox2D& r, std::vector<CEntity*>& out) {
+    out.clear();
+    if (r.IsEmpty())
+        return;
+    for (CEntity* e : list) {
+        const auto [drawn, snap] = BoxesOf(*e);
+        if (!IsBounded(snap) || !IsBounded(drawn) ||
+            (kind == BoxKind::Drawn ? drawn : snap).Intersects(r))
+            out.push_back(e);
+    }
+}
+
+// Nearest box first, then drawing order, as FindNear sorts the tree's hits.
+void SortNear(std::vector<CSpatialIndex::Hit>& hits) {
+    std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) {
+        if (a.distance != b.distance)
+            return a.distance < b.distance;
+        return a.entity->drawOrder < b.entity->drawOrder;
+    });
+}
+
 } // namespace
 
 struct CSpatialIndex::Tree {
@@ -315,6 +344,19 @@ struct CSpatialIndex::Tree {
         for (CEntity* e : unbounded)
             sort.AddUncounted(e->drawOrder, e);
         sort.Finish(out);
+    }
+
+    // Takes what a build gathered but the entities without a finite box.
+    void TakeGathered(Gathered& all) {
+        far = std::move(all.far);
+        orderAll = all.orderAll;
+        orderAny = all.orderAny;
+        if (far.empty())
+            Pack(std::move(all.items), OutwardInRange(all.bounds));
+        else
+            Pack(std::move(all.items));
+        bounds = all.bounds;
+        boundsKnown = true;
     }
 
     // Packs these items (every one with an entity) into the tree anew.
@@ -482,59 +524,161 @@ struct CSpatialIndex::Tree {
     }
 };
 
-CSpatialIndex::CSpatialIndex() : m_tree(std::make_unique<Tree>()) {}
+CSpatialIndex::CSpatialIndex() : m_tree(std::make_unique<Tree>()), m_backgroundFrom(kShareFrom) {}
 
 void CSpatialIndex::SetShareFrom(std::size_t entities) {
     m_tree->shareFrom = entities;
 }
-CSpatialIndex::~CSpatialIndex() = default;
 
-void CSpatialIndex::Build(const CEntityList& list) {
+void CSpatialIndex::SetBackgroundFrom(std::size_t entities, std::function<void()> beforeBuild) {
+    m_backgroundFrom = entities;
+    m_beforeBuild = std::move(beforeBuild);
+}
+
+CSpatialIndex::~CSpatialIndex() {
     Clear();
-    Tree& t = *m_tree;
+}
+
+namespace {
+// One pass over the list for a build. Long lists are shared between two
+// threads, each asking for the boxes of the kinds that read only their own
+// numbers; the rest (a text's font) go to later when it is given, else are
+// taken on this thread afterwards. A build told to stop leaves off early.
+void Gather(const CEntityList& list, std::size_t shareFrom, Gathered& all,
+            std::vector<CEntity*>* later, const std::atomic<bool>* stop) {
     const auto n = static_cast<std::size_t>(list.GetCount());
+    const auto stopped = [&](std::size_t i) {
+        return stop && i % kShare == 0 && stop->load(std::memory_order_relaxed);
+    };
     Gathered found[2];
     found[0].items.reserve(n);
-    if (n >= t.shareFrom) {
-        // Two threads take turns over stretches of the list, each asking for
-        // the boxes of the kinds that read only their own numbers; the rest
-        // (a text's font) are asked here afterwards.
-        const auto share = [&](Gathered& g, std::size_t turn) {
-            std::size_t i = 0;
-            for (CEntity* e : list)
-                if ((i++ / kShare) % 2 == turn) {
-                    if (e->HasOwnBoxes())
-                        g.Take(*e);
-                    else
-                        g.later.push_back(e);
-                }
-        };
+    const auto share = [&](Gathered& g, std::size_t turns, std::size_t turn) {
+        std::size_t i = 0;
+        for (CEntity* e : list) {
+            if (stopped(i))
+                return;
+            if ((i++ / kShare) % turns == turn) {
+                if (e->HasOwnBoxes())
+                    g.Take(*e);
+                else
+                    g.later.push_back(e);
+            }
+        }
+    };
+    if (n >= shareFrom) {
         found[1].items.reserve(n / 2 + kShare);
-        RunBoth([&] { share(found[0], 0); }, [&] { share(found[1], 1); });
-        for (Gathered& g : found)
-            for (CEntity* e : std::exchange(g.later, {}))
-                found[0].Take(*e);
-        found[0].Join(std::move(found[1]));
+        RunBoth([&] { share(found[0], 2, 0); }, [&] { share(found[1], 2, 1); });
+    } else if (later) {
+        share(found[0], 1, 0);
     } else {
         for (CEntity* e : list)
             found[0].Take(*e);
     }
-    Gathered& all = found[0];
-    t.far = std::move(all.far);
+    for (Gathered& g : found)
+        for (CEntity* e : std::exchange(g.later, {})) {
+            if (later)
+                later->push_back(e);
+            else
+                found[0].Take(*e);
+        }
+    found[0].Join(std::move(found[1]));
+    all = std::move(found[0]);
+}
+} // namespace
+
+// What a build on its own thread makes; the index takes it up when it settles.
+struct CSpatialIndex::Background {
+    std::thread thread;
+    std::atomic<bool> stop{false}, done{false};
+    std::unique_ptr<Tree> tree = std::make_unique<Tree>();
+    Gathered found; // all but the items, which went into the tree
+    std::vector<CEntity*> later;
+    std::exception_ptr failed;
+};
+
+void CSpatialIndex::Build(const CEntityList& list) {
+    Clear();
+    Gathered all;
+    Gather(list, m_tree->shareFrom, all, nullptr, nullptr);
+    m_tree->TakeGathered(all);
     m_unbounded = std::move(all.unbounded);
-    t.orderAll = all.orderAll;
-    t.orderAny = all.orderAny;
-    if (t.far.empty())
-        t.Pack(std::move(all.items), OutwardInRange(all.bounds));
-    else
-        t.Pack(std::move(all.items));
-    t.bounds = all.bounds;
-    t.boundsKnown = true;
     m_widestLineweight = all.widest;
     m_built = true;
 }
 
+void CSpatialIndex::Start(const CEntityList& list) {
+    if (m_built || m_background)
+        return;
+    if (static_cast<std::size_t>(list.GetCount()) < m_backgroundFrom) {
+        Build(list);
+        return;
+    }
+    Clear();
+    auto background = std::make_unique<Background>();
+    Background* b = background.get();
+    b->tree->shareFrom = m_tree->shareFrom;
+    try {
+        b->thread = std::thread([b, &list, before = m_beforeBuild] {
+            try {
+                if (before)
+                    before();
+                Gather(list, b->tree->shareFrom, b->found, &b->later, &b->stop);
+                if (!b->stop.load(std::memory_order_relaxed))
+                    b->tree->TakeGathered(b->found);
+            } catch (...) {
+                b->failed = std::current_exception();
+            }
+            b->done.store(true, std::memory_order_release);
+        });
+    } catch (const std::system_error&) {
+        Build(list);
+        return;
+    }
+    m_background = std::move(background);
+    m_building = &list;
+}
+
+void CSpatialIndex::Settle() const {
+    // The index is a cache of the list: settling changes what it holds, not
+    // what it answers.
+    if (m_background)
+        const_cast<CSpatialIndex*>(this)->TakeBackground();
+}
+
+void CSpatialIndex::TakeBackground() {
+    const std::unique_ptr<Background> b = std::move(m_background);
+    const CEntityList& list = *std::exchange(m_building, nullptr);
+    b->thread.join();
+    if (b->failed) {
+        // Built again here, where a failure reaches the caller.
+        Build(list);
+        return;
+    }
+    m_tree = std::move(b->tree);
+    m_unbounded = std::move(b->found.unbounded);
+    m_widestLineweight = b->found.widest;
+    m_built = true;
+    // The kinds that may read the font cache join on this thread.
+    for (CEntity* e : b->later)
+        Add(*e);
+}
+
+bool CSpatialIndex::Scanning() const {
+    if (!m_background)
+        return false;
+    if (!m_background->done.load(std::memory_order_acquire))
+        return true;
+    Settle();
+    return false;
+}
+
 void CSpatialIndex::Clear() {
+    if (m_background) {
+        m_background->stop.store(true, std::memory_order_relaxed);
+        m_background->thread.join();
+        m_background.reset();
+        m_building = nullptr;
+    }
     Tree& t = *m_tree;
     t.rtree.clear();
     Items().swap(t.packed);
@@ -551,6 +695,7 @@ void CSpatialIndex::Clear() {
 }
 
 int CSpatialIndex::GetCount() const {
+    Settle();
     return static_cast<int>(m_tree->live + m_tree->far.size() + m_unbounded.size());
 }
 
@@ -605,10 +750,14 @@ void CSpatialIndex::Reorder(CEntity& e) {
 }
 
 void CSpatialIndex::FindDrawn(const CBox2D& r, std::vector<CEntity*>& out) const {
+    if (Scanning())
+        return ScanInOrder<BoxKind::Drawn>(*m_building, r, out);
     m_tree->FindInOrder<BoxKind::Drawn>(r, m_unbounded, out);
 }
 
 void CSpatialIndex::FindSnappable(const CBox2D& r, std::vector<CEntity*>& out) const {
+    if (Scanning())
+        return ScanInOrder<BoxKind::Snap>(*m_building, r, out);
     m_tree->FindInOrder<BoxKind::Snap>(r, m_unbounded, out);
 }
 
@@ -616,6 +765,22 @@ void CSpatialIndex::FindNear(const CPoint2D& p, double distance, std::vector<Hit
     out.clear();
     if (!(distance >= 0))
         return;
+    const CBox2D around(p.x - distance, p.y - distance, p.x + distance, p.y + distance);
+    if (Scanning()) {
+        // As the tree: an entity in its reach is looked for within around.
+        for (CEntity* e : *m_building) {
+            const auto [drawn, snap] = BoxesOf(*e);
+            if (!IsBounded(snap) || !IsBounded(drawn)) {
+                out.push_back(Hit{e, 0.0});
+            } else if (!InTreeReach(snap) || !around.IsEmpty()) {
+                const double d = snap.DistanceTo(p);
+                if (d <= distance)
+                    out.push_back(Hit{e, d});
+            }
+        }
+        SortNear(out);
+        return;
+    }
     const Tree& t = *m_tree;
     // The exact distance from the entity's own box, for the few candidates.
     const auto check = [&](CEntity* e) {
@@ -623,7 +788,6 @@ void CSpatialIndex::FindNear(const CPoint2D& p, double distance, std::vector<Hit
         if (d <= distance)
             out.push_back(Hit{e, d});
     };
-    const CBox2D around(p.x - distance, p.y - distance, p.x + distance, p.y + distance);
     if (!around.IsEmpty())
         t.ForEachRunItem(Outward(around), [&](const Item& item) {
             // The tree box holds the exact one, so its distance is never
@@ -641,18 +805,16 @@ void CSpatialIndex::FindNear(const CPoint2D& p, double distance, std::vector<Hit
         check(e);
     for (CEntity* e : m_unbounded)
         out.push_back(Hit{e, 0.0});
-    std::sort(out.begin(), out.end(), [](const Hit& a, const Hit& b) {
-        if (a.distance != b.distance)
-            return a.distance < b.distance;
-        return a.entity->drawOrder < b.entity->drawOrder;
-    });
+    SortNear(out);
 }
 
 CBox2D CSpatialIndex::GetBounds() const {
+    Settle();
     return m_unbounded.empty() ? GetFiniteBounds() : CBox2D();
 }
 
 CBox2D CSpatialIndex::GetFiniteBounds() const {
+    Settle();
     const Tree& t = *m_tree;
     if (t.rtree.empty() && t.far.empty())
         return CBox2D();
@@ -664,11 +826,13 @@ CBox2D CSpatialIndex::GetFiniteBounds() const {
 }
 
 void CSpatialIndex::OnEntityInserted(CEntity& e, CEntity*) {
+    Settle();
     if (m_built)
         Add(e);
 }
 
 void CSpatialIndex::OnEntityMoved(CEntity& e, CEntity*, CEntity*) {
+    Settle();
     // Its box is the same; its key is not.
     if (m_built)
         Reorder(e);
@@ -676,6 +840,7 @@ void CSpatialIndex::OnEntityMoved(CEntity& e, CEntity*, CEntity*) {
 
 void CSpatialIndex::OnOrderRenumbered(const CEntityList& list, POSITION first, int count,
                                       const CEntity* skip) {
+    Settle();
     if (!m_built)
         return;
     POSITION p = first;
@@ -687,22 +852,30 @@ void CSpatialIndex::OnOrderRenumbered(const CEntityList& list, POSITION first, i
 }
 
 void CSpatialIndex::OnEntityRemoving(CEntity& e, CEntity*) {
+    Settle();
     if (m_built)
         Remove(e);
 }
 
 void CSpatialIndex::OnEntityChanging(CEntity& e) {
+    Settle();
     if (m_built)
         Remove(e);
 }
 
 void CSpatialIndex::OnEntityChanged(CEntity& e) {
+    Settle();
     if (m_built)
         Add(e);
 }
 
 void CSpatialIndex::OnEntitiesReplacing() {
     Clear();
+}
+
+void CSpatialIndex::OnTableChanging(DocTable) {
+    // A build on its own thread reads the layers' lineweights.
+    Settle();
 }
 
 void CSpatialIndex::OnTableChanged(DocTable table) {

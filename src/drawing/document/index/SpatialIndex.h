@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,9 +34,22 @@ public:
 
     // Builds the tree in one pass over the list (packed, not by insertion).
     void Build(const CEntityList& list);
+    // Builds the tree of a long list on a thread of its own, a short one at
+    // once. Until that build ends the queries are answered by a pass over the
+    // list, with the tree's answers; everything else waits for it. The list and
+    // its entities must not change meanwhile: the document settles the index
+    // before each change (every call told to an observer settles it too).
+    void Start(const CEntityList& list);
+    // Ends a build on its own thread (waiting for it) and takes up its tree.
+    void Settle() const;
+    bool IsBuilding() const { return m_background != nullptr; }
     // Lists at least this long are built on two threads; tests lower it to
     // take small drawings down that path.
     void SetShareFrom(std::size_t entities);
+    // Lists at least this long are built on a thread of their own by Start;
+    // beforeBuild, when given, runs on that thread before it reads the list
+    // (tests hold a build there).
+    void SetBackgroundFrom(std::size_t entities, std::function<void()> beforeBuild = {});
     // Forgets everything; the index then ignores changes until built again.
     void Clear();
     bool IsBuilt() const { return m_built; }
@@ -60,9 +74,15 @@ public:
     CBox2D GetFiniteBounds() const;
     // An upper bound of every lineweight (mm) an entity gives itself or its
     // parts at any depth; it does not shrink when entities leave.
-    double GetWidestLineweight() const { return m_widestLineweight; }
+    double GetWidestLineweight() const {
+        Settle();
+        return m_widestLineweight;
+    }
     // True when some entity has no finite box.
-    bool HasUnbounded() const { return !m_unbounded.empty(); }
+    bool HasUnbounded() const {
+        Settle();
+        return !m_unbounded.empty();
+    }
 
     // The document renumbered the drawing order of these entities (all but the
     // one being inserted or moved, which it tells of on its own).
@@ -74,11 +94,16 @@ public:
     void OnEntityChanging(CEntity& e) override;
     void OnEntityChanged(CEntity& e) override;
     void OnEntitiesReplacing() override;
+    void OnTableChanging(DocTable table) override;
     void OnTableChanged(DocTable table) override;
 
 private:
     struct Tree;
+    struct Background;
     void Add(CEntity& e);
+    void TakeBackground();
+    // True while a build on its own thread runs; one that has ended is taken up.
+    bool Scanning() const;
     void Remove(CEntity& e);
     // Takes up the entity's new drawing-order key.
     void Reorder(CEntity& e);
@@ -87,4 +112,9 @@ private:
     std::vector<CEntity*> m_unbounded;
     double m_widestLineweight = 0;
     bool m_built = false;
+    // A build on its own thread, and the list it reads (the queries' pass).
+    std::unique_ptr<Background> m_background;
+    const CEntityList* m_building = nullptr;
+    std::size_t m_backgroundFrom;
+    std::function<void()> m_beforeBuild;
 };
