@@ -141,8 +141,17 @@ int ChordPixels(const CBox2D& box, double upp) {
 
 // Drawn as lines of the pen alone while no pen is wider than a pixel.
 bool IsThinCurve(const CEntity& e) {
-    return dynamic_cast<const CLineEntity*>(&e) || dynamic_cast<const CArcEntity*>(&e) ||
-           dynamic_cast<const CEllipseEntity*>(&e) || dynamic_cast<const CEllipticalArcEntity*>(&e);
+    switch (e.GetTypeCode()) {
+    case kEntityLine:
+    case kEntityArc:
+    case kEntityEllipse:
+    case kEntityEllipticalArc:
+    case kEntityPolylineSegment:
+    case kEntityPolylineArcSegment:
+        return true;
+    default:
+        return false;
+    }
 }
 } // namespace
 
