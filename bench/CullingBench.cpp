@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -21,6 +23,12 @@
 namespace {
 constexpr int kEntities = 1000000;
 constexpr int kWidth = 1920, kHeight = 1080;
+
+// The heap in use, in small blocks and large mapped ones.
+std::size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
 
 // An A3 sheet of a million lines, circles and arcs (radii up to 25 mm).
 CKorvexCADDoc& Drawing() {
@@ -45,6 +53,12 @@ void BM_BuildIndex(benchmark::State& state) {
         benchmark::DoNotOptimize(index.GetCount());
     }
     state.SetItemsProcessed(state.iterations() * entities.GetCount());
+    // What the built index holds on the heap, per entity.
+    index.Clear();
+    const std::size_t before = HeapInUse();
+    index.Build(entities);
+    state.counters["heap_B_per_entity"] =
+        static_cast<double>(HeapInUse() - before) / entities.GetCount();
 }
 BENCHMARK(BM_BuildIndex)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -647,3 +647,61 @@ TEST(SpatialIndex, ABuildOnItsOwnThreadAnswersAsTheScansDo) {
         ExpectIndexMatchesScan(r, std::string(c.name) + ", changed after");
     }
 }
+
+// An entry keeps the drawn box only as coarse steps inside the snap box where
+// the two differ (an arc's centre widens its snap box): windows whose edges
+// touch an arc's drawn sides exactly, miss them by the least step of a
+// double, or fall between the steps, with the sides near zero, on a power of
+// two and far out, find what the scans find.
+TEST(SpatialIndex, AnswersExactlyAtTheEdgesOfADrawnBoxApartFromItsSnapBox) {
+    struct Arc {
+        const char* name;
+        CPoint2D centre;
+        double radius, start, end;
+    } arcs[] = {
+        {"a quarter about a far centre", {-300, -200}, 400, 0.2, 0.9},
+        {"a sliver of a huge circle", {1e5, 3}, 1e5 - 2, 3.1, 3.2},
+        {"about the origin, its sides near zero", {0, 0}, 1e-3, 0.1, 1.4},
+        {"on a power of two", {2048, 2048}, 1024, 3.3, 4.5},
+        {"far out", {3e30, -1e30}, 1e29, -0.4, 0.3},
+    };
+    for (const Arc& a : arcs) {
+        RandomDrawing r(50);
+        r.Fill(60);
+        auto* arc = new CArcEntity(r.doc.m_settings, a.centre, a.radius, a.start, a.end);
+        r.doc.InsertEntityBefore(r.RandomPosition(), arc);
+        const CBox2D drawn = arc->GetExtents();
+        ASSERT_FALSE(SnapBox(*arc) == drawn) << a.name; // the centre widens it
+        const CEntityList& list = r.doc.GetEntities();
+        const CSpatialIndex& index = r.doc.GetSpatialIndex();
+        const double inf = std::numeric_limits<double>::infinity();
+        std::vector<CEntity*> found;
+        const double w = drawn.Width(), h = drawn.Height();
+        for (int side = 0; side < 4; ++side) {
+            const double edge = side == 0   ? drawn.minX
+                                : side == 1 ? drawn.minY
+                                : side == 2 ? drawn.maxX
+                                            : drawn.maxY;
+            for (const double at :
+                 {edge, std::nextafter(edge, -inf), std::nextafter(edge, inf),
+                  edge + (side % 2 ? h : w) * 1e-6, edge - (side % 2 ? h : w) * 1e-6}) {
+                // Windows that end at, or start from, the given place across
+                // the side, and reach over the rest of the box.
+                CBox2D before = drawn.Inflated(std::max(w, h)), after = before;
+                if (side % 2 == 0) {
+                    before.maxX = at;
+                    after.minX = at;
+                } else {
+                    before.maxY = at;
+                    after.minY = at;
+                }
+                for (const CBox2D& window : {before, after}) {
+                    index.FindDrawn(window, found);
+                    EXPECT_EQ(found, DrawnByScan(list, window)) << a.name << ", side " << side;
+                    index.FindSnappable(window, found);
+                    EXPECT_EQ(found, SnappableByScan(list, window)) << a.name << ", side " << side;
+                }
+            }
+        }
+    }
+}

@@ -6,6 +6,7 @@
 #include <boost/geometry/geometries/box.hpp>
 #include <boost/geometry/geometries/point.hpp>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -20,38 +21,37 @@ namespace kvx::index {
 using TreePoint = boost::geometry::model::point<float, 2, boost::geometry::cs::cartesian>;
 using TreeBox = boost::geometry::model::box<TreePoint>;
 
-// The exact snap box rides on the tree's float box as what each side lies
-// inside it, in units of 2^-53 of the float's binade (exact, and less than
-// 2^30), so that an item fills one cache line.
-constexpr std::uint32_t kNoResidual = ~std::uint32_t{0};
-
-// The binade of a normal float, or below -126 for zero and the floats below
-// the normal ones.
-inline int BinadeOf(float f) {
-    return static_cast<int>((std::bit_cast<std::uint32_t>(f) >> 23) & 0xFF) - 127;
+// A float's place among the floats, counted in order from the lowest: the
+// inner sides of a box are kept as places between the outer ones.
+inline std::uint32_t FloatRank(float f) {
+    const auto u = std::bit_cast<std::uint32_t>(f);
+    return u & 0x80000000u ? ~u : u | 0x80000000u;
+}
+inline float FloatOfRank(std::uint32_t rank) {
+    return std::bit_cast<float>(rank & 0x80000000u ? rank & 0x7FFFFFFFu : ~rank);
 }
 
-inline double PowerOfTwo(int exponent) {
-    return std::bit_cast<double>(static_cast<std::uint64_t>(exponent + 1023) << 52);
+// A side that lies inset places inside one side of a span of places, kept
+// in 16 bits: 0 when it lies on that side, else one more than the number of
+// whole steps (a 32768th of the span, rounded up to a place) it lies inside.
+inline std::uint32_t InsetStep(std::uint32_t span) {
+    return (span >> 15) + 1;
 }
-
-// The unit of f's residuals: a double step below the float's binade, or 0
-// where the binade is too small for it (and the entity is asked instead).
-inline double ResidualUnit(float f) {
-    const int binade = BinadeOf(f);
-    return binade < -126 ? 0 : PowerOfTwo(binade - 53);
+inline std::uint16_t InsetCode(std::uint32_t inset, std::uint32_t span) {
+    return inset == 0 ? 0 : static_cast<std::uint16_t>(1 + inset / InsetStep(span));
 }
-
-// How far v lies inside the float f that was rounded outwards from it.
-inline std::uint32_t Residual(float f, double v) {
-    if (static_cast<double>(f) == v)
-        return 0;
-    const int binade = BinadeOf(f);
-    if (binade < -126)
-        return kNoResidual;
-    // Exact: both lie within one float step, in the same or the next binade.
-    const double steps = std::fabs(v - static_cast<double>(f)) * PowerOfTwo(53 - binade);
-    return steps < 0x1p30 ? static_cast<std::uint32_t>(steps) : kNoResidual;
+// The insets a code stands for, from the least to the most (neither beyond
+// the span's far side): the side read back from the first lies on or outside
+// the side the code was made from, and from the second no farther out.
+struct Insets {
+    std::uint32_t least, most;
+};
+inline Insets InsetsOfCode(std::uint16_t code, std::uint32_t span) {
+    if (code == 0)
+        return {0, 0};
+    const std::uint64_t step = InsetStep(span);
+    return {static_cast<std::uint32_t>(std::min<std::uint64_t>((code - 1u) * step, span)),
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(code * step - 1, span))};
 }
 
 // Coordinates beyond this stay out of the tree (its floats would overflow);
@@ -115,6 +115,19 @@ struct Query {
           inX1(FloatBelow(r.maxX)), inY1(FloatBelow(r.maxY)) {}
     bool SurelyMeets(float x0, float y0, float x1, float y1) const {
         return x0 < inX1 && x1 > inX0 && y0 < inY1 && y1 > inY0;
+    }
+    // The same for a box whose sides lie somewhere between their outer and
+    // inner floats: the exact min side at or above x0 and below ix0, the max
+    // side above ix1 and at or below x1. A side's condition also holds when
+    // the opposite side lies inside the inner box.
+    bool SurelyMeets(float x0, float y0, float x1, float y1, float ix0, float iy0, float ix1,
+                     float iy1) const {
+        return (ix0 <= inX1 || x1 <= inX1) && (ix1 >= inX0 || x0 >= inX0) &&
+               (iy0 <= inY1 || y1 <= inY1) && (iy1 >= inY0 || y0 >= inY0);
+    }
+    // A box of floats that holds an exact box lies inside r.
+    bool Holds(float x0, float y0, float x1, float y1) const {
+        return x0 >= inX0 && x1 <= inX1 && y0 >= inY0 && y1 <= inY1;
     }
     bool MayMeet(float x0, float y0, float x1, float y1) const {
         return x0 <= boost::geometry::get<boost::geometry::max_corner, 0>(outer) &&

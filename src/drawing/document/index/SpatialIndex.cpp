@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <system_error>
@@ -34,29 +35,26 @@ using namespace kvx::index;
 using kvx::RunBoth;
 
 namespace {
+// An entity in the tree: 40 bytes. The exact boxes are asked of the entity
+// where the floats cannot tell (a box that meets a query only within a float
+// step of its edge, the distances of near queries): that is rare, and keeping
+// them here took 64 bytes an entity.
 struct Item {
     TreeBox snap;
-    float drawn[4];         // min x, min y, max x, max y
-    std::uint32_t inset[4]; // the exact snap box's sides inside snap's
+    // The drawn box's sides inside snap's (min x, min y, max x, max y), as
+    // InsetCode gives them over the float places between snap's sides: all 0
+    // where the drawn box rounds to snap's floats (lines and circles), and a
+    // box read back that holds the drawn box otherwise (an arc's centre lies
+    // in its snap box alone).
+    std::uint16_t drawn[4];
     CEntity* entity;
     // The entity's drawing-order key, kept here so that sorting the results
     // of a query reads no entity.
     std::uint64_t order;
 
-    // The exact snap box, for the distances of near queries and the rare
-    // box that meets a query only within a float step.
-    CBox2D ExactSnap() const {
-        const float x0 = bg::get<bg::min_corner, 0>(snap), y0 = bg::get<bg::min_corner, 1>(snap);
-        const float x1 = bg::get<bg::max_corner, 0>(snap), y1 = bg::get<bg::max_corner, 1>(snap);
-        if (inset[0] == kNoResidual || inset[1] == kNoResidual || inset[2] == kNoResidual ||
-            inset[3] == kNoResidual)
-            return ExactSnapOfEntity();
-        return CBox2D(x0 + inset[0] * ResidualUnit(x0), y0 + inset[1] * ResidualUnit(y0),
-                      x1 - inset[2] * ResidualUnit(x1), y1 - inset[3] * ResidualUnit(y1));
-    }
-    CBox2D ExactSnapOfEntity() const;
+    CBox2D ExactSnap() const;
 };
-static_assert(sizeof(Item) == 64);
+static_assert(sizeof(Item) == 40);
 
 // The tree's value: a run of items that lie next to each other, in the
 // packed array of a build (kRun of them) or alone (one added since). Packing
@@ -81,23 +79,32 @@ struct SameRun {
     bool operator()(const Run& a, const Run& b) const { return a.first == b.first; }
 };
 
-CBox2D Item::ExactSnapOfEntity() const {
+CBox2D Item::ExactSnap() const {
     return BoxesOf(*entity).second;
+}
+
+// The places of a tree box's sides among the floats: min x, min y, max x, max y.
+std::array<std::uint32_t, 4> RanksOf(const TreeBox& b) {
+    return {FloatRank(bg::get<bg::min_corner, 0>(b)), FloatRank(bg::get<bg::min_corner, 1>(b)),
+            FloatRank(bg::get<bg::max_corner, 0>(b)), FloatRank(bg::get<bg::max_corner, 1>(b))};
+}
+
+// a - b, or 0 where a is not above b (a zero of the other sign).
+std::uint32_t PlacesAbove(std::uint32_t a, std::uint32_t b) {
+    return a > b ? a - b : 0;
 }
 
 // For an entity in the tree's reach.
 Item MakeItem(CEntity& e, const CBox2D& drawn, const CBox2D& snap) {
-    const TreeBox d = OutwardInRange(drawn);
     const TreeBox s = OutwardInRange(snap);
-    const float x0 = bg::get<bg::min_corner, 0>(s), y0 = bg::get<bg::min_corner, 1>(s);
-    const float x1 = bg::get<bg::max_corner, 0>(s), y1 = bg::get<bg::max_corner, 1>(s);
-    return Item{s,
-                {bg::get<bg::min_corner, 0>(d), bg::get<bg::min_corner, 1>(d),
-                 bg::get<bg::max_corner, 0>(d), bg::get<bg::max_corner, 1>(d)},
-                {Residual(x0, snap.minX), Residual(y0, snap.minY), Residual(x1, snap.maxX),
-                 Residual(y1, snap.maxY)},
-                &e,
-                e.drawOrder};
+    const auto o = RanksOf(s), i = RanksOf(OutwardInRange(drawn));
+    const std::uint32_t spanX = PlacesAbove(o[2], o[0]), spanY = PlacesAbove(o[3], o[1]);
+    return Item{
+        s,
+        {InsetCode(PlacesAbove(i[0], o[0]), spanX), InsetCode(PlacesAbove(i[1], o[1]), spanY),
+         InsetCode(PlacesAbove(o[2], i[2]), spanX), InsetCode(PlacesAbove(o[3], i[3]), spanY)},
+        &e,
+        e.drawOrder};
 }
 
 using Items = std::vector<Item, BuildAllocator<Item>>;
@@ -235,15 +242,49 @@ struct Gathered {
 // Which of an entity's boxes a query asks about.
 enum class BoxKind { Drawn, Snap };
 
-// The box of an item in the tree's floats: min x, min y, max x, max y.
-template <BoxKind kind> std::array<float, 4> FloatBox(const Item& item) {
+// The box of an item in the tree's floats, holding its exact box, and where
+// it is not the exact box rounded outwards (a drawn box apart from the snap
+// box), the inner floats each exact side lies within (SurelyMeets).
+struct FloatSides {
+    float x0, y0, x1, y1;
+    bool rounded;
+    float ix0, iy0, ix1, iy1;
+};
+template <BoxKind kind> FloatSides FloatBox(const Item& item, const Query& q) {
+    const TreeBox& b = item.snap;
+    FloatSides f{bg::get<bg::min_corner, 0>(b),
+                 bg::get<bg::min_corner, 1>(b),
+                 bg::get<bg::max_corner, 0>(b),
+                 bg::get<bg::max_corner, 1>(b),
+                 true,
+                 0,
+                 0,
+                 0,
+                 0};
     if constexpr (kind == BoxKind::Drawn) {
-        return {item.drawn[0], item.drawn[1], item.drawn[2], item.drawn[3]};
-    } else {
-        const TreeBox& b = item.snap;
-        return {bg::get<bg::min_corner, 0>(b), bg::get<bg::min_corner, 1>(b),
-                bg::get<bg::max_corner, 0>(b), bg::get<bg::max_corner, 1>(b)};
+        std::uint64_t codes;
+        std::memcpy(&codes, item.drawn, sizeof codes);
+        // A snap box inside the query holds the drawn box there too.
+        if (codes == 0 || q.Holds(f.x0, f.y0, f.x1, f.y1))
+            return f;
+        const auto o = RanksOf(b);
+        const std::uint32_t spanX = PlacesAbove(o[2], o[0]), spanY = PlacesAbove(o[3], o[1]);
+        const Insets x0 = InsetsOfCode(item.drawn[0], spanX),
+                     y0 = InsetsOfCode(item.drawn[1], spanY);
+        const Insets x1 = InsetsOfCode(item.drawn[2], spanX),
+                     y1 = InsetsOfCode(item.drawn[3], spanY);
+        // The exact side lies within a float step of its own rounding.
+        f = FloatSides{FloatOfRank(o[0] + x0.least),
+                       FloatOfRank(o[1] + y0.least),
+                       FloatOfRank(o[2] - x1.least),
+                       FloatOfRank(o[3] - y1.least),
+                       false,
+                       FloatOfRank(o[0] + x0.most + 1),
+                       FloatOfRank(o[1] + y0.most + 1),
+                       FloatOfRank(o[2] - x1.most - 1),
+                       FloatOfRank(o[3] - y1.most - 1)};
     }
+    return f;
 }
 
 template <BoxKind kind> CBox2D ExactBox(const Item& item) {
@@ -333,9 +374,10 @@ struct CSpatialIndex::Tree {
         CDrawOrderSort sort(VaryingOrderBits(), keyed, spare);
         const Query q(r);
         ForEachRunItem(q.outer, [&](const Item& item) {
-            const auto [x0, y0, x1, y1] = FloatBox<kind>(item);
-            if (q.SurelyMeets(x0, y0, x1, y1) ||
-                (q.MayMeet(x0, y0, x1, y1) && ExactBox<kind>(item).Intersects(r)))
+            const FloatSides f = FloatBox<kind>(item, q);
+            if ((f.rounded ? q.SurelyMeets(f.x0, f.y0, f.x1, f.y1)
+                           : q.SurelyMeets(f.x0, f.y0, f.x1, f.y1, f.ix0, f.iy0, f.ix1, f.iy1)) ||
+                (q.MayMeet(f.x0, f.y0, f.x1, f.y1) && ExactBox<kind>(item).Intersects(r)))
                 sort.Add(item.order, item.entity);
         });
         for (CEntity* e : far)
@@ -750,6 +792,7 @@ void CSpatialIndex::Reorder(CEntity& e) {
 }
 
 void CSpatialIndex::FindDrawn(const CBox2D& r, std::vector<CEntity*>& out) const {
+
     if (Scanning())
         return ScanInOrder<BoxKind::Drawn>(*m_building, r, out);
     m_tree->FindInOrder<BoxKind::Drawn>(r, m_unbounded, out);
