@@ -82,9 +82,9 @@ bool CBackToFrontPass::ShownRect(const CBox2D& box, RECT& r) const {
     return true;
 }
 
-bool CBackToFrontPass::IsCovered(const CEntity& e) const {
+bool CBackToFrontPass::IsCovered(const CBox2D& box) const {
     RECT r;
-    if (!ShownRect(e.PixelBox(), r))
+    if (!ShownRect(box, r))
         return false;
     // Nothing of it can reach a pixel that shows.
     if (r.left >= r.right || r.top >= r.bottom)
@@ -185,9 +185,10 @@ void CBackToFrontPass::DrawForward(const std::vector<CEntity*>* visible, std::si
             CRenderContext& rc = contexts[j];
             Prepare(rc, dc, false);
             const auto one = [&](CEntity& e) {
+                const CBox2D box = j > 0 || !m_full.empty() ? e.PixelBox() : CBox2D();
                 RECT r;
-                const bool known = j > 0 && ShownRect(e.PixelBox(), r);
-                if (draw(j, e, rc) && j > 0)
+                const bool known = j > 0 && ShownRect(box, r);
+                if (draw(j, e, box, rc) && j > 0)
                     Extend(dirty[j], known ? r : whole);
             };
             if (visible) {
@@ -232,14 +233,7 @@ void CBackToFrontPass::Run(const std::vector<CEntity*>* visible, std::size_t thr
         it.value()->LoadFont();
 
     m_buffers.resize(threads + 1);
-    for (CBitmap& b : m_buffers)
-        if (b.Width() != m_width || b.Height() != m_height || b.IsMonochrome())
-            b.CreateCompatibleBitmap(nullptr, m_width, m_height);
     CBitmap& front = m_buffers[0];
-    m_tilesX = (m_width + kTile - 1) / kTile;
-    m_tilesY = (m_height + kTile - 1) / kTile;
-    m_full.assign(static_cast<std::size_t>(m_tilesX) * m_tilesY, 0);
-    m_fullSums.assign(static_cast<std::size_t>(m_tilesX + 1) * (m_tilesY + 1), 0);
 
     std::vector<std::unique_ptr<CDC>> dcs(threads), scratchDCs(threads);
     std::vector<CRenderContext> contexts(threads), scratchContexts(threads);
@@ -272,16 +266,28 @@ void CBackToFrontPass::Run(const std::vector<CEntity*>* visible, std::size_t thr
     const CEntityList& list = m_doc.GetEntities();
     const std::size_t count = visible ? visible->size() : static_cast<std::size_t>(list.GetCount());
     std::vector<POSITION> lastOf(threads);
-    // Only a crowded view gains: in one with a few entities to a pixel or
-    // more, the last ones cover most of the rest.
+    // Only a crowded view gains: in one with an entity to every few pixels,
+    // the last ones cover most of the rest.
     std::size_t done = 0;
     // A selected entity draws through a bitmap of its own, at the cost of its
     // box: a large selection goes in drawing order.
     const std::size_t selected = static_cast<std::size_t>(m_doc.m_selection.GetCount());
-    bool backToFront = !visible && count >= static_cast<std::size_t>(m_width) * m_height / 16 &&
+    bool backToFront = !visible && count >= static_cast<std::size_t>(m_width) * m_height / 4 &&
                        selected * 64 < count;
-    if (backToFront)
+    // Drawn in order, the first thread draws onto the picture itself.
+    for (std::size_t i = backToFront ? 0 : 2; i <= threads; ++i) {
+        CBitmap& b = m_buffers[i];
+        if (b.Width() != m_width || b.Height() != m_height || b.IsMonochrome())
+            b.CreateCompatibleBitmap(nullptr, m_width, m_height);
+    }
+    m_full.clear();
+    if (backToFront) {
         Clear(front);
+        m_tilesX = (m_width + kTile - 1) / kTile;
+        m_tilesY = (m_height + kTile - 1) / kTile;
+        m_full.assign(static_cast<std::size_t>(m_tilesX) * m_tilesY, 0);
+        m_fullSums.assign(static_cast<std::size_t>(m_tilesX + 1) * (m_tilesY + 1), 0);
+    }
     // A first round large enough to cover much of a crowded view, then rounds
     // twice as large, each leaving out more of what lies under the last ones,
     // while they leave out enough.
@@ -329,12 +335,13 @@ void CBackToFrontPass::Run(const std::vector<CEntity*>* visible, std::size_t thr
                     }
                 };
                 const auto draw = [&](CEntity& e) {
-                    if (IsCovered(e)) {
+                    const CBox2D box = e.PixelBox();
+                    if (IsCovered(box)) {
                         ++covered[j];
                         return;
                     }
                     RECT r;
-                    Extend(dirty[j], ShownRect(e.PixelBox(), r) ? r : whole);
+                    Extend(dirty[j], ShownRect(box, r) ? r : whole);
                     if (e.selected)
                         drawAlone(e);
                     else
@@ -396,8 +403,8 @@ void CBackToFrontPass::Run(const std::vector<CEntity*>* visible, std::size_t thr
     if (done < count)
         DrawForward(
             visible, count - done, threads,
-            [&](std::size_t j, CEntity& e, CRenderContext& rc) {
-                if (IsCovered(e)) {
+            [&](std::size_t j, CEntity& e, const CBox2D& box, CRenderContext& rc) {
+                if (done > 0 && IsCovered(box)) {
                     ++covered[j];
                     return false;
                 }

@@ -46,9 +46,11 @@ private:
     // The pixels an entity with this box can set, cut to the clip; the
     // whole bitmap and false when the box is not known.
     bool ShownRect(const CBox2D& box, RECT& r) const;
-    bool IsCovered(const CEntity& e) const;
+    // True when an entity with this box sets no pixel that shows afterwards.
+    bool IsCovered(const CBox2D& box) const;
     // Draws entities [0, end) in drawing order, in stretches, one a thread:
-    // draw(thread, entity, context) draws one and says whether it did.
+    // draw(thread, entity, its PixelBox or an empty box, context) draws one
+    // and says whether it did.
     template <class Draw>
     void DrawForward(const std::vector<CEntity*>* visible, std::size_t end, std::size_t threads,
                      Draw&& draw, std::vector<std::unique_ptr<CDC>>& dcs,

@@ -226,7 +226,7 @@ TEST(ViewCulling, ARepaintSharedBetweenThreadsPaintsWhatOneThreadPaints) {
 // with every kind, wide and selected ones among them.
 TEST(ViewCulling, ACrowdedViewLeavesOutWhatIsCoveredAndPaintsTheSame) {
     auto doc = EveryKind();
-    for (unsigned seed = 40; seed < 52; ++seed)
+    for (unsigned seed = 40; seed < 56; ++seed)
         FillDrawing(*doc, seed, true);
     ImageView one(*doc);
     one.view.SetRepaintThreads(1);
