@@ -62,8 +62,6 @@ struct Scan {
     }
 };
 
-// The turns the threads take over the list, in entities.
-constexpr std::size_t kTurn = 4096;
 } // namespace
 
 CListBounds ScanListBounds(const CEntityList& list, std::size_t shareFrom) {
@@ -76,19 +74,35 @@ CListBounds ScanListBounds(const CEntityList& list, std::size_t shareFrom) {
             all.Take(*e);
         return all.found;
     }
-    // Each thread takes its turns of the list; what may reach the shared font
-    // cache is taken here afterwards.
+    // Each thread takes a stretch of the list, found by one walk of its
+    // nodes (each thread walking all of them costs more than the boxes); what
+    // may reach the shared font cache is taken here afterwards.
+    std::vector<POSITION> starts(threads + 1, nullptr);
+    const std::size_t stretch = (n + threads - 1) / threads;
+    {
+        std::size_t i = 0, next = 0;
+        for (POSITION pos = list.GetHeadPosition(); pos; ++i) {
+            if (i == next) {
+                starts[i / stretch] = pos;
+                next += stretch;
+            }
+            // Each entity lies beside its node: fetching it keeps the walk
+            // in step with the memory's own prefetch (a walk of the nodes
+            // alone takes several times as long).
+            __builtin_prefetch(list.GetNext(pos));
+        }
+    }
     std::vector<Scan> scans(threads);
     const auto share = [&](unsigned turn) {
         Scan& s = scans[turn];
-        std::size_t i = 0;
-        for (const CEntity* e : list)
-            if ((i++ / kTurn) % threads == turn) {
-                if (e->HasOwnBoxes())
-                    s.Take(*e);
-                else
-                    s.later.push_back(e);
-            }
+        POSITION pos = starts[turn];
+        for (std::size_t i = 0; i < stretch && pos; ++i) {
+            const CEntity* e = list.GetNext(pos);
+            if (e->HasOwnBoxes())
+                s.Take(*e);
+            else
+                s.later.push_back(e);
+        }
     };
     std::vector<std::thread> helpers;
     try {
@@ -99,7 +113,7 @@ CListBounds ScanListBounds(const CEntityList& list, std::size_t shareFrom) {
     share(0);
     for (std::thread& h : helpers)
         h.join();
-    // A turn no thread could be started for is taken here.
+    // A stretch no thread could be started for is taken here.
     for (unsigned t = static_cast<unsigned>(helpers.size()) + 1; t < threads; ++t)
         share(t);
     for (const Scan& s : scans) {
