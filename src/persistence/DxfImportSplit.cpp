@@ -160,12 +160,17 @@ public:
     }
     // Stretch k was taken: its room serves a later one.
     void Done(size_t k) {
+        bool wake = false;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_slots[k % m_slots.size()].ready = false;
             m_taken = k + 1;
+            // A thread woken takes every free stretch in turn: waking one for
+            // each would cost the taking thread a system call a stretch.
+            wake = m_taken + m_slots.size() - m_next >= std::min<size_t>(4, m_slots.size());
         }
-        m_free.notify_one();
+        if (wake)
+            m_free.notify_one();
     }
 
 private:
