@@ -131,10 +131,10 @@ void CImporter::Run() {
     DefineHatchBlocks();
     // What the references will place is counted before anything is copied;
     // without references that is the list itself.
-    if (const long long placed = m_topInserts ? Needed(m_entities, 0) : m_entities.GetCount();
+    if (const long long placed = m_topReferences ? Needed(m_entities, 0) : m_entities.GetCount();
         placed > PlacedBudget(false))
         TooManyPlaced(placed);
-    if (m_topInserts)
+    if (m_topReferences)
         PlaceAll(m_entities, 0);
 
     CDrawingSettings& s = m_doc.m_settings;
@@ -144,8 +144,7 @@ void CImporter::Run() {
     bool frozen = false;
     for (auto it = m_doc.m_layers.begin(); it != m_doc.m_layers.end() && !frozen; ++it)
         frozen = it.value()->IsFrozen();
-    const CBox2D extents =
-        m_topInserts || !m_topBoxesOwn || frozen ? m_entities.GetExtents() : m_topBox;
+    const CBox2D extents = m_topBoxesOwn && !frozen ? m_topBox : m_entities.GetExtents();
     const bool haveExtents = !extents.IsEmpty() && extents.IsFinite();
     bool widened = false;
     if (m_hasLimMin && m_hasLimMax && Finite(m_limMin) && Finite(m_limMax) &&

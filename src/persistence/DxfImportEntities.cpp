@@ -210,6 +210,10 @@ void CEntityRecord::Prepare(const CDrawingSettings& blank) {
         e = MakeFace(r, blank, entity);
     else
         made = false;
+    if (type == "LWPOLYLINE") {
+        LwPolylineVertices(r, vertices);
+        closed = (r.Int(70) & 1) != 0;
+    }
     if (!e)
         entity = std::monostate();
     box = e ? e->GetExtents() : CBox2D();
@@ -292,9 +296,11 @@ void CImporter::Add(CEntity* e, const CBox2D& box, bool insert, CEntityList& int
     into.AddTail(e);
     if (&into != &m_entities)
         return;
-    if (insert)
-        m_topInserts = true;
-    else if (!e->HasOwnBoxes())
+    // Polylines hold their segments as a reference does, and their box is
+    // not taken here.
+    if (insert && e->GetTypeCode() == kEntityInsert)
+        m_topReferences = true;
+    if (insert || !e->HasOwnBoxes())
         m_topBoxesOwn = false;
     m_topBox.Extend(box);
 }
@@ -410,7 +416,7 @@ void CImporter::AddEntity(CEntityRecord& rec, CEntityList& into, bool paperSpace
     if (rec.made)
         FinishMade(rec, p, into, type);
     else if (type == "LWPOLYLINE")
-        Finish(LwPolyline(r, p), p, into, type);
+        Finish(Polyline(rec.vertices, rec.closed, p), p, into, type);
     else if (type == "SPLINE")
         Finish(Spline(r, p), p, into, type);
     else if (type == "TEXT")

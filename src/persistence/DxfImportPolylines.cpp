@@ -68,11 +68,11 @@ CEntity* CImporter::Polyline(const std::vector<Vertex>& vertices, bool closed, c
     return poly.release();
 }
 
-CEntity* CImporter::LwPolyline(const CRecord& r, const Props& p) {
+void LwPolylineVertices(const CRecord& r, std::vector<Vertex>& vertices) {
     const CPlane plane = CPlane::Of(r);
     const double elevation = r.Real(38);
     const double constant = r.Real(43);
-    std::vector<Vertex> vertices;
+    vertices.clear();
     // The vertex count (90) is not trusted: the vertices are what is there.
     for (const Pair& q : r.pairs) {
         switch (q.code) {
@@ -108,7 +108,6 @@ CEntity* CImporter::LwPolyline(const CRecord& r, const Props& p) {
         if (mirrored)
             v.bulge = -v.bulge;
     }
-    return Polyline(vertices, (r.Int(70) & 1) != 0, p);
 }
 
 CEntity* CImporter::Spline(const CRecord& r, const Props& p) {

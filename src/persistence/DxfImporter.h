@@ -77,12 +77,18 @@ struct CEntityRecord {
     bool made = false;
     CMadeEntity entity;
     CBox2D box;
+    // An LWPOLYLINE's vertices in the world, and whether it is closed.
+    std::vector<Vertex> vertices;
+    bool closed = false;
     // Where the reader stood after the record's last pair (and the line it
     // had counted), and after the pair that ended the record.
     size_t end = 0, endLine = 0, ahead = 0;
 
     void Prepare(const CDrawingSettings& blank);
 };
+
+// An LWPOLYLINE's vertices, mapped from its plane.
+void LwPolylineVertices(const CRecord& r, std::vector<Vertex>& vertices);
 
 // One record, its 0 group and the pairs up to the next, which is put back;
 // false at the end of the bytes before a record began.
@@ -143,7 +149,6 @@ private:
     std::int16_t NearestColor(long long rgb);
 
     CEntity* Polyline(const std::vector<Vertex>& vertices, bool closed, const Props& p);
-    CEntity* LwPolyline(const CRecord& r, const Props& p);
     CEntity* Spline(const CRecord& r, const Props& p);
     CTextEntity* Text(const CRecord& r, bool attribute);
     void Mtext(const CRecord& r, const Props& p, CEntityList& into);
@@ -182,10 +187,11 @@ private:
     // The bytes after the pair that ended the record being taken.
     size_t m_left = 0;
     // The union of the drawing's own entities' extents in their order, which
-    // is the list's extents when none is a reference, every box comes from
-    // the entity's own numbers and no layer is frozen.
+    // is the list's extents when every box comes from the entity's own
+    // numbers (no reference, polyline or text) and no layer is frozen; and
+    // whether a reference is among them, which placing must copy into.
     CBox2D m_topBox;
-    bool m_topInserts = false, m_topBoxesOwn = true;
+    bool m_topBoxesOwn = true, m_topReferences = false;
     CDrawingSettings m_blank;
     std::unordered_map<std::string, CLayer*> m_layers;
     std::unordered_map<std::string, CLinetype*> m_linetypes;
