@@ -158,11 +158,14 @@ void CKorvexCADDoc::BeginReplace() {
 }
 
 void CKorvexCADDoc::EndReplace() {
+    // Each entity's node and its key (CDrawOrder::NumberAll's) in one walk.
+    CDrawOrder::CEvenKeys keys(static_cast<std::size_t>(m_entities.GetCount()));
     for (POSITION pos = m_entities.GetHeadPosition(); pos;) {
         const POSITION at = pos;
-        m_entities.GetNext(pos)->listPlace.node = at;
+        CEntity* e = m_entities.GetNext(pos);
+        e->listPlace.node = at;
+        e->drawOrder = keys.Next();
     }
-    CDrawOrder::NumberAll(m_entities);
     Tell([](CDocumentObserver& o) { o.OnEntitiesReplaced(); });
 }
 

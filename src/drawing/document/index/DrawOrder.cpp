@@ -28,16 +28,15 @@ void Spread(const CEntityList& list, POSITION first, int count, std::uint64_t lo
 }
 } // namespace
 
+// Beyond about a billion entities the steps shrink to fit the range.
+CDrawOrder::CEvenKeys::CEvenKeys(std::size_t count)
+    : m_key(kFirst),
+      m_step(count < (kEnd - kFirst) / kStep ? kStep : (kEnd - kFirst) / (count + 1)) {}
+
 void CDrawOrder::NumberAll(const CEntityList& list) {
-    const auto count = static_cast<std::uint64_t>(list.GetCount());
-    // Beyond about a billion entities the steps shrink to fit the range.
-    const std::uint64_t step =
-        count < (kEnd - kFirst) / kStep ? kStep : (kEnd - kFirst) / (count + 1);
-    std::uint64_t key = kFirst;
-    for (CEntity* e : list) {
-        e->drawOrder = key;
-        key += step;
-    }
+    CEvenKeys keys(static_cast<std::size_t>(list.GetCount()));
+    for (CEntity* e : list)
+        e->drawOrder = keys.Next();
 }
 
 CDrawOrder::Renumbered CDrawOrder::NumberInserted(const CEntityList& list, POSITION pos) {

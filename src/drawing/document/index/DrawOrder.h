@@ -2,6 +2,7 @@
 
 #include "drawing/document/EntityList.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // Order keys that compare as the entities stand in the document's list, so
@@ -23,6 +24,20 @@ public:
 
     // Numbers the whole list evenly.
     static void NumberAll(const CEntityList& list);
+    // The keys NumberAll gives a list of count entities, from the head on,
+    // for a walk of the list that does more on its way.
+    class CEvenKeys {
+    public:
+        explicit CEvenKeys(std::size_t count);
+        std::uint64_t Next() {
+            const std::uint64_t key = m_key;
+            m_key += m_step;
+            return key;
+        }
+
+    private:
+        std::uint64_t m_key, m_step;
+    };
     // What NumberInserted had to renumber besides the entity itself.
     struct Renumbered {
         POSITION first = nullptr; // null: nothing
