@@ -116,19 +116,6 @@ struct Query {
     bool SurelyMeets(float x0, float y0, float x1, float y1) const {
         return x0 < inX1 && x1 > inX0 && y0 < inY1 && y1 > inY0;
     }
-    // The same for a box whose sides lie somewhere between their outer and
-    // inner floats: the exact min side at or above x0 and below ix0, the max
-    // side above ix1 and at or below x1. A side's condition also holds when
-    // the opposite side lies inside the inner box.
-    bool SurelyMeets(float x0, float y0, float x1, float y1, float ix0, float iy0, float ix1,
-                     float iy1) const {
-        return (ix0 <= inX1 || x1 <= inX1) && (ix1 >= inX0 || x0 >= inX0) &&
-               (iy0 <= inY1 || y1 <= inY1) && (iy1 >= inY0 || y0 >= inY0);
-    }
-    // A box of floats that holds an exact box lies inside r.
-    bool Holds(float x0, float y0, float x1, float y1) const {
-        return x0 >= inX0 && x1 <= inX1 && y0 >= inY0 && y1 <= inY1;
-    }
     bool MayMeet(float x0, float y0, float x1, float y1) const {
         return x0 <= boost::geometry::get<boost::geometry::max_corner, 0>(outer) &&
                x1 >= boost::geometry::get<boost::geometry::min_corner, 0>(outer) &&

@@ -242,49 +242,44 @@ struct Gathered {
 // Which of an entity's boxes a query asks about.
 enum class BoxKind { Drawn, Snap };
 
-// The box of an item in the tree's floats, holding its exact box, and where
-// it is not the exact box rounded outwards (a drawn box apart from the snap
-// box), the inner floats each exact side lies within (SurelyMeets).
-struct FloatSides {
-    float x0, y0, x1, y1;
-    bool rounded;
-    float ix0, iy0, ix1, iy1;
-};
-template <BoxKind kind> FloatSides FloatBox(const Item& item, const Query& q) {
+bool HasDrawnSteps(const Item& item) {
+    std::uint64_t codes;
+    std::memcpy(&codes, item.drawn, sizeof codes);
+    return codes != 0;
+}
+
+// Whether the drawn box of an item with steps meets the query's box: 1 for
+// certain, 0 certainly not, -1 when only the exact box can tell. Each side is
+// read back only when the cheaper tests before it leave the answer open.
+int DrawnVerdict(const Item& item, const Query& q) {
     const TreeBox& b = item.snap;
-    FloatSides f{bg::get<bg::min_corner, 0>(b),
-                 bg::get<bg::min_corner, 1>(b),
-                 bg::get<bg::max_corner, 0>(b),
-                 bg::get<bg::max_corner, 1>(b),
-                 true,
-                 0,
-                 0,
-                 0,
-                 0};
-    if constexpr (kind == BoxKind::Drawn) {
-        std::uint64_t codes;
-        std::memcpy(&codes, item.drawn, sizeof codes);
-        // A snap box inside the query holds the drawn box there too.
-        if (codes == 0 || q.Holds(f.x0, f.y0, f.x1, f.y1))
-            return f;
-        const auto o = RanksOf(b);
-        const std::uint32_t spanX = PlacesAbove(o[2], o[0]), spanY = PlacesAbove(o[3], o[1]);
-        const Insets x0 = InsetsOfCode(item.drawn[0], spanX),
-                     y0 = InsetsOfCode(item.drawn[1], spanY);
-        const Insets x1 = InsetsOfCode(item.drawn[2], spanX),
-                     y1 = InsetsOfCode(item.drawn[3], spanY);
-        // The exact side lies within a float step of its own rounding.
-        f = FloatSides{FloatOfRank(o[0] + x0.least),
-                       FloatOfRank(o[1] + y0.least),
-                       FloatOfRank(o[2] - x1.least),
-                       FloatOfRank(o[3] - y1.least),
-                       false,
-                       FloatOfRank(o[0] + x0.most + 1),
-                       FloatOfRank(o[1] + y0.most + 1),
-                       FloatOfRank(o[2] - x1.most - 1),
-                       FloatOfRank(o[3] - y1.most - 1)};
-    }
-    return f;
+    const float snap[4] = {bg::get<bg::min_corner, 0>(b), bg::get<bg::min_corner, 1>(b),
+                           bg::get<bg::max_corner, 0>(b), bg::get<bg::max_corner, 1>(b)};
+    // The snap box holds the drawn one.
+    if (!q.MayMeet(snap[0], snap[1], snap[2], snap[3]))
+        return 0;
+    const auto o = RanksOf(b);
+    const std::uint32_t span[2] = {PlacesAbove(o[2], o[0]), PlacesAbove(o[3], o[1])};
+    // Side i (min x, min y, max x, max y) lies at or inside outer(i) and
+    // strictly outside inner(i), the float past its own rounding.
+    const auto inset = [&](int i) { return InsetsOfCode(item.drawn[i], span[i % 2]); };
+    const auto outer = [&](int i) {
+        const std::uint32_t least = inset(i).least;
+        return FloatOfRank(i < 2 ? o[i] + least : o[i] - least);
+    };
+    const auto inner = [&](int i) {
+        const std::uint32_t most = inset(i).most;
+        return FloatOfRank(i < 2 ? o[i] + most + 1 : o[i] - most - 1);
+    };
+    // The drawn min side lies below the query's max, and its max side above
+    // the query's min, on both axes; either follows from the opposite side too.
+    const bool meets = (snap[2] <= q.inX1 || inner(0) <= q.inX1 || outer(2) <= q.inX1) &&
+                       (snap[0] >= q.inX0 || inner(2) >= q.inX0 || outer(0) >= q.inX0) &&
+                       (snap[3] <= q.inY1 || inner(1) <= q.inY1 || outer(3) <= q.inY1) &&
+                       (snap[1] >= q.inY0 || inner(3) >= q.inY0 || outer(1) >= q.inY0);
+    if (meets)
+        return 1;
+    return q.MayMeet(outer(0), outer(1), outer(2), outer(3)) ? -1 : 0;
 }
 
 template <BoxKind kind> CBox2D ExactBox(const Item& item) {
@@ -374,10 +369,19 @@ struct CSpatialIndex::Tree {
         CDrawOrderSort sort(VaryingOrderBits(), keyed, spare);
         const Query q(r);
         ForEachRunItem(q.outer, [&](const Item& item) {
-            const FloatSides f = FloatBox<kind>(item, q);
-            if ((f.rounded ? q.SurelyMeets(f.x0, f.y0, f.x1, f.y1)
-                           : q.SurelyMeets(f.x0, f.y0, f.x1, f.y1, f.ix0, f.iy0, f.ix1, f.iy1)) ||
-                (q.MayMeet(f.x0, f.y0, f.x1, f.y1) && ExactBox<kind>(item).Intersects(r)))
+            if constexpr (kind == BoxKind::Drawn) {
+                if (HasDrawnSteps(item)) {
+                    const int verdict = DrawnVerdict(item, q);
+                    if (verdict > 0 || (verdict < 0 && ExactBox<kind>(item).Intersects(r)))
+                        sort.Add(item.order, item.entity);
+                    return;
+                }
+            }
+            const TreeBox& b = item.snap;
+            const float x0 = bg::get<bg::min_corner, 0>(b), y0 = bg::get<bg::min_corner, 1>(b);
+            const float x1 = bg::get<bg::max_corner, 0>(b), y1 = bg::get<bg::max_corner, 1>(b);
+            if (q.SurelyMeets(x0, y0, x1, y1) ||
+                (q.MayMeet(x0, y0, x1, y1) && ExactBox<kind>(item).Intersects(r)))
                 sort.Add(item.order, item.entity);
         });
         for (CEntity* e : far)
