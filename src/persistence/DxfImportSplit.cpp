@@ -1,5 +1,6 @@
 #include "core/Cores.h"
 #include "persistence/DxfImporter.h"
+#include "persistence/DxfReader.h"
 
 #include <algorithm>
 #include <charconv>
@@ -14,14 +15,6 @@
 namespace kvx::dxfimport {
 
 namespace {
-
-std::string_view Blankless(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
 
 bool IsCode(std::string_view s) {
     int value = 0;
@@ -47,9 +40,9 @@ size_t RecordStartFrom(std::string_view bytes, size_t from) {
         const size_t end = lineEnd(at);
         if (end >= size)
             return size;
-        if (Blankless(bytes.substr(at, end - at)) == "0") {
+        if (DxfTrimmed(bytes.substr(at, end - at)) == "0") {
             const size_t next = end + 1;
-            const std::string_view value = Blankless(bytes.substr(next, lineEnd(next) - next));
+            const std::string_view value = DxfTrimmed(bytes.substr(next, lineEnd(next) - next));
             if (!value.empty() && !IsCode(value))
                 return at;
         }

@@ -16,14 +16,6 @@ namespace {
 constexpr std::string_view kBinarySentinel{"AutoCAD Binary DXF\r\n\x1a\0", 22};
 constexpr size_t kChunk = 64 * 1024;
 
-std::string_view Trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
-
 // The release a binary file names in its $ACADVER, found as a peer does: in
 // its first kilobyte, the value after a one- or two-byte code.
 bool HasShortCodes(std::string_view bytes) {
@@ -195,7 +187,7 @@ bool CDxfReader::Next() {
     // Blank lines between pairs (a file's last line end, padding) are no pair.
     while (m_pos < m_bytes.size()) {
         m_pairStart = m_pos;
-        const std::string_view code = Trimmed(TakeLine());
+        const std::string_view code = DxfTrimmed(TakeLine());
         if (code.empty())
             continue;
         int value = 0;
@@ -225,7 +217,7 @@ long long CDxfReader::Integer() const {
 }
 
 double DxfReal(std::string_view text) {
-    const std::string_view s = Trimmed(text);
+    const std::string_view s = DxfTrimmed(text);
     double value = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (ec == std::errc())
@@ -235,7 +227,7 @@ double DxfReal(std::string_view text) {
 }
 
 long long DxfInteger(std::string_view text) {
-    std::string_view s = Trimmed(text);
+    std::string_view s = DxfTrimmed(text);
     if (!s.empty() && s.front() == '+')
         s.remove_prefix(1);
     long long value = 0;
@@ -255,9 +247,17 @@ bool LooksLikeDxf(std::string_view bytes) {
         while (reader.Next()) {
             if (reader.Code() == 999)
                 continue;
-            return reader.Code() == 0 && Trimmed(reader.Value()) == "SECTION";
+            return reader.Code() == 0 && DxfTrimmed(reader.Value()) == "SECTION";
         }
     } catch (const CArchiveException&) {
     }
     return false;
+}
+
+std::string_view DxfTrimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
 }

@@ -74,3 +74,6 @@ long long DxfInteger(std::string_view value);
 // The bytes look like a DXF file: binary by its sentinel, or ASCII with, after
 // blanks and comments, a 0 group opening a SECTION.
 bool LooksLikeDxf(std::string_view bytes);
+// A line of an ASCII file without the blanks before and after it and its
+// carriage return.
+std::string_view DxfTrimmed(std::string_view line);

@@ -143,35 +143,40 @@ std::vector<CEntity*> NearByScan(const CEntityList& list, const CPoint2D& p, dou
     return out;
 }
 
-void ExpectIndexMatchesScan(RandomDrawing& r, const std::string& name) {
+// The queries against the scans without settling the index (a held build
+// would never end).
+void ExpectQueriesMatchScans(RandomDrawing& r, const std::string& name, int queries = 12) {
     const CEntityList& list = r.doc.GetEntities();
     const CSpatialIndex& index = r.doc.GetSpatialIndex();
-    ASSERT_TRUE(CDrawOrder::IsConsistent(list)) << name;
-    ASSERT_EQ(index.GetCount(), list.GetCount()) << name;
     std::vector<CEntity*> found;
-    for (int q = 0; q < 20; ++q) {
+    std::vector<CSpatialIndex::Hit> hits;
+    for (int q = 0; q < queries; ++q) {
         // The first window holds the whole field: many results, sorted by digits.
         const CBox2D window = q == 0 ? CBox2D(-100, -100, 1100, 1100) : r.RandomWindow();
         index.FindDrawn(window, found);
         ASSERT_EQ(found, DrawnByScan(list, window)) << name << ", window " << q;
         index.FindSnappable(window, found);
         ASSERT_EQ(found, SnappableByScan(list, window)) << name << ", window " << q;
-
         const CPoint2D p(window.minX, window.minY);
         const double reach = window.Width() / 4;
-        std::vector<CSpatialIndex::Hit> hits;
         index.FindNear(p, reach, hits);
         std::vector<CEntity*> near;
-        for (const auto& h : hits)
+        for (const auto& h : hits) {
             near.push_back(h.entity);
+            ASSERT_EQ(h.distance, SnapBox(*h.entity).DistanceTo(p)) << name << ", point " << q;
+        }
         ASSERT_EQ(near, NearByScan(list, p, reach)) << name << ", point " << q;
-
         CPoint2D a(-1, -1), b(-1, -1);
-        const CEntity* picked = r.doc.PickEntity(p, a, reach);
-        const CEntity* scanned = r.doc.PickEntityByScan(p, b, reach);
-        ASSERT_EQ(picked, scanned) << name << ", pick " << q;
+        ASSERT_EQ(r.doc.PickEntity(p, a, reach), r.doc.PickEntityByScan(p, b, reach)) << name;
         ASSERT_EQ(a, b) << name << ", pick " << q;
     }
+}
+
+void ExpectIndexMatchesScan(RandomDrawing& r, const std::string& name) {
+    const CEntityList& list = r.doc.GetEntities();
+    ASSERT_TRUE(CDrawOrder::IsConsistent(list)) << name;
+    ASSERT_EQ(r.doc.GetSpatialIndex().GetCount(), list.GetCount()) << name;
+    ExpectQueriesMatchScans(r, name, 20);
 }
 } // namespace
 
@@ -527,34 +532,6 @@ TEST(ListBounds, AnswerAsABuiltIndexThroughRandomChanges) {
 }
 
 namespace {
-// The queries against the scans without settling the index (a held build
-// would never end).
-void ExpectQueriesMatchScans(RandomDrawing& r, const std::string& name) {
-    const CEntityList& list = r.doc.GetEntities();
-    const CSpatialIndex& index = r.doc.GetSpatialIndex();
-    std::vector<CEntity*> found;
-    std::vector<CSpatialIndex::Hit> hits;
-    for (int q = 0; q < 12; ++q) {
-        const CBox2D window = q == 0 ? CBox2D(-100, -100, 1100, 1100) : r.RandomWindow();
-        index.FindDrawn(window, found);
-        ASSERT_EQ(found, DrawnByScan(list, window)) << name << ", window " << q;
-        index.FindSnappable(window, found);
-        ASSERT_EQ(found, SnappableByScan(list, window)) << name << ", window " << q;
-        const CPoint2D p(window.minX, window.minY);
-        const double reach = window.Width() / 4;
-        index.FindNear(p, reach, hits);
-        std::vector<CEntity*> near;
-        for (const auto& h : hits) {
-            near.push_back(h.entity);
-            ASSERT_EQ(h.distance, SnapBox(*h.entity).DistanceTo(p)) << name << ", point " << q;
-        }
-        ASSERT_EQ(near, NearByScan(list, p, reach)) << name << ", point " << q;
-        CPoint2D a(-1, -1), b(-1, -1);
-        ASSERT_EQ(r.doc.PickEntity(p, a, reach), r.doc.PickEntityByScan(p, b, reach)) << name;
-        ASSERT_EQ(a, b) << name << ", pick " << q;
-    }
-}
-
 // A build that waits on its thread until let go.
 struct HeldBuild {
     std::promise<void> go;
