@@ -382,13 +382,20 @@ void CBackToFrontPass::Run(const std::vector<CEntity*>* visible, std::size_t thr
                     const std::uint32_t* in = own.Row32(y);
                     const std::uint8_t* full =
                         &m_full[static_cast<std::size_t>(y / kTile) * m_tilesX];
-                    // Tiles set in full by the rounds before take nothing.
-                    for (int x = r.left; x < r.right;) {
-                        const int tileEnd = std::min(r.right, (x / kTile + 1) * kTile);
-                        if (!full[x / kTile])
-                            for (int k = x; k < tileEnd; ++k)
+                    // Tiles set in full by the rounds before take nothing;
+                    // beyond what a thread drew its bitmap holds 0, so whole
+                    // tiles are taken.
+                    const int right = std::min(m_width, (r.right + kTile - 1) / kTile * kTile);
+                    for (int x = r.left / kTile * kTile; x < right; x += kTile) {
+                        if (full[x / kTile])
+                            continue;
+                        if (x + kTile <= right) {
+                            for (int k = x; k < x + kTile; ++k)
                                 out[k] = out[k] ? out[k] : in[k];
-                        x = tileEnd;
+                        } else {
+                            for (int k = x; k < right; ++k)
+                                out[k] = out[k] ? out[k] : in[k];
+                        }
                     }
                 }
             }
