@@ -95,19 +95,7 @@ void BM_Repaint(benchmark::State& state) {
     CKorvexCADDoc& doc = Drawing();
     ShowShare(doc, static_cast<double>(state.range(0)));
     doc.GetSpatialIndex().Settle();
-    kvxbench::CImageHost host{kWidth, kHeight};
-    CImageDCFactory factory;
-    CKorvexCADView view;
-    doc.AddView(&view);
-    view.SetHost(&host);
-    view.SetDCFactory(&factory);
-    for (auto _ : state) {
-        view.DropBackBuffer();
-        view.OnDraw(host.screenDC.get());
-        benchmark::ClobberMemory();
-    }
-    state.counters["covered"] = static_cast<double>(view.LastCoveredCount());
-    doc.RemoveView(&view);
+    kvxbench::FreshPaints(state, doc, kWidth, kHeight);
 }
 BENCHMARK(BM_Repaint)->Arg(10000)->Arg(100)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -118,18 +106,7 @@ void BM_RepaintEmpty(benchmark::State& state) {
     doc.OnNewDocument();
     doc.m_settings.limitsMax = CPoint2D(420, 297);
     ShowShare(doc, 10000);
-    kvxbench::CImageHost host{kWidth, kHeight};
-    CImageDCFactory factory;
-    CKorvexCADView view;
-    doc.AddView(&view);
-    view.SetHost(&host);
-    view.SetDCFactory(&factory);
-    for (auto _ : state) {
-        view.DropBackBuffer();
-        view.OnDraw(host.screenDC.get());
-        benchmark::ClobberMemory();
-    }
-    doc.RemoveView(&view);
+    kvxbench::FreshPaints(state, doc, kWidth, kHeight);
 }
 BENCHMARK(BM_RepaintEmpty)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -72,19 +72,7 @@ void BM_LargeRepaint(benchmark::State& state) {
     auto doc = ThinMixedDrawing(Count(state));
     ShowAll(*doc);
     doc->GetSpatialIndex().Settle();
-    CImageHost host{kWidth, kHeight};
-    CImageDCFactory factory;
-    CKorvexCADView view;
-    doc->AddView(&view);
-    view.SetHost(&host);
-    view.SetDCFactory(&factory);
-    for (auto _ : state) {
-        view.DropBackBuffer();
-        view.OnDraw(host.screenDC.get());
-        benchmark::ClobberMemory();
-    }
-    state.counters["covered"] = static_cast<double>(view.LastCoveredCount());
-    doc->RemoveView(&view);
+    FreshPaints(state, *doc, kWidth, kHeight);
 }
 BENCHMARK(BM_LargeRepaint)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "display/KorvexCADView.h"
 #include "display/ViewHost.h"
+#include "drawing/document/KorvexCADDoc.h"
 #include "gdi/Bitmap.h"
 #include "qt/ImageDC.h"
+
+#include <benchmark/benchmark.h>
 
 #include <memory>
 
@@ -28,5 +32,24 @@ public:
 private:
     int m_width, m_height;
 };
+
+// The document's view painted afresh once an iteration into a width by
+// height image, as after every change; what the last paint left out as
+// covered goes to the "covered" counter.
+inline void FreshPaints(benchmark::State& state, CKorvexCADDoc& doc, int width, int height) {
+    CImageHost host{width, height};
+    CImageDCFactory factory;
+    CKorvexCADView view;
+    doc.AddView(&view);
+    view.SetHost(&host);
+    view.SetDCFactory(&factory);
+    for (auto _ : state) {
+        view.DropBackBuffer();
+        view.OnDraw(host.screenDC.get());
+        benchmark::ClobberMemory();
+    }
+    state.counters["covered"] = static_cast<double>(view.LastCoveredCount());
+    doc.RemoveView(&view);
+}
 
 } // namespace kvxbench

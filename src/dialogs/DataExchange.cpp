@@ -1,6 +1,7 @@
 #include "dialogs/DataExchange.h"
 
 #include "core/Numbers.h"
+#include "core/UserMessages.h"
 
 #include <cmath>
 
@@ -53,6 +54,18 @@ bool ReadInt(const CString& text, int low, int high, int& out, CString& message)
     }
     out = static_cast<int>(*v);
     return true;
+}
+
+bool ReadBackOrTell(const std::function<bool(UINT& failedId, CString& message)>& readBack,
+                    const std::function<void(UINT id)>& focusControl) {
+    UINT failed = 0;
+    CString message;
+    if (readBack(failed, message))
+        return true;
+    AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    if (focusControl)
+        focusControl(failed);
+    return false;
 }
 
 } // namespace dlgx

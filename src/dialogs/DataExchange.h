@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/String.h"
+#include "msg/MsgTypes.h"
 
+#include <functional>
 #include <optional>
 
 // Reading a dialog's fields back: a number must fill the field (blanks aside)
@@ -18,5 +20,10 @@ bool ReadDouble(const CString& text, double low, std::optional<double> high, dou
                 CString& message);
 bool ReadInt(const CString& text, int low, int high, int& out, CString& message);
 CString FormatNumber(double value);
+
+// OK's read-back of a dialog's fields: a refusal is told in a message box
+// and the field it names gets the focus. True when every field was taken.
+bool ReadBackOrTell(const std::function<bool(UINT& failedId, CString& message)>& readBack,
+                    const std::function<void(UINT id)>& focusControl);
 
 } // namespace dlgx

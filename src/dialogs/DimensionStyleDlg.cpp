@@ -57,13 +57,8 @@ bool CDimensionStyleDlg::ReadBack(UINT& failedId, CString& message) {
 }
 
 void CDimensionStyleDlg::OnOK() {
-    UINT failed = 0;
-    CString message;
-    if (!ReadBack(failed, message)) {
-        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
-        if (focusControl)
-            focusControl(failed);
-        return;
-    }
-    CDialog::OnOK();
+    if (dlgx::ReadBackOrTell(
+            [this](UINT& failed, CString& message) { return ReadBack(failed, message); },
+            focusControl))
+        CDialog::OnOK();
 }

@@ -45,13 +45,8 @@ void CDrawingSettingsDlg::CopyTo(CDrawingSettings& s) const {
 }
 
 void CDrawingSettingsDlg::OnOK() {
-    UINT failed = 0;
-    CString message;
-    if (!ReadBack(failed, message)) {
-        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
-        if (focusControl)
-            focusControl(failed);
-        return;
-    }
-    CDialog::OnOK();
+    if (dlgx::ReadBackOrTell(
+            [this](UINT& failed, CString& message) { return ReadBack(failed, message); },
+            focusControl))
+        CDialog::OnOK();
 }

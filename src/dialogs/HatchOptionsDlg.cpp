@@ -21,18 +21,15 @@ CHatchOptionsDlg::CHatchOptionsDlg(CHatchOptions& options) : m_options(options) 
 
 void CHatchOptionsDlg::OnOK() {
     double scale = 0, degrees = 0;
-    CString message;
-    UINT failed = 0;
-    if (!dlgx::ReadDouble(scaleText, 1e-9, std::nullopt, scale, message))
-        failed = IDC_HO_SCALE;
-    else if (!dlgx::ReadDouble(angleText, -3600, 3600, degrees, message))
-        failed = IDC_HO_ANGLE;
-    if (failed) {
-        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
-        if (focusControl)
-            focusControl(failed);
+    const auto read = [&](UINT& failed, CString& message) {
+        if (!dlgx::ReadDouble(scaleText, 1e-9, std::nullopt, scale, message))
+            failed = IDC_HO_SCALE;
+        else if (!dlgx::ReadDouble(angleText, -3600, 3600, degrees, message))
+            failed = IDC_HO_ANGLE;
+        return failed == 0;
+    };
+    if (!dlgx::ReadBackOrTell(read, focusControl))
         return;
-    }
     const std::vector<CHatchPattern>& patterns = m_options.Patterns();
     if (selected >= 0 && static_cast<size_t>(selected) < patterns.size())
         m_options.pattern = patterns[selected].name;
