@@ -32,6 +32,23 @@ std::size_t Sum(const std::vector<std::size_t>& counts) {
     return n;
 }
 
+// The pixels of from that are set, over to, in r's columns and in the rows
+// of r within [top, bottom).
+void LayOver(CBitmap& to, const CBitmap& from, const RECT& r, int top, int bottom) {
+    for (int y = std::max<int>(top, r.top); y < std::min<int>(bottom, r.bottom); ++y) {
+        std::uint32_t* out = to.Row32(y);
+        const std::uint32_t* in = from.Row32(y);
+        for (int x = r.left; x < r.right; ++x)
+            out[x] = in[x] ? in[x] : out[x];
+    }
+}
+
+void RethrowFirst(const std::vector<std::exception_ptr>& failed) {
+    for (const std::exception_ptr& f : failed)
+        if (f)
+            std::rethrow_exception(f);
+}
+
 bool IsEmpty(const RECT& r) {
     return r.left >= r.right || r.top >= r.bottom;
 }
@@ -204,22 +221,12 @@ void CBackToFrontPass::DrawForward(const std::vector<CEntity*>* visible, std::si
             failed[j] = std::current_exception();
         }
     });
-    for (const std::exception_ptr& f : failed)
-        if (f)
-            std::rethrow_exception(f);
+    RethrowFirst(failed);
     RunShared(threads, [&](std::size_t band) {
         const int top = BandEdge(m_height, band, threads);
         const int bottom = BandEdge(m_height, band + 1, threads);
-        for (std::size_t t = 1; t < threads; ++t) {
-            const RECT& r = dirty[t];
-            const CBitmap& own = m_buffers[t + 1];
-            for (int y = std::max<int>(top, r.top); y < std::min<int>(bottom, r.bottom); ++y) {
-                std::uint32_t* out = target.Row32(y);
-                const std::uint32_t* in = own.Row32(y);
-                for (int x = r.left; x < r.right; ++x)
-                    out[x] = in[x] ? in[x] : out[x];
-            }
-        }
+        for (std::size_t t = 1; t < threads; ++t)
+            LayOver(target, m_buffers[t + 1], dirty[t], top, bottom);
     });
 }
 
@@ -363,9 +370,7 @@ void CBackToFrontPass::Run(const std::vector<CEntity*>* visible, std::size_t thr
                 failed[j] = std::current_exception();
             }
         });
-        for (const std::exception_ptr& f : failed)
-            if (f)
-                std::rethrow_exception(f);
+        RethrowFirst(failed);
         // Under the picture so far, the later stretches first. A pixel not
         // set is 0 in every bitmap.
         RECT region{0, 0, 0, 0};
@@ -424,13 +429,7 @@ void CBackToFrontPass::Run(const std::vector<CEntity*>* visible, std::size_t thr
         return;
     // The picture over what the target held.
     RunShared(threads, [&](std::size_t band) {
-        const int top = BandEdge(m_height, band, threads);
-        const int bottom = BandEdge(m_height, band + 1, threads);
-        for (int y = top; y < bottom; ++y) {
-            std::uint32_t* out = target.Row32(y);
-            const std::uint32_t* in = front.Row32(y);
-            for (int x = 0; x < m_width; ++x)
-                out[x] = in[x] ? in[x] : out[x];
-        }
+        LayOver(target, front, RECT{0, 0, m_width, m_height}, BandEdge(m_height, band, threads),
+                BandEdge(m_height, band + 1, threads));
     });
 }
